@@ -12,12 +12,12 @@
 #include <cstring>
 #include <deque>
 #include <filesystem>
-#include <memory>
 #include <mutex>
 #include <optional>
 #include <thread>
 #include <vector>
 
+#include "cli/batch_list.h"
 #include "cli/io.h"
 #include "cli/render.h"
 #include "pixmond/failure.h"
@@ -149,19 +149,6 @@ std::string ProgressText(std::uint64_t done, std::uint64_t total, double seconds
     return bar;
 }
 
-struct FileCloser {
-    void operator()(std::FILE* f) const { std::fclose(f); }
-};
-using File = std::unique_ptr<std::FILE, FileCloser>;
-
-File OpenList(const std::string& path) {
-    std::error_code ec;
-    if (std::filesystem::is_directory(path, ec)) throw InputError("'" + path + "' is a folder, not a list of texts");
-    File file(std::fopen(path.c_str(), "rb"));
-    if (!file) throw InputError("cannot read '" + path + "': " + std::strerror(errno));
-    return file;
-}
-
 struct ListSize {
     std::uint64_t lines = 0;
     std::uint64_t texts = 0;  // lines that are not empty
@@ -227,15 +214,16 @@ std::string LineFileStem(std::uint64_t lineNumber, std::uint64_t lineCount) {
 }
 
 int RunBatch(const BatchSettings& s) {
-    File file;
+    std::optional<BatchList> list;
+    std::FILE* file = nullptr;
     ListSize size;
     try {
-        file = OpenList(s.file);
-        size = MeasureList(file.get());
-        if (size.lines == 0) throw InputError("'" + s.file + "' is empty");
-        if (size.texts == 0) throw InputError("'" + s.file + "' holds only empty lines");
+        list.emplace(s.file);
+        size = MeasureList(list->FromStart());
+        if (size.lines == 0) throw InputError(list->Shown() + " is empty");
+        if (size.texts == 0) throw InputError(list->Shown() + " holds only empty lines");
+        file = list->FromStart();
         PrepareFolder(s.dir);
-        std::rewind(file.get());
     } catch (const std::runtime_error& e) {
         std::fprintf(stderr, "pixmond-cli: %s\n", e.what());
         return 2;
@@ -285,7 +273,7 @@ int RunBatch(const BatchSettings& s) {
     std::uint64_t skipped = 0;
     int status = 0;
     try {
-        LineReader reader(file.get());
+        LineReader reader(file);
         Job job;
         while (reader.Next(job.text, job.tooLong)) {
             ++job.line;

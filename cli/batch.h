@@ -9,7 +9,7 @@
 namespace pixmond::cli {
 
 struct BatchSettings {
-    std::string file;
+    std::string file;  // a path, or "-" for standard input
     std::string dir;
     OutputType type = OutputType::Png;
     std::string level = "H";

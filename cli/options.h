@@ -53,7 +53,7 @@ struct Options {
     OutputType type = OutputType::Utf8;
 
     // Batch mode when batchFile is set.
-    std::optional<std::string> batchFile;
+    std::optional<std::string> batchFile;  // a path, or "-" for standard input
     std::string batchDir;
     unsigned jobs = 0;  // 0: one per core
 

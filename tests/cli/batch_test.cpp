@@ -1,4 +1,6 @@
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -145,6 +147,91 @@ TEST(Batch, UnusableListsAndFoldersAreUsageErrors) {
         EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
         EXPECT_FALSE(std::filesystem::exists(dir / "out")) << args[1];
     }
+
+    // Standard input that cannot be read at all (closed, a folder) or holds no text.
+    const int folder = ::open(dir.path().c_str(), O_RDONLY | O_DIRECTORY);
+    ASSERT_GE(folder, 0);
+    const std::vector<std::string> fromStdin{"--batch", "-", "-d", "out"};
+    const struct {
+        const char* what;
+        clitest::RunResult result;
+    } unreadable[] = {
+        {"closed", clitest::RunCliWithStdin(fromStdin, -1, dir.path())},
+        {"a folder", clitest::RunCliWithStdin(fromStdin, folder, dir.path())},
+        {"an empty pipe", clitest::RunCliPiped(fromStdin, "", dir.path())},
+        {"a pipe of empty lines", clitest::RunCliPiped(fromStdin, "\n\r\n", dir.path())},
+    };
+    ::close(folder);
+    for (const auto& [what, r] : unreadable) {
+        EXPECT_EQ(r.status, 2) << what << ": " << r.err;
+        EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << what << ": " << r.err;
+        EXPECT_NE(r.err.find("standard input"), std::string::npos) << what << ": " << r.err;
+    }
+    EXPECT_FALSE(std::filesystem::exists(dir / "out"));
+}
+
+namespace {
+
+// 10,002 lines of which three are texts: the names take five digits from the count of lines,
+// which a list read only once cannot know before its end.
+std::string WideList() {
+    std::string list = "\xEF\xBB\xBFone\r\n";
+    list.append(9999, '\n');  // lines 2 to 10000
+    return list + "两\nlast";
+}
+const std::vector<std::string> kWideNames{"00001.png", "10001.png", "10002.png"};
+
+std::vector<std::string> Listing(const std::filesystem::path& dir) {
+    std::vector<std::string> names;
+    std::error_code ec;
+    for (const auto& entry : std::filesystem::directory_iterator(dir, ec)) names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+}  // namespace
+
+TEST(Batch, ListsThatCannotBeReadTwiceGiveTheSameFilesAsAFile) {
+    const TempDir dir;
+    const std::string list = WideList();
+    clitest::WriteFile(dir / "list.txt", list);
+    const auto reference = RunCli({"--batch", "list.txt", "-d", "file"}, "", dir.path());
+    ASSERT_EQ(reference.status, 0) << reference.err;
+    ASSERT_EQ(Listing(dir / "file"), kWideNames);
+    EXPECT_EQ(clitest::Decode(*clitest::ReadPng(clitest::ReadFile(dir / "file" / "10001.png"))), "两");
+
+    const auto expectSameAsFile = [&](const std::string& out, const clitest::RunResult& r) {
+        EXPECT_EQ(r.status, 0) << out << ": " << r.err;
+        EXPECT_NE(r.err.find(" 3 written, 9999 skipped (empty), 0 failed, "), std::string::npos) << out << ": " << r.err;
+        ASSERT_EQ(Listing(dir / out), kWideNames) << out;
+        for (const std::string& name : kWideNames)
+            EXPECT_EQ(clitest::ReadFile(dir / out / name), clitest::ReadFile(dir / "file" / name)) << out << "/" << name;
+    };
+    expectSameAsFile("dash-pipe", clitest::RunCliPiped({"--batch", "-", "-d", "dash-pipe"}, list, dir.path()));
+    expectSameAsFile("dev-stdin-pipe", clitest::RunCliPiped({"--batch", "/dev/stdin", "-d", "dev-stdin-pipe"}, list, dir.path()));
+
+    // Standard input on a regular file: the list starts where the file stands, not at its start.
+    clitest::WriteFile(dir / "after-a-header.txt", "header line\n" + list);
+    const int atList = ::open((dir / "after-a-header.txt").c_str(), O_RDONLY);
+    ASSERT_GE(atList, 0);
+    ASSERT_EQ(::lseek(atList, 12, SEEK_SET), 12);
+    expectSameAsFile("dash-file", clitest::RunCliWithStdin({"--batch", "-", "-d", "dash-file"}, atList, dir.path()));
+    ::close(atList);
+
+    const auto fifo = dir / "fifo";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    std::thread writer([&] {
+        const int fd = ::open(fifo.c_str(), O_WRONLY);
+        if (fd < 0) return;
+        EXPECT_EQ(::write(fd, list.data(), list.size()), static_cast<ssize_t>(list.size()));  // less than a pipe holds
+        ::close(fd);
+    });
+    const auto viaFifo = RunCli({"--batch", "fifo", "-d", "from-fifo"}, "", dir.path());
+    // Lets the writer go should the program never have opened the FIFO.
+    const int unblock = ::open(fifo.c_str(), O_RDONLY | O_NONBLOCK);
+    writer.join();
+    ::close(unblock);
+    expectSameAsFile("from-fifo", viaFifo);
 }
 
 TEST(Batch, MemoryStaysFlatOverAHundredThousandLines) {
@@ -178,6 +265,26 @@ TEST(Batch, ProgressBarOnATerminal) {
     EXPECT_NE(seen.find("/400 "), std::string::npos) << seen;
     EXPECT_NE(seen.find(" left"), std::string::npos) << seen;
     EXPECT_NE(seen.find("400 written"), std::string::npos) << seen;
+}
+
+TEST(Batch, MemoryStaysFlatForAListFromAPipe) {
+    const TempDir dir;
+    // Twenty million lines, all empty but the last: a list held in memory would weigh 20 MB.
+    std::string large(20'000'000, '\n');
+    large += "end";
+    const std::vector<std::string> options{"-t", "bmp", "-s", "1", "-j", "2"};
+    auto args = [&](const char* out) {
+        std::vector<std::string> a{"--batch", "-", "-d", out};
+        a.insert(a.end(), options.begin(), options.end());
+        return a;
+    };
+    const auto small = clitest::RunCliPiped(args("small"), "end\n", dir.path());
+    const auto big = clitest::RunCliPiped(args("large"), large, dir.path());
+    ASSERT_EQ(small.status, 0) << small.err;
+    ASSERT_EQ(big.status, 0) << big.err;
+    EXPECT_EQ(Listing(dir / "large"), std::vector<std::string>{"20000001.bmp"});
+    EXPECT_LT(big.maxRssKilobytes, small.maxRssKilobytes + 2048)
+        << small.maxRssKilobytes << " kB for one line, " << big.maxRssKilobytes << " kB for 20,000,001";
 }
 
 TEST(Batch, AnInterruptFinishesThePicturesInHandAndLeavesNoPartialFile) {

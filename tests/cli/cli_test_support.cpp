@@ -8,11 +8,14 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <csignal>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <iterator>
 #include <stdexcept>
+#include <thread>
 
 #include "support/zbar_reader.h"
 
@@ -62,28 +65,38 @@ void WriteFile(const fs::path& path, const std::string& bytes) {
 }
 
 RunResult RunCli(const std::vector<std::string>& args, const std::string& input, const fs::path& dir) {
-    // Files rather than pipes: no deadlock however much the child writes.
+    // A file rather than a pipe: no deadlock however little the child reads.
     const TempDir io;
     WriteFile(io / "in", input);
+    const int in = OpenOrDie(io / "in", O_RDONLY);
+    RunResult result = RunCliWithStdin(args, in, dir);
+    ::close(in);
+    return result;
+}
+
+RunResult RunCliWithStdin(const std::vector<std::string>& args, int stdinFd, const fs::path& dir) {
+    // Files rather than pipes: no deadlock however much the child writes.
+    const TempDir io;
     std::vector<std::string> argvStrings{PIXMOND_CLI};
     argvStrings.insert(argvStrings.end(), args.begin(), args.end());
     std::vector<char*> argv;
     for (std::string& a : argvStrings) argv.push_back(a.data());
     argv.push_back(nullptr);
 
-    const int in = OpenOrDie(io / "in", O_RDONLY);
     const int out = OpenOrDie(io / "out", O_WRONLY | O_CREAT | O_TRUNC);
     const int err = OpenOrDie(io / "err", O_WRONLY | O_CREAT | O_TRUNC);
     const pid_t pid = ::fork();
     if (pid == 0) {
-        ::dup2(in, 0);
+        if (stdinFd >= 0)
+            ::dup2(stdinFd, 0);
+        else
+            ::close(0);
         ::dup2(out, 1);
         ::dup2(err, 2);
         if (::chdir(dir.c_str()) != 0) ::_exit(126);
         ::execv(argv[0], argv.data());
         ::_exit(127);
     }
-    ::close(in);
     ::close(out);
     ::close(err);
     RunResult result;
@@ -94,6 +107,28 @@ RunResult RunCli(const std::vector<std::string>& args, const std::string& input,
     result.maxRssKilobytes = usage.ru_maxrss;
     result.out = Slurp(io / "out");
     result.err = Slurp(io / "err");
+    return result;
+}
+
+RunResult RunCliPiped(const std::vector<std::string>& args, const std::string& input, const fs::path& dir) {
+    int ends[2];
+    // Close-on-exec keeps the write end out of the child, which would otherwise never see the end.
+    if (::pipe2(ends, O_CLOEXEC) != 0) throw std::runtime_error("pipe2 failed");
+    // A child that stops reading early makes the writer's write fail instead of ending the tests.
+    std::signal(SIGPIPE, SIG_IGN);
+    std::thread writer([&input, fd = ends[1]] {
+        std::size_t done = 0;
+        while (done < input.size()) {
+            const ssize_t n = ::write(fd, input.data() + done, input.size() - done);
+            if (n < 0 && errno == EINTR) continue;
+            if (n <= 0) break;
+            done += static_cast<std::size_t>(n);
+        }
+        ::close(fd);
+    });
+    RunResult result = RunCliWithStdin(args, ends[0], dir);
+    ::close(ends[0]);
+    writer.join();
     return result;
 }
 

@@ -22,6 +22,14 @@ struct RunResult {
 RunResult RunCli(const std::vector<std::string>& args, const std::string& input = "",
                  const std::filesystem::path& dir = std::filesystem::current_path());
 
+// The same with standard input an open descriptor that the child inherits (-1: closed).
+RunResult RunCliWithStdin(const std::vector<std::string>& args, int stdinFd,
+                          const std::filesystem::path& dir = std::filesystem::current_path());
+
+// The same with input written into a pipe, while the child reads it, by a second thread.
+RunResult RunCliPiped(const std::vector<std::string>& args, const std::string& input,
+                      const std::filesystem::path& dir = std::filesystem::current_path());
+
 // The same with standard output and standard error on a pseudo-terminal; out holds both.
 RunResult RunOnTerminal(const std::vector<std::string>& args);
 

@@ -1,0 +1,94 @@
+#include "cli/batch_list.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <vector>
+
+#include "cli/io.h"
+
+namespace pixmond::cli {
+namespace {
+
+std::string Reason(int error) { return std::strerror(error); }
+
+// A file without a name, so nothing is left behind however the program ends. Returns -1 with
+// errno set when the folder refuses.
+int OpenUnnamedFile(const std::string& folder) {
+    const int fd = ::open(folder.c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0600);
+    if (fd >= 0 || (errno != EOPNOTSUPP && errno != EISDIR)) return fd;
+    // A file system without unnamed files: a named one, unlinked at once.
+    std::string path = (std::filesystem::path(folder) / "pixmond-list.XXXXXX").string();
+    const int named = ::mkostemp(path.data(), O_CLOEXEC);
+    if (named >= 0) ::unlink(path.c_str());
+    return named;
+}
+
+std::string TemporaryFolder() {
+    const char* dir = std::getenv("TMPDIR");
+    return dir && *dir ? dir : "/tmp";
+}
+
+}  // namespace
+
+BatchList::BatchList(const std::string& name) : shown_(name == "-" ? "standard input" : "'" + name + "'") {
+    if (name == "-") {
+        // A descriptor of our own, so closing the list leaves standard input alone.
+        const int fd = ::fcntl(STDIN_FILENO, F_DUPFD_CLOEXEC, 0);
+        if (fd < 0) throw InputError("cannot read standard input: " + Reason(errno));
+        file_.reset(::fdopen(fd, "rb"));
+        if (!file_) {
+            const int error = errno;
+            ::close(fd);
+            throw InputError("cannot read standard input: " + Reason(error));
+        }
+    } else {
+        file_.reset(std::fopen(name.c_str(), "rbe"));
+        if (!file_) throw InputError("cannot read " + shown_ + ": " + Reason(errno));
+    }
+    struct stat status {};
+    if (::fstat(::fileno(file_.get()), &status) != 0) throw InputError("cannot read " + shown_ + ": " + Reason(errno));
+    if (S_ISDIR(status.st_mode)) throw InputError(shown_ + " is a folder, not a list of texts");
+    if (S_ISREG(status.st_mode)) {
+        start_ = ::ftello(file_.get());
+        if (start_ >= 0) return;
+    }
+
+    // Read once, as it comes, into the copy that both passes then read.
+    const std::string folder = TemporaryFolder();
+    const auto copyFailed = [&](int error) {
+        return InputError("cannot copy " + shown_ + " into a temporary file in '" + folder + "': " + Reason(error));
+    };
+    const int fd = OpenUnnamedFile(folder);
+    if (fd < 0) throw copyFailed(errno);
+    File copy(::fdopen(fd, "w+b"));
+    if (!copy) {
+        const int error = errno;
+        ::close(fd);
+        throw copyFailed(error);
+    }
+    std::vector<char> chunk(64 * 1024);
+    while (true) {
+        const std::size_t n = std::fread(chunk.data(), 1, chunk.size(), file_.get());
+        if (n > 0 && std::fwrite(chunk.data(), 1, n, copy.get()) != n) throw copyFailed(errno);
+        if (n < chunk.size()) break;
+    }
+    if (std::ferror(file_.get())) throw InputError("cannot read " + shown_ + ": " + Reason(errno));
+    if (std::fflush(copy.get()) != 0) throw copyFailed(errno);
+    file_ = std::move(copy);
+    start_ = 0;
+}
+
+std::FILE* BatchList::FromStart() {
+    if (::fseeko(file_.get(), start_, SEEK_SET) != 0)
+        throw InputError("cannot read " + shown_ + " again: " + Reason(errno));
+    std::clearerr(file_.get());
+    return file_.get();
+}
+
+}  // namespace pixmond::cli
