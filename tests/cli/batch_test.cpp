@@ -288,31 +288,50 @@ TEST(Batch, MemoryStaysFlatForAListFromAPipe) {
 }
 
 TEST(Batch, AnInterruptFinishesThePicturesInHandAndLeavesNoPartialFile) {
+    constexpr int kLines = 400;
     const TempDir dir;
     std::string list;
-    for (int i = 0; i < 20000; ++i) list += "interrupt " + std::to_string(i) + "\n";
+    for (int i = 0; i < kLines; ++i) list += "interrupt " + std::to_string(i) + "\n";
     clitest::WriteFile(dir / "list.txt", list);
     const std::string listPath = (dir / "list.txt").string(), outPath = (dir / "out").string();
     const pid_t pid = ::fork();
     ASSERT_GE(pid, 0);
     if (pid == 0) {
         ::freopen("/dev/null", "w", stderr);
-        ::execl(PIXMOND_CLI, PIXMOND_CLI, "--batch", listPath.c_str(), "-d", outPath.c_str(), "-t", "bmp", "-s", "2000",
+        ::execl(PIXMOND_CLI, PIXMOND_CLI, "--batch", listPath.c_str(), "-d", outPath.c_str(), "-t", "bmp", "-s", "1000",
                 "-j", "2", static_cast<char*>(nullptr));
         ::_exit(127);
     }
-    std::this_thread::sleep_for(std::chrono::milliseconds(700));
-    ::kill(pid, SIGINT);
+    // A picture appears only by its rename, whole: once one is there, the run is under way and
+    // the interrupt cannot land before the first picture.
+    const auto pictures = [&] {
+        std::vector<std::string> names;
+        for (const std::string& name : Listing(dir / "out"))
+            if (name.front() != '.') names.push_back(name);
+        return names;
+    };
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(120);
     int status = 0;
-    ::waitpid(pid, &status, 0);
+    bool ended = false;
+    while (pictures().empty() && !ended && std::chrono::steady_clock::now() < deadline) {
+        ended = ::waitpid(pid, &status, WNOHANG) == pid;
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    if (!ended) {
+        ::kill(pid, SIGINT);
+        ::waitpid(pid, &status, 0);
+    }
+    ASSERT_FALSE(ended) << "the program ended before it was interrupted, status " << status;
+    ASSERT_FALSE(pictures().empty()) << "no picture within two minutes";
+
     ASSERT_TRUE(WIFEXITED(status)) << "ended by the signal itself";
     EXPECT_EQ(WEXITSTATUS(status), 128 + SIGINT);
-    std::size_t files = 0;
-    for (const auto& entry : std::filesystem::directory_iterator(dir / "out")) {
-        const std::string name = entry.path().filename().string();
-        ASSERT_NE(name.front(), '.') << "temporary file left: " << name;
-        EXPECT_EQ(std::filesystem::file_size(entry.path()), 54u + 6000u * 2000u) << name;
-        ++files;
+    const std::vector<std::string> left = Listing(dir / "out");
+    EXPECT_EQ(left, pictures()) << "a temporary file was left";
+    EXPECT_GE(left.size(), 1u);
+    EXPECT_LT(left.size(), static_cast<std::size_t>(kLines));
+    for (const std::string& name : left) {
+        EXPECT_EQ(name.size(), 8u) << name;  // NNNN.bmp
+        EXPECT_EQ(std::filesystem::file_size(dir / "out" / name), 54u + 3000u * 1000u) << name;
     }
-    EXPECT_LT(files, 20000u);
 }
