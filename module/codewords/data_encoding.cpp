@@ -52,13 +52,16 @@ Mode Encoder::ChooseMode(std::string_view text) {
     return Modes().byte;
 }
 
-void Encoder::AppendDataBits(std::string_view text, const Mode& mode, BitVector& bits) {
-    if (mode == Modes().numeric)
+void Encoder::AppendDataBits(std::string_view text, const Mode& mode, BitVector& bits, TextForm form) {
+    if (mode == Modes().numeric) {
         AppendNumeric(text, bits);
-    else if (mode == Modes().alphanumeric)
+    } else if (mode == Modes().alphanumeric) {
         AppendAlphanumeric(text, bits);
-    else
+    } else if (form == TextForm::Utf8) {
+        AppendBytes(text, bits);  // already what a reader gets back: no conversion
+    } else {
         AppendByteMode(text, bits);
+    }
 }
 
 void Encoder::AppendNumeric(std::string_view text, BitVector& bits) {
@@ -100,20 +103,24 @@ void Encoder::AppendAlphanumeric(std::string_view text, BitVector& bits) {
 void Encoder::AppendByteMode(std::string_view text, BitVector& bits) {
     thread_local std::string utf8;  // kept per thread: a conversion then allocates nothing
     ToUtf8(text, utf8);
-    for (unsigned char c : utf8) bits.AppendBits(c, 8);
+    AppendBytes(utf8, bits);
+}
+
+void Encoder::AppendBytes(std::string_view bytes, BitVector& bits) {
+    for (unsigned char c : bytes) bits.AppendBits(c, 8);
 }
 
 void Encoder::AppendModeIndicator(const Mode& mode, BitVector& bits) { bits.AppendBits(mode.GetIndicator(), 4); }
 
 void Encoder::AppendLengthInfo(std::int32_t count, std::int32_t version, const Mode& mode, BitVector& bits) {
     const std::int32_t width = mode.GetCharacterCountBits(GetVersionByNumber(version).GetNumber());
-    if (static_cast<std::int64_t>(count) > (std::int64_t{1} << width) - 1) Fail(ClassName(), "追加长度信息", "要添加信息过多");
+    if (static_cast<std::int64_t>(count) > (std::int64_t{1} << width) - 1) Fail(FailureKind::TooLong, ClassName(), "追加长度信息", "要添加信息过多");
     bits.AppendBits(count, width);
 }
 
 void Encoder::TerminateDataBits(std::int32_t dataCodewords, BitVector& bits) {
     const std::int32_t capacity = dataCodewords << 3;
-    if (bits.Size() > capacity) Fail(ClassName(), "结束数据位", "数据无法填充");
+    if (bits.Size() > capacity) Fail(FailureKind::TooLong, ClassName(), "结束数据位", "数据无法填充");
     if (bits.Size() < capacity) bits.AppendBits(0, 4);  // terminator (7.4.9)
     const std::int32_t r = bits.Size() % 8;
     if (r > 0) bits.AppendBits(0, 8 - r);

@@ -27,13 +27,13 @@ void Encoder::InitQrCode(std::int32_t inputBytes, const EcLevel& level, const Mo
             return;
         }
     }
-    Fail(ClassName(), "初始化二维码", "");
+    Fail(FailureKind::TooLong, ClassName(), "初始化二维码", "");
 }
 
-void Encoder::PrepareDataCodewords(std::string_view text, const EcLevel& level, QrCode& record, BitVector& dataBits,
-                                   BitVector& bits) {
+void Encoder::PrepareDataCodewords(std::string_view text, const EcLevel& level, TextForm form, QrCode& record,
+                                   BitVector& dataBits, BitVector& bits) {
     const Mode mode = ChooseMode(text);
-    AppendDataBits(text, mode, dataBits);
+    AppendDataBits(text, mode, dataBits, form);
     InitQrCode(dataBits.SizeInBytes(), level, mode, record);
     AppendModeIndicator(mode, bits);
     // Byte mode counts the UTF-8 bytes; the other modes count characters, one byte each.
@@ -68,7 +68,7 @@ std::int32_t Encoder::ChooseMaskPattern(const BitVector& finalBits, const EcLeve
 
 void Encoder::Encode(std::string_view text, const EcLevel& level, QrCode& record) const {
     BitVector dataBits, bits;
-    PrepareDataCodewords(text, level, record, dataBits, bits);
+    PrepareDataCodewords(text, level, TextForm::Gb18030, record, dataBits, bits);
     BitVector finalBits;
     InterleaveEcBytes(bits, record.GetTotalCodewords(), record.GetDataCodewords(), record.GetBlockCount(), finalBits);
     ByteMatrix matrix(record.GetDimension(), record.GetDimension());
@@ -78,14 +78,14 @@ void Encoder::Encode(std::string_view text, const EcLevel& level, QrCode& record
     if (!record.IsValid()) Fail(ClassName(), "编码", "无效的二维码");
 }
 
-void Encoder::EncodeFast(std::string_view text, const EcLevel& level, QrCode& record) const {
+void Encoder::EncodeFast(std::string_view text, const EcLevel& level, QrCode& record, TextForm form) const {
     // Buffers kept per thread: once they have grown to the largest symbol seen, an encode
     // allocates nothing but the record's own matrix (and only when its size changes).
     thread_local BitVector dataBits, bits;
     thread_local std::vector<std::uint8_t> codewords;
     dataBits.Rewind();
     bits.Rewind();
-    PrepareDataCodewords(text, level, record, dataBits, bits);
+    PrepareDataCodewords(text, level, form, record, dataBits, bits);
     if (record.GetDataCodewords() != bits.SizeInBytes()) Fail(ClassName(), "交错容错字节", "位数和数据字节数不匹配");
     Interleave(bits.Bytes().data(), record.GetTotalCodewords(), record.GetDataCodewords(), record.GetBlockCount(),
                ComputeEcCodewords, codewords);

@@ -19,24 +19,34 @@
 
 namespace pixmond {
 
+// What the bytes of a text are: the GB18030 entry's code page, whose byte mode carries the text
+// converted to UTF-8, or UTF-8, carried as it is. The other modes see only ASCII bytes, the
+// same in both.
+enum class TextForm { Gb18030, Utf8 };
+
 class Encoder {
 public:
     // Data code words ≥ input bytes + 3 keeps room for the header that is added later.
     static constexpr std::int32_t kHeaderMarginBytes = 3;
 
     void Encode(std::string_view text, const EcLevel& level, QrCode& record) const;
-    void EncodeFast(std::string_view text, const EcLevel& level, QrCode& record) const;
+    // Precondition (not checked) for TextForm::Utf8: the text is well-formed UTF-8.
+    void EncodeFast(std::string_view text, const EcLevel& level, QrCode& record,
+                    TextForm form = TextForm::Gb18030) const;
 
     // The smallest version whose data code words ≥ inputBytes + 3 at the level; fills level,
     // mode, version, code-word counts, block count and dimension. Fails (method
     // "初始化二维码", empty message) when none fits.
     static void InitQrCode(std::int32_t inputBytes, const EcLevel& level, const Mode& mode, QrCode& record);
 
-    static void AppendDataBits(std::string_view text, const Mode& mode, BitVector& bits);
+    static void AppendDataBits(std::string_view text, const Mode& mode, BitVector& bits,
+                               TextForm form = TextForm::Gb18030);
     static void AppendNumeric(std::string_view text, BitVector& bits);
     static void AppendAlphanumeric(std::string_view text, BitVector& bits);
     // The text converted to UTF-8, byte by byte; fails on invalid GB18030.
     static void AppendByteMode(std::string_view text, BitVector& bits);
+    // The bytes as they are, 8 bits each.
+    static void AppendBytes(std::string_view bytes, BitVector& bits);
     static Mode ChooseMode(std::string_view text);
     // The alphanumeric value 0..44 of a character code, or −1.
     static std::int32_t AlphanumericCode(std::int32_t code) noexcept;
@@ -70,8 +80,8 @@ public:
 private:
     // Steps shared by both paths: mode, data bits, version, header, terminator and padding.
     // dataBits and bits come in empty; bits leaves holding the data code words.
-    static void PrepareDataCodewords(std::string_view text, const EcLevel& level, QrCode& record, BitVector& dataBits,
-                                     BitVector& bits);
+    static void PrepareDataCodewords(std::string_view text, const EcLevel& level, TextForm form, QrCode& record,
+                                     BitVector& dataBits, BitVector& bits);
 };
 
 }  // namespace pixmond

@@ -23,7 +23,7 @@ const EcLevelSet& EcLevels() {
 EcLevel GetEcLevelByIndex(std::int32_t index) {
     const auto& set = EcLevels();
     if (index >= 1 && index <= static_cast<std::int32_t>(set.byIndex.size())) return set.byIndex[index - 1];
-    Fail(QrCode::ClassName(), "取容错级别_按索引", "索引异常。当前索引：" + std::to_string(index));
+    Fail(FailureKind::BadLevel, QrCode::ClassName(), "取容错级别_按索引", "索引异常。当前索引：" + std::to_string(index));
 }
 
 }  // namespace pixmond

@@ -5,7 +5,7 @@
 namespace pixmond {
 
 FailureRecord MakeFailureRecord(std::string source, std::string method, std::string message) {
-    return FailureRecord{std::move(source), std::move(method), std::move(message)};
+    return FailureRecord{std::move(source), std::move(method), std::move(message), FailureKind::Internal};
 }
 
 std::string FailureReportText(const FailureRecord& r) {
@@ -25,10 +25,14 @@ ModuleFailure::ModuleFailure(FailureRecord record)
 
 void FailureReport(const FailureRecord& record) { throw ModuleFailure(record); }
 
-void FailureReport() { throw ModuleFailure(FailureRecord{"无", "无", "无"}); }
+void FailureReport() { throw ModuleFailure(FailureRecord{"无", "无", "无", FailureKind::Internal}); }
 
 void Fail(std::string source, std::string method, std::string message) {
-    throw ModuleFailure(FailureRecord{std::move(source), std::move(method), std::move(message)});
+    Fail(FailureKind::Internal, std::move(source), std::move(method), std::move(message));
+}
+
+void Fail(FailureKind kind, std::string source, std::string method, std::string message) {
+    throw ModuleFailure(FailureRecord{std::move(source), std::move(method), std::move(message), kind});
 }
 
 }  // namespace pixmond

@@ -6,6 +6,7 @@
 #include <cerrno>
 #include <string>
 
+#include "front/utf8_fault.h"
 #include "pixmond/failure.h"
 
 namespace pixmond {
@@ -44,7 +45,7 @@ public:
                 out.resize(out.size() * 2);
                 continue;
             }
-            Fail("文本转换", method, describe(in, in.size() - srcLeft, errno == EINVAL));
+            Fail(FailureKind::BadText, "文本转换", method, describe(in, in.size() - srcLeft, errno == EINVAL));
         }
         out.resize(done);
     }
@@ -64,7 +65,8 @@ std::string DescribeGb18030(std::string_view, std::size_t offset, bool cutShort)
 std::string DescribeUtf8(std::string_view in, std::size_t offset, bool cutShort) {
     // Everything before the offset converted; the character there is either malformed or
     // well formed with no GB18030 form.
-    if (FindInvalidUtf8(in.substr(offset)) == std::size_t{0}) return Refusal("文本不是有效的UTF-8编码，", offset, cutShort);
+    if (FindInvalidUtf8(in.substr(offset)) == std::size_t{0})
+        return InvalidUtf8Message(Utf8Fault{offset, cutShort});
     return "文本含有无法用GB18030表示的字符。字节偏移：" + std::to_string(offset);
 }
 
@@ -100,6 +102,15 @@ std::string FromUtf8(std::string_view utf8) {
 }
 
 std::optional<std::size_t> FindInvalidUtf8(std::string_view s) noexcept {
+    if (const auto fault = FindUtf8Fault(s)) return fault->offset;
+    return std::nullopt;
+}
+
+std::string InvalidUtf8Message(const Utf8Fault& fault) {
+    return Refusal("文本不是有效的UTF-8编码，", fault.offset, fault.cutShort);
+}
+
+std::optional<Utf8Fault> FindUtf8Fault(std::string_view s) noexcept {
     std::size_t i = 0;
     while (i < s.size()) {
         const auto c = static_cast<unsigned char>(s[i]);
@@ -119,13 +130,14 @@ std::optional<std::size_t> FindInvalidUtf8(std::string_view s) noexcept {
             if (c == 0xF0) lo = 0x90;  // overlong
             if (c == 0xF4) hi = 0x8F;  // above U+10FFFF
         } else {
-            return i;
+            return Utf8Fault{i, false};
         }
-        if (i + n >= s.size()) return i;  // cut off at the end
-        for (std::size_t k = 1; k <= n; ++k) {
+        const std::size_t present = std::min(n, s.size() - i - 1);
+        for (std::size_t k = 1; k <= present; ++k) {
             const auto t = static_cast<unsigned char>(s[i + k]);
-            if (t < (k == 1 ? lo : 0x80) || t > (k == 1 ? hi : 0xBF)) return i;
+            if (t < (k == 1 ? lo : 0x80) || t > (k == 1 ? hi : 0xBF)) return Utf8Fault{i, false};
         }
+        if (present < n) return Utf8Fault{i, true};  // a good start, cut off at the end
         i += n + 1;
     }
     return std::nullopt;

@@ -15,7 +15,10 @@
 #include "capacity.h"
 #include "pixmond/pixmond.h"
 #include "support/bmp.h"
+#include "support/utf8.h"
 #include "support/zbar_reader.h"
+
+using testsupport::AppendUtf8;
 
 namespace {
 
@@ -39,25 +42,6 @@ struct Case {
     std::int32_t extraWidth = 0;
     std::int32_t extraHeight = 0;
 };
-
-// UTF-8 written here, not by the module, so the expected bytes do not share its converter.
-void AppendUtf8(std::string& out, char32_t c) {
-    if (c < 0x80) {
-        out += static_cast<char>(c);
-    } else if (c < 0x800) {
-        out += static_cast<char>(0xC0 | (c >> 6));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    } else if (c < 0x10000) {
-        out += static_cast<char>(0xE0 | (c >> 12));
-        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    } else {
-        out += static_cast<char>(0xF0 | (c >> 18));
-        out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    }
-}
 
 class TextMaker {
 public:

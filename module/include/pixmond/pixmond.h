@@ -6,6 +6,7 @@
 #include "pixmond/failure.h"
 #include "pixmond/mode.h"
 #include "pixmond/picture.h"
+#include "pixmond/qr.h"
 #include "pixmond/qr_code.h"
 #include "pixmond/random_colour.h"
 #include "pixmond/text.h"
