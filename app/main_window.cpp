@@ -5,6 +5,7 @@
 #include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QtConcurrent/QtConcurrentRun>
 
 #include "logo.h"
@@ -80,44 +81,50 @@ void MainWindow::UpdateCounter() {
     counter_->setText(kCounterCaption + QStringLiteral(" - ") + QString::number(ModuleBytes(EditText()).size()));
 }
 
-bool MainWindow::TextPassesCheck() {
-    const std::size_t length = ModuleBytes(EditText()).size();
-    if (length > 0 && length < kTextLimit) return true;
+// A text the module's code page cannot hold fails in the conversion; the failure reaches the
+// application's guard before anything has changed.
+std::optional<std::string> MainWindow::CheckedText() {
+    std::string bytes = ModuleBytes(EditText());
+    if (!bytes.empty() && bytes.size() < kTextLimit) return bytes;
     platform_.ShowMessage(QStringLiteral(" 文本不能超过800字且不为0"), QStringLiteral("提示"), BoxIcon::None);
-    return false;
+    return std::nullopt;
 }
 
 void MainWindow::Generate() {
-    if (generating_ || !TextPassesCheck()) return;
-    StartGeneration(kBlack);
+    if (generating_) return;
+    if (auto text = CheckedText()) StartGeneration(std::move(*text), kBlack);
 }
 
 void MainWindow::GenerateRandomColour() {
-    if (generating_ || !TextPassesCheck()) return;
-    lastSeed_ = NextColourSeed(platform_.TickMilliseconds());
-    StartGeneration(ColourFromSeed(*lastSeed_));
+    if (generating_) return;
+    if (auto text = CheckedText()) {
+        lastSeed_ = NextColourSeed(platform_.TickMilliseconds());
+        StartGeneration(std::move(*text), ColourFromSeed(*lastSeed_));
+    }
 }
 
 // The module keeps one process-wide record, so one generation at a time: the buttons stay
 // disabled until the worker has handed its picture back.
-void MainWindow::StartGeneration(std::uint32_t foreground) {
+void MainWindow::StartGeneration(std::string moduleText, std::uint32_t foreground) {
     SetGenerating(true);
-    worker_.setFuture(QtConcurrent::run(MakeQrPicture, ModuleBytes(EditText()), std::int64_t{picture_->width()},
+    worker_.setFuture(QtConcurrent::run(MakeQrPicture, std::move(moduleText), std::int64_t{picture_->width()},
                                         std::int32_t{picture_->height()}, Colour{foreground}));
     emit GenerationStarted();
 }
 
-// A module failure is shown and the window goes on: the user's text stays for mending.
+// A module failure is shown and the window goes on: the user's text stays for mending. Anything
+// else the worker threw comes out of result() on this thread, after the buttons are back, and
+// the application's guard shows it.
 void MainWindow::FinishGeneration() {
-    const PictureOutcome outcome = worker_.result();
     SetGenerating(false);
+    const auto finished = qScopeGuard([this] { emit GenerationFinished(); });
+    const PictureOutcome outcome = worker_.result();
     if (outcome.failureReport) {
         platform_.ShowMessage(QString::fromUtf8(*outcome.failureReport), kFailureTitle,
                               BoxIcon::Error);
     } else {
         picture_->SetPictureBytes(outcome.picture);
     }
-    emit GenerationFinished();
 }
 
 void MainWindow::SetGenerating(bool generating) {

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <string>
 
 #include "qr_picture.h"
 #include "settings.h"
@@ -49,9 +50,11 @@ signals:
     void GenerationFinished();
 
 private:
-    void StartGeneration(std::uint32_t foreground);
+    void StartGeneration(std::string moduleText, std::uint32_t foreground);
     void FinishGeneration();
-    bool TextPassesCheck();
+    // The edit box text in the module's code page when its length passes the window's check;
+    // otherwise says so and gives nullopt.
+    std::optional<std::string> CheckedText();
     void SetGenerating(bool generating);
     void UpdateCounter();
 

@@ -12,6 +12,7 @@
 #include "placing.h"
 #include "platform.h"
 #include "texts.h"
+#include "vcard.h"
 
 namespace pixmond::app {
 LargeView::LargeView(const PictureBox& source, int screenHeight, QWidget* owner) : QDialog(owner) {
@@ -45,27 +46,22 @@ BusinessCard::BusinessCard(QWidget* owner) : QDialog(owner) {
     PlaceLabel(basic, "标签2", QStringLiteral("手机"), 22, 79, 80, 24);
     mobile_ = Place(new QLineEdit(basic), "编辑框2", 21, 109, 248, 30);
 
-    // The extra boxes are offered but not part of the card.
     auto* extra = Place(new QGroupBox(QStringLiteral("附加"), this), "分组框2", 328, 8, 288, 320);
     PlaceLabel(extra, "标签3", QStringLiteral("备注"), 22, 21, 80, 24);
-    Place(new QLineEdit(extra), "编辑框3", 22, 54, 248, 30);
-    PlaceLabel(extra, "标签4", {}, 22, 93, 80, 24);
-    Place(new QLineEdit(extra), "编辑框4", 22, 126, 248, 30);
-    PlaceLabel(extra, "标签5", {}, 22, 165, 80, 24);
-    Place(new QLineEdit(extra), "编辑框5", 22, 198, 248, 30);
-    PlaceLabel(extra, "标签6", {}, 22, 237, 80, 24);
-    Place(new QLineEdit(extra), "编辑框6", 22, 275, 248, 30);
+    note_ = Place(new QLineEdit(extra), "编辑框3", 22, 54, 248, 30);
+    PlaceLabel(extra, "标签4", QStringLiteral("邮箱"), 22, 93, 80, 24);
+    email_ = Place(new QLineEdit(extra), "编辑框4", 22, 126, 248, 30);
+    PlaceLabel(extra, "标签5", QStringLiteral("单位"), 22, 165, 80, 24);
+    organisation_ = Place(new QLineEdit(extra), "编辑框5", 22, 198, 248, 30);
+    PlaceLabel(extra, "标签6", QStringLiteral("地址"), 22, 237, 80, 24);
+    address_ = Place(new QLineEdit(extra), "编辑框6", 22, 275, 248, 30);
 
     auto* make = PlaceButton(this, "按钮1", QStringLiteral("生成代码"), 55, 183, 224, 34);
     connect(make, &QPushButton::clicked, this, [this] {
-        emit CardMade(CardText(name_->text(), mobile_->text()));
+        emit CardMade(VCardText({name_->text(), mobile_->text(), note_->text(), email_->text(), organisation_->text(),
+                                 address_->text()}));
         close();
     });
-}
-
-QString BusinessCard::CardText(const QString& name, const QString& mobile) {
-    return QStringLiteral("BEGIN:VCARD\r\nVERSION:3.0\r\nN:") + name + QStringLiteral("\r\nTEL:") + mobile +
-           QStringLiteral("\r\nNOTE:Pixmond Share\r\nEND:VCARD");
 }
 
 AboutWindow::AboutWindow(Platform& platform, const AppSettings& settings, QWidget* owner)

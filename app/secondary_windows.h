@@ -29,14 +29,12 @@ private:
     PictureBox* picture_ = nullptr;
 };
 
-// A form that writes a vCard 3.0 text into the main edit box; modeless, gone once used.
+// A form that writes a vCard 3.0 text of everything filled in into the main edit box; modeless,
+// gone once used.
 class BusinessCard : public QDialog {
     Q_OBJECT
 public:
     explicit BusinessCard(QWidget* owner);
-
-    // The vCard text of a name and a mobile number, inserted as they are.
-    static QString CardText(const QString& name, const QString& mobile);
 
 signals:
     void CardMade(const QString& text);
@@ -44,6 +42,10 @@ signals:
 private:
     QLineEdit* name_ = nullptr;
     QLineEdit* mobile_ = nullptr;
+    QLineEdit* note_ = nullptr;
+    QLineEdit* email_ = nullptr;
+    QLineEdit* organisation_ = nullptr;
+    QLineEdit* address_ = nullptr;
 };
 
 // The program's name and a box for feedback to the developers; modal.

@@ -1,6 +1,7 @@
 #pragma once
-// What the window tests share: a platform that records instead of blocking, and ways to reach
-// the controls by their names and to wait for a generation.
+// What the window tests share: a platform that records instead of blocking, the program's own
+// application object (so its failure guard is under test too), and ways to reach the controls
+// by their names and to wait for a generation.
 
 #include <QCoreApplication>
 #include <QInputMethodEvent>
@@ -12,6 +13,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "application.h"
 #include "main_window.h"
 #include "platform.h"
 
@@ -48,6 +50,12 @@ public:
     pixmond::app::DateTime Now() override { return now; }
 };
 
+// The one platform of a test program: the application object shows its failures there too.
+inline FakePlatform& TestPlatform() {
+    static FakePlatform platform;
+    return platform;
+}
+
 template <class W>
 W* Named(const QObject& parent, const char* name) {
     return parent.findChild<W*>(QString::fromUtf8(name));
@@ -77,3 +85,13 @@ inline const char* const kGenerateButton = "按钮3";
 inline const char* const kRandomButton = "按钮2";
 
 }  // namespace apptest
+
+// QTEST_MAIN with the program's application object in place of a plain QApplication.
+#define PIXMOND_WINDOW_TEST_MAIN(TestObject)                                          \
+    int main(int argc, char** argv) {                                                 \
+        pixmond::app::Application app(argc, argv, apptest::TestPlatform());         \
+        app.setAttribute(Qt::AA_Use96Dpi, true);                                      \
+        TestObject tc;                                                                \
+        QTEST_SET_MAIN_SOURCE_PATH                                                    \
+        return QTest::qExec(&tc, argc, argv);                                         \
+    }

@@ -1,5 +1,6 @@
 // The main window: its controls, the counter, the length check, generations in black and in a
-// random colour, the clipboard, and a module failure that the window survives.
+// random colour, the clipboard, and failures (the module's and any handler's) that the window
+// survives.
 
 #include <QClipboard>
 #include <QGroupBox>
@@ -13,6 +14,7 @@
 
 #include "app_fixture.h"
 #include "picture_box.h"
+#include "pixmond/failure.h"
 #include "pixmond/random_colour.h"
 #include "support/bmp.h"
 #include "support/zbar_reader.h"
@@ -41,7 +43,7 @@ std::set<std::uint32_t> ColoursOf(const testsupport::Picture& picture) {
 
 class MainWindowTest : public QObject {
     Q_OBJECT
-    FakePlatform platform_;
+    FakePlatform& platform_ = TestPlatform();
 
 private slots:
     void controlsSitWhereTheyBelong_data() {
@@ -240,6 +242,102 @@ private slots:
         QCOMPARE(testsupport::DecodeBmp(*Named<PictureBox>(window, "图片框1")->PictureBytes()), std::string(" ok "));
     }
 
+    // A text the module's code page cannot hold under this C library (two private-use
+    // characters), typed or pasted: each failure to convert it (the counter, "生成", "随机颜色")
+    // is the module's report in a message box, the window goes on with the text as it was, and
+    // the edit box still works once the text is mended.
+    void unholdableTextIsReportedAndKept_data() {
+        QTest::addColumn<bool>("pasted");
+        QTest::addColumn<int>("counterReports");
+        QTest::newRow("typed") << false << 2;
+        QTest::newRow("pasted") << true << 1;
+    }
+    void unholdableTextIsReportedAndKept() {
+        QFETCH(bool, pasted);
+        QFETCH(int, counterReports);
+        const QString text = QString::fromUtf8("\xEE\x9E\x8D\xEE\x9E\x8E");
+        const QString report = QStringLiteral("异常来源：[文本转换]\r\n方法名称：FromUtf8()\r\n"
+                                              "异常信息：文本含有无法用GB18030表示的字符。字节偏移：0");
+        platform_.messages.clear();
+        MainWindow window(platform_, {});
+        window.show();
+        auto* edit = Named<QPlainTextEdit>(window, "编辑框1");
+        if (pasted) {
+            QGuiApplication::clipboard()->setText(text);
+            QTest::mouseClick(Named<QPushButton>(window, "按钮1"), Qt::LeftButton);
+        } else {
+            Type(edit, text);
+        }
+        QCOMPARE(window.EditText(), text);
+        QCOMPARE(platform_.messages.size(), std::size_t(counterReports));
+
+        QSignalSpy started(&window, &MainWindow::GenerationStarted);
+        QTest::mouseClick(Named<QPushButton>(window, kGenerateButton), Qt::LeftButton);
+        QTest::mouseClick(Named<QPushButton>(window, kRandomButton), Qt::LeftButton);
+        QCOMPARE(started.count(), 0);
+        QCOMPARE(platform_.messages.size(), std::size_t(counterReports + 2));
+        for (const auto& shown : platform_.messages) {
+            QCOMPARE(shown.text, report);
+            QCOMPARE(shown.title, QStringLiteral("程序运行异常提示"));
+            QVERIFY(shown.icon == BoxIcon::Error);
+        }
+        QCOMPARE(window.EditText(), text);
+        QVERIFY(window.isVisible());
+        QVERIFY(!window.IsGenerating());
+        QVERIFY(Named<QPushButton>(window, kGenerateButton)->isEnabled());
+        QVERIFY(Named<QLabel>(window, "标签2")->isHidden());
+
+        edit->selectAll();
+        QTest::keyClick(edit, Qt::Key_Delete);
+        Type(edit, QStringLiteral("好ok"));
+        QCOMPARE(Named<QLabel>(window, "标签1")->text(), QStringLiteral("输入文本 - 4"));
+        QVERIFY(GenerateWith(window, kGenerateButton));
+        QCOMPARE(platform_.messages.size(), std::size_t(counterReports + 2));
+        QCOMPARE(testsupport::DecodeBmp(*Named<PictureBox>(window, "图片框1")->PictureBytes()),
+                 std::optional<std::string>("好ok"));
+    }
+
+    // Any handler, also one the window knows nothing of, is guarded: what it throws is shown
+    // and the program goes on.
+    void anyHandlerThatThrowsIsShown_data() {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("module failure") << 0 << QStringLiteral("异常来源：[源]\r\n方法名称：方法()\r\n异常信息：消息");
+        QTest::newRow("other exception") << 1 << QStringLiteral("程序运行出错：磁盘满了");
+        QTest::newRow("not an exception class") << 2 << QStringLiteral("程序运行出错：未知的错误");
+    }
+    void anyHandlerThatThrowsIsShown() {
+        QFETCH(int, kind);
+        QFETCH(QString, shown);
+        platform_.messages.clear();
+        MainWindow window(platform_, {});
+        window.show();
+        auto* extra = new QPushButton(QStringLiteral("新功能"), &window);
+        extra->setGeometry(0, 0, 60, 20);
+        extra->show();
+        int calls = 0;
+        QObject::connect(extra, &QPushButton::clicked, &window, [&] {
+            ++calls;
+            if (kind == 0) pixmond::Fail("源", "方法", "消息");
+            if (kind == 1) throw std::runtime_error("磁盘满了");
+            throw 7;
+        });
+        // The same handler reached by a click and by a queued call.
+        QTest::mouseClick(extra, Qt::LeftButton);
+        QMetaObject::invokeMethod(extra, &QPushButton::click, Qt::QueuedConnection);
+        QTRY_COMPARE(calls, 2);
+        QCOMPARE(platform_.messages.size(), std::size_t{2});
+        for (const auto& message : platform_.messages) {
+            QCOMPARE(message.text, shown);
+            QCOMPARE(message.title, QStringLiteral("程序运行异常提示"));
+            QVERIFY(message.icon == BoxIcon::Error);
+        }
+        window.SetEditText(QStringLiteral("还在"));
+        QVERIFY(GenerateWith(window, kGenerateButton));
+        QCOMPARE(testsupport::DecodeBmp(*Named<PictureBox>(window, "图片框1")->PictureBytes()),
+                 std::optional<std::string>("还在"));
+    }
+
     // The box is replaced only by a different text; an empty clipboard clears it.
     void clipboardTextIsTakenWhenItDiffers() {
         MainWindow window(platform_, {});
@@ -265,5 +363,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(MainWindowTest)
+PIXMOND_WINDOW_TEST_MAIN(MainWindowTest)
 #include "main_window_test.moc"

@@ -31,7 +31,7 @@ void RightClick(MainWindow& window) { QTest::mouseClick(Named<PictureBox>(window
 
 class SavingTest : public QObject {
     Q_OBJECT
-    FakePlatform platform_;
+    FakePlatform& platform_ = TestPlatform();
     QTemporaryDir home_;
     QString folder_;
 
@@ -176,5 +176,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(SavingTest)
+PIXMOND_WINDOW_TEST_MAIN(SavingTest)
 #include "saving_test.moc"

@@ -53,7 +53,7 @@ std::optional<std::string> DecodeImage(const QImage& image) {
 
 class SecondaryWindowsTest : public QObject {
     Q_OBJECT
-    FakePlatform platform_;
+    FakePlatform& platform_ = TestPlatform();
 
 private slots:
     void init() {
@@ -126,23 +126,58 @@ private slots:
         view->close();
     }
 
-    // The card is modeless, writes exactly six CRLF-joined lines, and goes away.
+    // The card is modeless, labels its boxes, writes what was filled in as a vCard (CRLF-joined
+    // lines, none after the last) into the main edit box, and goes away. Texts are pasted, as a
+    // user can paste line breaks into a line box.
+    void businessCardWritesTheVCard_data() {
+        QTest::addColumn<QStringList>("fields");  // 编辑框1 .. 编辑框6
+        QTest::addColumn<QString>("card");
+        QTest::addColumn<int>("count");  // the counter's bytes, where worked out by hand
+        const QString begin = QStringLiteral("BEGIN:VCARD\r\nVERSION:3.0\r\n");
+        QTest::newRow("name and number only")
+            << QStringList{"ABC", "123", "", "", "", ""}
+            << begin + QStringLiteral("N:ABC\r\nTEL:123\r\nNOTE:Pixmond Share\r\nEND:VCARD") << 71;
+        QTest::newRow("nothing filled") << QStringList{"", "", "", "", "", ""}
+                                        << begin + QStringLiteral("N:\r\nTEL:\r\nNOTE:Pixmond Share\r\nEND:VCARD") << 65;
+        QTest::newRow("a line break cannot add a number")
+            << QStringList{"Eve\nTEL:999", "123\r\nEND:VCARD", "", "", "", ""}
+            << begin + QStringLiteral("N:Eve\\nTEL:999\r\nTEL:123\\nEND:VCARD\r\nNOTE:Pixmond Share\r\nEND:VCARD") << -1;
+        QTest::newRow("separators and backslash")
+            << QStringList{QStringLiteral("王;小明,先生\\"), "+86 10,1;2", "", "", "", ""}
+            << begin + QStringLiteral("N:王\\;小明\\,先生\\\\\r\nTEL:+86 10\\,1\\;2\r\nNOTE:Pixmond Share\r\nEND:VCARD") << -1;
+        QTest::newRow("every box")
+            << QStringList{QStringLiteral("李雷"), "13800138000", QStringLiteral("周一见;带资料"), "li@example.com",
+                           QStringLiteral("像素科技,研发部"), QStringLiteral("北京市海淀区\r\n中关村1号")}
+            << begin + QStringLiteral("N:李雷\r\nTEL:13800138000\r\nEMAIL:li@example.com\r\nORG:像素科技\\,研发部\r\n"
+                                      "ADR:;;北京市海淀区\\n中关村1号;;;;\r\nNOTE:周一见\\;带资料\r\nEND:VCARD") << 160;
+        QTest::newRow("one extra box") << QStringList{"A", "1", "", "", QStringLiteral("单位名"), ""}
+                                       << begin + QStringLiteral("N:A\r\nTEL:1\r\nORG:单位名\r\nNOTE:Pixmond Share\r\nEND:VCARD") << -1;
+    }
     void businessCardWritesTheVCard() {
+        QFETCH(QStringList, fields);
+        QFETCH(QString, card);
+        QFETCH(int, count);
         MainWindow window(platform_, {});
         window.show();
         QTest::mouseClick(Named<QPushButton>(window, "按钮5"), Qt::LeftButton);
-        QPointer<BusinessCard> card = window.findChild<BusinessCard*>();
-        QVERIFY(card);
-        QVERIFY(!card->isModal());
-        QCOMPARE(card->size(), QSize(645, 369));
-        QTest::keyClicks(Named<QLineEdit>(*card, "编辑框1"), QStringLiteral("ABC"));
-        QTest::keyClicks(Named<QLineEdit>(*card, "编辑框2"), QStringLiteral("123"));
-        QTest::keyClicks(Named<QLineEdit>(*card, "编辑框3"), QStringLiteral("not used"));
-        QTest::mouseClick(Named<QPushButton>(*card, "按钮1"), Qt::LeftButton);
-        QCOMPARE(window.EditText(),
-                 QStringLiteral("BEGIN:VCARD\r\nVERSION:3.0\r\nN:ABC\r\nTEL:123\r\nNOTE:Pixmond Share\r\nEND:VCARD"));
-        QCOMPARE(Named<QLabel>(window, "标签1")->text(), QStringLiteral("输入文本 - 71"));
-        QTRY_VERIFY(card.isNull());
+        QPointer<BusinessCard> form = window.findChild<BusinessCard*>();
+        QVERIFY(form);
+        QVERIFY(!form->isModal());
+        QCOMPARE(form->size(), QSize(645, 369));
+        QStringList labels;
+        for (const char* name : {"标签1", "标签2", "标签3", "标签4", "标签5", "标签6"}) labels << Named<QLabel>(*form, name)->text();
+        QCOMPARE(labels, (QStringList{QStringLiteral("姓名"), QStringLiteral("手机"), QStringLiteral("备注"),
+                                      QStringLiteral("邮箱"), QStringLiteral("单位"), QStringLiteral("地址")}));
+        for (int i = 0; i < 6; ++i) {
+            auto* box = Named<QLineEdit>(*form, QStringLiteral("编辑框%1").arg(i + 1).toUtf8().constData());
+            QVERIFY(box);
+            box->insert(fields[i]);
+            QCOMPARE(box->text(), fields[i]);
+        }
+        QTest::mouseClick(Named<QPushButton>(*form, "按钮1"), Qt::LeftButton);
+        QCOMPARE(window.EditText(), card);
+        if (count >= 0) QCOMPARE(Named<QLabel>(window, "标签1")->text(), QStringLiteral("输入文本 - %1").arg(count));
+        QTRY_VERIFY(form.isNull());
     }
 
     // Title and feedback are percent-encoded as UTF-8: "&", "=", spaces and line breaks stay
@@ -235,5 +270,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(SecondaryWindowsTest)
+PIXMOND_WINDOW_TEST_MAIN(SecondaryWindowsTest)
 #include "secondary_windows_test.moc"
