@@ -1,0 +1,302 @@
+// The batch page: reads the list and the options, hands the lines to encoder workers a few at a
+// time, shows progress, the first pictures and the refused lines, and packs the pictures into
+// one ZIP. WORKER_SOURCE (the workers' whole script, the module included) is put in front of
+// this file when the page is built, so the page needs nothing beside itself.
+
+const PREVIEW_COUNT = 12;
+const MIME_TYPES = { png: 'image/png', svg: 'image/svg+xml', bmp: 'image/bmp' };
+
+const $ = (id) => document.getElementById(id);
+const ui = {
+  texts: $('texts'),
+  file: $('file'),
+  fileStatus: $('file-status'),
+  level: $('level'),
+  size: $('size'),
+  foreground: $('foreground'),
+  background: $('background'),
+  format: $('format'),
+  generate: $('generate'),
+  progress: $('progress'),
+  runStatus: $('run-status'),
+  download: $('download'),
+  refusedSection: $('refused-section'),
+  refused: $('refused'),
+  preview: $('preview'),
+  actions: document.querySelector('.actions'),
+};
+
+// Every run has a number; a late answer from an earlier run is dropped.
+let run = null;
+let runCount = 0;
+let zipAddress = null;
+
+// ---- Workers -------------------------------------------------------------------------------
+
+let pool = null;
+
+function startPool() {
+  if (pool) return pool;
+  const address = URL.createObjectURL(new Blob([WORKER_SOURCE], { type: 'text/javascript' }));
+  const count = Math.max(1, Math.min(navigator.hardwareConcurrency || 2, 8));
+  const workers = [];
+  const ready = [];
+  for (let i = 0; i < count; i++) {
+    const worker = new Worker(address);
+    workers.push(worker);
+    ready.push(new Promise((resolve, reject) => {
+      worker.onmessage = (event) => {
+        if (event.data.type === 'ready') resolve(worker);
+        else if (event.data.type === 'failed') reject(new Error(event.data.message));
+      };
+      worker.onerror = (event) => reject(new Error(event.message || '编码器脚本出错'));
+    }));
+  }
+  pool = Promise.all(ready).then((list) => {
+    for (const worker of list) {
+      worker.onmessage = (event) => onWorkerMessage(worker, event.data);
+      worker.onerror = (event) => failRun(`编码器出错：${event.message || '未知错误'}`);
+    }
+    return list;
+  });
+  pool.catch(() => { pool = null; for (const worker of workers) worker.terminate(); });
+  return pool;
+}
+
+// Big pictures take long each: fewer of them a message keeps the progress bar moving.
+function chunkSize(side) {
+  return Math.max(1, Math.min(16, Math.floor(4e6 / (side * side))));
+}
+
+function feed(worker) {
+  if (!run || run.next >= run.jobs.length) return;
+  const jobs = run.jobs.slice(run.next, run.next + run.chunk);
+  run.next += jobs.length;
+  worker.postMessage({ type: 'make', run: run.id, settings: run.settings, jobs });
+}
+
+function onWorkerMessage(worker, message) {
+  if (message.type !== 'made' || !run || message.run !== run.id) return;
+  for (const result of message.results) take(result);
+  ui.progress.value = run.done;
+  ui.runStatus.textContent = `正在生成：${run.done} / ${run.jobs.length}`;
+  if (run.done === run.jobs.length) finishRun();
+  else feed(worker);
+}
+
+// ---- One run -------------------------------------------------------------------------------
+
+function readSettings() {
+  if (!ui.size.checkValidity() || !Number.isInteger(Number(ui.size.value))) {
+    ui.size.reportValidity();
+    return null;
+  }
+  return {
+    level: ui.level.value,
+    size: Number(ui.size.value),
+    foreground: ui.foreground.value,
+    background: ui.background.value,
+    format: ui.format.value,
+  };
+}
+
+function setState(state) {
+  ui.actions.dataset.state = state;
+  ui.actions.dataset.run = String(runCount);
+}
+
+function clearResults() {
+  for (const img of ui.preview.querySelectorAll('img[src]')) URL.revokeObjectURL(img.src);
+  ui.preview.replaceChildren();
+  ui.refused.replaceChildren();
+  ui.refusedSection.hidden = true;
+  ui.download.disabled = true;
+}
+
+async function startRun() {
+  const settings = readSettings();
+  if (!settings) return;
+  const lines = splitLines(ui.texts.value);
+  const jobs = [];
+  lines.forEach((text, i) => { if (text !== '') jobs.push({ line: i + 1, text }); });
+  if (jobs.length === 0) {
+    ui.runStatus.textContent = '没有要生成的文本：请每行写一个文本。';
+    return;
+  }
+
+  clearResults();
+  runCount += 1;
+  run = {
+    id: runCount,
+    settings,
+    jobs,
+    lineCount: lines.length,
+    skipped: lines.length - jobs.length,
+    chunk: chunkSize(settings.size),
+    next: 0,
+    done: 0,
+    files: [],
+    refused: [],
+    preview: new Map(),
+    started: performance.now(),
+  };
+  for (const job of jobs.slice(0, PREVIEW_COUNT)) run.preview.set(job.line, addPreviewSlot(job));
+  ui.generate.disabled = true;
+  ui.progress.max = jobs.length;
+  ui.progress.value = 0;
+  ui.runStatus.textContent = `正在准备编码器……`;
+  setState('running');
+
+  let workers;
+  try {
+    workers = await startPool();
+  } catch (error) {
+    failRun(`编码器无法启动：${error.message}`);
+    return;
+  }
+  ui.runStatus.textContent = `正在生成：0 / ${jobs.length}`;
+  for (const worker of workers) feed(worker);
+}
+
+function take(result) {
+  run.done += 1;
+  const name = `${fileStem(result.line, run.lineCount)}.${run.settings.format}`;
+  const slot = run.preview.get(result.line);
+  if (result.bytes) {
+    const blob = new Blob([result.bytes], { type: MIME_TYPES[run.settings.format] });
+    run.files.push({ line: result.line, name, blob, crc: result.crc });
+    if (slot) showPreview(slot, blob);
+  } else {
+    const text = run.jobs.find((job) => job.line === result.line)?.text ?? '';
+    addRefused(result.line, text, result.report);
+    if (slot) {
+      const missing = document.createElement('div');
+      missing.className = 'missing';
+      missing.textContent = '未能生成';
+      slot.classList.add('refused-slot');
+      slot.querySelector('img').replaceWith(missing);
+    }
+  }
+}
+
+function finishRun() {
+  const seconds = (performance.now() - run.started) / 1000;
+  run.files.sort((a, b) => a.line - b.line);
+  const parts = [`完成：生成 ${run.files.length} 张`];
+  if (run.refused.length) parts.push(`未能生成 ${run.refused.length} 行`);
+  if (run.skipped) parts.push(`跳过空行 ${run.skipped} 行`);
+  ui.runStatus.textContent = `${parts.join('，')}，用时 ${seconds.toFixed(2)} 秒。`;
+  ui.download.disabled = run.files.length === 0;
+  ui.generate.disabled = false;
+  run.finished = true;
+  setState('done');
+}
+
+function failRun(message) {
+  ui.runStatus.textContent = message;
+  ui.generate.disabled = false;
+  if (run) run.finished = true;
+  run = null;
+  setState('failed');
+}
+
+// ---- What the run shows --------------------------------------------------------------------
+
+function addPreviewSlot(job) {
+  const figure = document.createElement('figure');
+  const img = document.createElement('img');
+  img.alt = job.text;
+  const caption = document.createElement('figcaption');
+  const name = document.createElement('b');
+  name.textContent = `第 ${job.line} 行`;
+  caption.append(name, ' ', job.text);
+  caption.title = job.text;
+  figure.append(img, caption);
+  ui.preview.append(figure);
+  return figure;
+}
+
+function showPreview(figure, blob) {
+  figure.querySelector('img').src = URL.createObjectURL(blob);
+}
+
+function addRefused(line, text, report) {
+  const item = document.createElement('li');
+  item.dataset.line = String(line);
+  const head = document.createElement('span');
+  head.className = 'line';
+  head.textContent = `第 ${line} 行`;
+  const excerpt = text.length > 40 ? `${text.slice(0, 40)}…` : text;
+  const pre = document.createElement('pre');
+  pre.className = 'report';
+  pre.textContent = report;
+  item.append(head, `（${excerpt}）`, pre);
+  // Kept in line order, whichever worker answered first.
+  const after = run.refused.findIndex((l) => l > line);
+  if (after < 0) {
+    run.refused.push(line);
+    ui.refused.append(item);
+  } else {
+    run.refused.splice(after, 0, line);
+    ui.refused.children[after].before(item);
+  }
+  ui.refusedSection.hidden = false;
+}
+
+function downloadAll() {
+  if (!run || !run.finished || run.files.length === 0) return;
+  if (zipAddress) URL.revokeObjectURL(zipAddress);
+  zipAddress = URL.createObjectURL(zipBlob(run.files, new Date()));
+  const link = document.createElement('a');
+  link.href = zipAddress;
+  link.download = 'pixmond-codes.zip';
+  document.body.append(link);
+  link.click();
+  link.remove();
+}
+
+// ---- Opening a list ------------------------------------------------------------------------
+
+async function openFile(file) {
+  const bytes = new Uint8Array(await file.arrayBuffer());
+  let text = null;
+  let encoding = 'UTF-8';
+  try {
+    text = new TextDecoder('utf-8', { fatal: true }).decode(bytes);
+  } catch {
+    // Lists saved on Chinese Windows are often in the system's code page.
+    try {
+      text = new TextDecoder('gb18030', { fatal: true }).decode(bytes);
+      encoding = 'GB18030';
+    } catch {
+      ui.fileStatus.textContent = `无法打开“${file.name}”：它既不是 UTF-8 也不是 GB18030 文本。`;
+      return;
+    }
+  }
+  ui.texts.value = text;
+  const lines = splitLines(text);
+  const texts = lines.filter((line) => line !== '').length;
+  ui.fileStatus.textContent = `已打开“${file.name}”（${encoding}）：${lines.length} 行，其中 ${texts} 行有文本。`;
+}
+
+ui.file.addEventListener('change', () => {
+  if (ui.file.files.length) openFile(ui.file.files[0]);
+});
+document.addEventListener('dragover', (event) => {
+  if (!event.dataTransfer.types.includes('Files')) return;
+  event.preventDefault();
+  event.dataTransfer.dropEffect = 'copy';
+  document.body.classList.add('dragging');
+});
+document.addEventListener('dragleave', (event) => {
+  if (!event.relatedTarget) document.body.classList.remove('dragging');
+});
+document.addEventListener('drop', (event) => {
+  document.body.classList.remove('dragging');
+  if (!event.dataTransfer.files.length) return;
+  event.preventDefault();
+  openFile(event.dataTransfer.files[0]);
+});
+ui.generate.addEventListener('click', startRun);
+ui.download.addEventListener('click', downloadAll);
+setState('idle');
