@@ -1,0 +1,75 @@
+#pragma once
+// Every QR code in a grey picture, read by zbar: the raw bytes, what they say as text, and
+// where the code lies. Where zbar alone misses a code, copies of the picture (inverted, scaled)
+// are tried as well.
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <span>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "pixmond/reading/code_text.h"
+
+namespace pixmond::reading {
+
+// The largest side a picture may have, in pixels.
+inline constexpr std::int32_t kMaxPictureSide = 1 << 15;
+
+// A grey picture the caller keeps alive while it is read: 0 black, 255 white, row by row from
+// the top, each row `stride` bytes apart.
+struct GreyPicture {
+    std::span<const std::uint8_t> pixels;
+    std::int32_t width = 0;   // 1 .. kMaxPictureSide
+    std::int32_t height = 0;  // 1 .. kMaxPictureSide
+    std::size_t stride = 0;   // >= width; pixels must hold stride × (height − 1) + width bytes
+};
+
+// A picture that breaks GreyPicture's rules; what() says which.
+class BadPicture : public std::invalid_argument {
+public:
+    using std::invalid_argument::invalid_argument;
+};
+
+// zbar refused to scan; what() says so.
+class ReadingFailure : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+struct Point {
+    std::int32_t x = 0;
+    std::int32_t y = 0;
+    friend bool operator==(const Point&, const Point&) = default;
+};
+
+struct FoundCode {
+    std::string bytes;  // the symbol's data, byte for byte, every segment joined
+    CodeText text;
+    // In picture pixels, the code's own corners as it reads: top-left, top-right, bottom-right,
+    // bottom-left (so a code turned upside down starts at the picture's bottom right).
+    std::array<Point, 4> corners{};
+};
+
+// The ways a picture is looked at. Plain is zbar on the picture as it is; the others are copies
+// zbar is given when the plain look finds nothing.
+enum class Look {
+    Plain,
+    Inverted,  // light modules on a dark ground
+    Halved,    // half the size, each pixel the mean of four: tames noise and large blurred pictures
+    Doubled,   // twice the size: modules of two or three pixels
+    Binarized, // black or white by the mean around each pixel: blurred or unevenly lit pictures
+};
+
+// Every code found, top to bottom, then left to right within a row of codes (codes whose
+// middles lie within the vertical extent of the row's first code). A code found by more than
+// one look is given once. Throws BadPicture, ReadingFailure, std::bad_alloc.
+std::vector<FoundCode> ReadCodes(const GreyPicture& picture);
+
+// The same with the given looks, tried in order until one finds a code (every look when
+// `everyLook`). For measuring what each look adds; ReadCodes is the plan that pays.
+std::vector<FoundCode> ReadCodesWith(const GreyPicture& picture, std::span<const Look> looks, bool everyLook = false);
+
+}  // namespace pixmond::reading

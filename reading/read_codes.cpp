@@ -1,0 +1,122 @@
+#include "pixmond/reading/read_codes.h"
+
+#include <algorithm>
+#include <array>
+#include <cstdlib>
+#include <optional>
+
+#include "looks.h"
+#include "zbar_scan.h"
+
+namespace pixmond::reading {
+namespace {
+
+using detail::PackedGrey;
+using detail::ScannedCode;
+
+// A doubled copy of a larger picture would cost more memory than its small modules are worth:
+// codes with modules of two pixels fit well inside this.
+constexpr std::int64_t kMaxDoubledArea = 2048 * 2048;
+
+// Cheapest first; each later look only runs when the earlier ones found nothing.
+constexpr std::array<Look, 5> kPlan = {Look::Plain, Look::Inverted, Look::Halved, Look::Binarized, Look::Doubled};
+
+struct Extent {
+    std::int32_t top, bottom, middleX, middleY, size;
+};
+
+Extent ExtentOf(const FoundCode& code) {
+    std::int32_t top = code.corners[0].y, bottom = top, left = code.corners[0].x, right = left;
+    for (const Point& p : code.corners) {
+        top = std::min(top, p.y);
+        bottom = std::max(bottom, p.y);
+        left = std::min(left, p.x);
+        right = std::max(right, p.x);
+    }
+    return {top, bottom, left + (right - left) / 2, top + (bottom - top) / 2, std::max(right - left, bottom - top)};
+}
+
+// zbar lists a QR code's corners top-left, bottom-left, bottom-right, top-right of the code as
+// it reads; callers get them clockwise from the top-left.
+std::array<Point, 4> Corners(const ScannedCode& code, detail::LookScale scale) {
+    constexpr std::array<int, 4> kFromZbar = {0, 3, 2, 1};
+    std::array<Point, 4> corners{};
+    if (!code.located) return corners;
+    for (std::size_t i = 0; i < 4; ++i) {
+        const auto& p = code.points[static_cast<std::size_t>(kFromZbar[i])];
+        corners[i] = {p[0] * scale.numerator / scale.denominator, p[1] * scale.numerator / scale.denominator};
+    }
+    return corners;
+}
+
+bool SameCode(const FoundCode& a, const FoundCode& b) {
+    if (a.bytes != b.bytes) return false;
+    const Extent ea = ExtentOf(a), eb = ExtentOf(b);
+    const std::int32_t near = std::max(ea.size, eb.size) / 2;
+    return std::abs(ea.middleX - eb.middleX) <= near && std::abs(ea.middleY - eb.middleY) <= near;
+}
+
+// Rows of codes from the top; within a row, from the left.
+void PutInReadingOrder(std::vector<FoundCode>& codes) {
+    std::vector<std::pair<Extent, FoundCode>> byTop;
+    byTop.reserve(codes.size());
+    for (FoundCode& c : codes) byTop.emplace_back(ExtentOf(c), std::move(c));
+    std::stable_sort(byTop.begin(), byTop.end(), [](const auto& a, const auto& b) {
+        return a.first.top != b.first.top ? a.first.top < b.first.top : a.first.middleX < b.first.middleX;
+    });
+    codes.clear();
+    for (std::size_t start = 0; start < byTop.size();) {
+        const Extent& first = byTop[start].first;
+        std::size_t end = start + 1;
+        while (end < byTop.size() && byTop[end].first.middleY <= first.bottom) ++end;
+        std::stable_sort(byTop.begin() + static_cast<std::ptrdiff_t>(start), byTop.begin() + static_cast<std::ptrdiff_t>(end),
+                         [](const auto& a, const auto& b) { return a.first.middleX < b.first.middleX; });
+        for (std::size_t i = start; i < end; ++i) codes.push_back(std::move(byTop[i].second));
+        start = end;
+    }
+}
+
+// The copy a look shows zbar, or nothing when the look does not apply to a picture this size.
+std::optional<PackedGrey> CopyFor(Look look, const PackedGrey& plain) {
+    const std::span<const std::uint8_t> pixels = plain.pixels;
+    switch (look) {
+        case Look::Plain:
+            return std::nullopt;
+        case Look::Inverted:
+            return detail::Inverted(pixels, plain.width, plain.height);
+        case Look::Halved:
+            if (plain.width < 2 || plain.height < 2) return std::nullopt;
+            return detail::Halved(pixels, plain.width, plain.height);
+        case Look::Doubled:
+            if (std::int64_t{plain.width} * plain.height > kMaxDoubledArea) return std::nullopt;
+            return detail::Doubled(pixels, plain.width, plain.height);
+        case Look::Binarized:
+            return detail::Binarized(pixels, plain.width, plain.height);
+    }
+    return std::nullopt;
+}
+
+}  // namespace
+
+std::vector<FoundCode> ReadCodes(const GreyPicture& picture) { return ReadCodesWith(picture, kPlan); }
+
+std::vector<FoundCode> ReadCodesWith(const GreyPicture& picture, std::span<const Look> looks, bool everyLook) {
+    detail::CheckPicture(picture);
+    const PackedGrey plain = detail::Packed(picture);
+    std::vector<FoundCode> found;
+    for (const Look look : looks) {
+        if (!found.empty() && !everyLook) break;
+        const std::optional<PackedGrey> copy = CopyFor(look, plain);
+        if (look != Look::Plain && !copy) continue;
+        const PackedGrey& shown = copy ? *copy : plain;
+        for (const ScannedCode& scanned : detail::ScanWithZbar(shown.pixels, shown.width, shown.height)) {
+            FoundCode code{scanned.bytes, DecodeCodeText(scanned.bytes), Corners(scanned, detail::ScaleOf(look))};
+            if (std::none_of(found.begin(), found.end(), [&](const FoundCode& f) { return SameCode(f, code); }))
+                found.push_back(std::move(code));
+        }
+    }
+    PutInReadingOrder(found);
+    return found;
+}
+
+}  // namespace pixmond::reading

@@ -1,0 +1,25 @@
+#pragma once
+// One pass of zbar's QR reader over a grey picture, in binary mode: the symbols' bytes exactly
+// as they are stored, with no guess at a character set.
+
+#include <array>
+#include <cstdint>
+#include <span>
+#include <string>
+#include <vector>
+
+namespace pixmond::reading::detail {
+
+struct ScannedCode {
+    std::string bytes;
+    std::array<std::array<std::int32_t, 2>, 4> points{};  // as zbar gives them
+    bool located = false;                                 // false when zbar gave no four points
+};
+
+// pixels: width × height bytes, rows without gaps, 0 black. Preconditions (not checked): width
+// and height at least 1, pixels.size() == width × height. Throws ReadingFailure when zbar
+// refuses to scan.
+std::vector<ScannedCode> ScanWithZbar(std::span<const std::uint8_t> pixels, std::int32_t width,
+                                      std::int32_t height);
+
+}  // namespace pixmond::reading::detail

@@ -1,0 +1,172 @@
+#include "pictures.h"
+
+#include <QBuffer>
+#include <QPainter>
+#include <QTransform>
+
+#include <algorithm>
+#include <cmath>
+#include <random>
+#include <stdexcept>
+
+#include "codewords/encoder.h"
+#include "pixmond/create.h"
+#include "pixmond/text.h"
+#include "symbol/matrix_apply.h"
+
+namespace readingtest {
+namespace {
+
+const pixmond::EcLevel& LevelOf(char level) {
+    const auto& levels = pixmond::EcLevels();
+    switch (level) {
+        case 'L': return levels.L;
+        case 'M': return levels.M;
+        case 'Q': return levels.Q;
+        case 'H': return levels.H;
+    }
+    throw std::invalid_argument("no such level");
+}
+
+// Painted in RGB, where QPainter does all it can, and handed out grey.
+QImage WhiteCanvas(int width, int height) {
+    QImage canvas(width, height, QImage::Format_RGB32);
+    canvas.fill(Qt::white);
+    return canvas;
+}
+
+}  // namespace
+
+pixmond::ByteMatrix SymbolOf(const std::string& utf8, char level, std::int32_t* version) {
+    pixmond::QrCode record;
+    pixmond::EncodeText(pixmond::FromUtf8(utf8), LevelOf(level), record);
+    if (version) *version = record.GetVersion();
+    return record.GetMatrix();
+}
+
+pixmond::ByteMatrix SymbolOfBytes(const std::string& bytes, char level) {
+    using pixmond::Encoder;
+    const pixmond::Mode& byte = pixmond::Modes().byte;
+    pixmond::QrCode record;
+    Encoder::InitQrCode(static_cast<std::int32_t>(bytes.size()), LevelOf(level), byte, record);
+    pixmond::BitVector bits;
+    Encoder::AppendModeIndicator(byte, bits);
+    Encoder::AppendLengthInfo(static_cast<std::int32_t>(bytes.size()), record.GetVersion(), byte, bits);
+    for (const char c : bytes) bits.AppendBits(static_cast<unsigned char>(c), 8);
+    Encoder::TerminateDataBits(record.GetDataCodewords(), bits);
+    pixmond::BitVector final;
+    Encoder::InterleaveEcBytes(bits, record.GetTotalCodewords(), record.GetDataCodewords(), record.GetBlockCount(),
+                               final);
+    pixmond::ByteMatrix matrix(record.GetDimension(), record.GetDimension());
+    const std::int32_t mask = Encoder::ChooseMaskPattern(final, record.GetEcLevel(), record.GetVersion(), matrix);
+    pixmond::MatrixApply().BuildSymbol(final, record.GetEcLevel(), record.GetVersion(), mask, matrix);
+    return matrix;
+}
+
+QImage Draw(const pixmond::ByteMatrix& symbol, int module) {
+    const int n = symbol.GetWidth();
+    QImage picture = WhiteCanvas((n + 8) * module, (n + 8) * module);
+    QPainter painter(&picture);
+    for (int y = 0; y < n; ++y)
+        for (int x = 0; x < n; ++x)
+            if (symbol.Get(x, y) == 1) painter.fillRect((x + 4) * module, (y + 4) * module, module, module, Qt::black);
+    painter.end();
+    return picture.convertToFormat(QImage::Format_Grayscale8);
+}
+
+QImage Turned(const QImage& picture, double degrees) {
+    const QTransform turn = QTransform().rotate(degrees);
+    const QRect bounds = turn.mapRect(picture.rect());
+    QImage canvas = WhiteCanvas(bounds.width(), bounds.height());
+    QPainter painter(&canvas);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.translate(canvas.width() / 2.0, canvas.height() / 2.0);
+    painter.rotate(degrees);
+    painter.drawImage(QPointF(-picture.width() / 2.0, -picture.height() / 2.0), picture);
+    painter.end();
+    return canvas.convertToFormat(QImage::Format_Grayscale8);
+}
+
+QImage Scaled(const QImage& picture, double factor) {
+    return picture.scaled(static_cast<int>(std::lround(picture.width() * factor)),
+                          static_cast<int>(std::lround(picture.height() * factor)), Qt::IgnoreAspectRatio,
+                          Qt::SmoothTransformation);
+}
+
+QImage Blurred(const QImage& picture, int by) {
+    return picture.scaled(picture.width() / by, picture.height() / by, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
+        .scaled(picture.size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+}
+
+QImage Jpeg(const QImage& picture, int quality) {
+    QBuffer buffer;
+    buffer.open(QIODevice::WriteOnly);
+    if (!picture.save(&buffer, "JPG", quality)) throw std::runtime_error("Qt cannot write JPEG here");
+    QImage back;
+    if (!back.loadFromData(buffer.data(), "JPG")) throw std::runtime_error("Qt cannot read its own JPEG");
+    return back.convertToFormat(QImage::Format_Grayscale8);
+}
+
+QImage Noisy(const QImage& picture, int amplitude, std::uint32_t seed) {
+    QImage out = picture.convertToFormat(QImage::Format_Grayscale8);
+    std::mt19937 rng(seed);
+    std::uniform_int_distribution<int> shift(-amplitude, amplitude);
+    for (int y = 0; y < out.height(); ++y) {
+        uchar* row = out.scanLine(y);
+        for (int x = 0; x < out.width(); ++x) row[x] = static_cast<uchar>(std::clamp(row[x] + shift(rng), 0, 255));
+    }
+    return out;
+}
+
+QImage Inverted(const QImage& picture) {
+    QImage out = picture.convertToFormat(QImage::Format_Grayscale8);
+    out.invertPixels();
+    return out;
+}
+
+QImage Faint(const QImage& picture, int dark, int light) {
+    QImage out = picture.convertToFormat(QImage::Format_Grayscale8);
+    for (int y = 0; y < out.height(); ++y) {
+        uchar* row = out.scanLine(y);
+        for (int x = 0; x < out.width(); ++x) row[x] = static_cast<uchar>(dark + (light - dark) * row[x] / 255);
+    }
+    return out;
+}
+
+QImage Together(const std::vector<std::vector<QImage>>& rows, int gap) {
+    int width = 0, height = gap;
+    for (const auto& row : rows) {
+        int w = gap, h = 0;
+        for (const QImage& p : row) {
+            w += p.width() + gap;
+            h = std::max(h, p.height());
+        }
+        width = std::max(width, w);
+        height += h + gap;
+    }
+    QImage canvas = WhiteCanvas(width, height);
+    QPainter painter(&canvas);
+    int top = gap;
+    for (const auto& row : rows) {
+        int left = gap, h = 0;
+        for (const QImage& p : row) {
+            painter.drawImage(left, top, p);
+            left += p.width() + gap;
+            h = std::max(h, p.height());
+        }
+        top += h + gap;
+    }
+    painter.end();
+    return canvas.convertToFormat(QImage::Format_Grayscale8);
+}
+
+pixmond::reading::GreyPicture View(const QImage& grey) {
+    if (grey.format() != QImage::Format_Grayscale8) throw std::invalid_argument("not an 8-bit grey picture");
+    return {{grey.constBits(), static_cast<std::size_t>(grey.sizeInBytes())},
+            grey.width(),
+            grey.height(),
+            static_cast<std::size_t>(grey.bytesPerLine())};
+}
+
+}  // namespace readingtest
