@@ -5,6 +5,7 @@
 #include "pixmond/mode.h"
 #include "pixmond/version.h"
 #include "support/failure_of.h"
+#include "support/qr_standard.h"
 
 using namespace pixmond;
 
@@ -94,6 +95,31 @@ TEST(Versions, BlockStructuresOfTheStandard) {
     EXPECT_EQ(v7h.groups[1].GetDataCodewords(), 14);
     EXPECT_EQ(GetVersionByNumber(40).GetDimension(), 177);
     EXPECT_EQ(GetVersionByNumber(12).ToText(), "12");
+}
+
+TEST(Versions, EveryVersionAndLevelAsTheStandardListsThem) {
+    const EcLevel* levels[] = {&EcLevels().L, &EcLevels().M, &EcLevels().Q, &EcLevels().H};
+    for (std::int32_t number = 1; number <= 40; ++number) {
+        const auto v = static_cast<std::size_t>(number - 1);
+        const Version& version = GetVersionByNumber(number);
+        EXPECT_EQ(version.GetTotalCodewords(), standard::kTotalCodewords[v]) << number;
+        for (std::size_t l = 0; l < 4; ++l) {
+            const EcBlocks& b = version.GetEcBlocksForLevel(*levels[l]);
+            const std::string where = std::to_string(number) + "-" + levels[l]->GetName();
+            const int data = standard::kDataCodewords[v][l], blocks = standard::kBlocks[v][l];
+            EXPECT_EQ(version.GetTotalCodewords() - b.GetTotalEcCodewords(), data) << where;
+            EXPECT_EQ(b.GetNumBlocks(), blocks) << where;
+            EXPECT_EQ(b.GetEcCodewordsPerBlock(), standard::kEcPerBlock[v][l]) << where;
+            // Blocks of data ÷ blocks code words, the last (data mod blocks) of them one longer.
+            EXPECT_EQ(b.groups[0].GetDataCodewords(), data / blocks) << where;
+            EXPECT_EQ(b.groups[0].GetCount(), blocks - data % blocks) << where;
+            EXPECT_EQ(b.groupCount, data % blocks ? 2 : 1) << where;
+            if (data % blocks) {
+                EXPECT_EQ(b.groups[1].GetDataCodewords(), data / blocks + 1) << where;
+                EXPECT_EQ(b.groups[1].GetCount(), data % blocks) << where;
+            }
+        }
+    }
 }
 
 TEST(Versions, LookupByDimensionAndItsFailures) {
