@@ -4,15 +4,26 @@
 
 using namespace pixmond;
 
-TEST(RandomColour, LowBytesOfThreeDrawsAreRedGreenBlue) {
-    for (std::uint32_t seed : {0u, 1u, 12345u, 0xFFFFFFFFu}) {
-        RandomDraws d(seed);
-        const std::int32_t r = d.Next(), g = d.Next(), b = d.Next();
-        for (std::int32_t v : {r, g, b}) {
-            EXPECT_GE(v, 0);
-            EXPECT_LE(v, 32767);
-        }
-        EXPECT_EQ(ColourFromSeed(seed), static_cast<Colour>(r % 256 + (g % 256) * 256 + (b % 256) * 65536));
+TEST(RandomColour, KnownAnswersWorkedByHand) {
+    // state ← state × 214013 + 2531011 (mod 2^32); a draw is bits 16 to 30 of the new state.
+    // Seed 1: states 2745024, 3357800067, 415139642 → draws 41, 18467, 6334 → red 41 (0x29),
+    // green 18467 mod 256 = 35 (0x23), blue 6334 mod 256 = 190 (0xBE).
+    // Seed 0: states 2531011, 505908858, 3539360597 → draws 38, 7719, 21238 → 0x26, 0x27, 0xF6.
+    // Seed 2^32 − 1: states 2316998, 1948984945, 2368614256 → draws 35, 29739, 3374 (36142 less
+    // bit 15) → 0x23, 0x2B, 0x2E.
+    const struct {
+        std::uint32_t seed;
+        std::int32_t draws[3];
+        Colour colour;  // 0x00BBGGRR
+    } cases[] = {
+        {1, {41, 18467, 6334}, 0xBE2329},
+        {0, {38, 7719, 21238}, 0xF62726},
+        {0xFFFFFFFF, {35, 29739, 3374}, 0x2E2B23},
+    };
+    for (const auto& c : cases) {
+        RandomDraws d(c.seed);
+        for (const std::int32_t draw : c.draws) EXPECT_EQ(d.Next(), draw) << "seed " << c.seed;
+        EXPECT_EQ(ColourFromSeed(c.seed), c.colour) << "seed " << c.seed;
     }
 }
 
