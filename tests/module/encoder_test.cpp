@@ -199,22 +199,5 @@ TEST(Encode, WorkedExampleOfTheStandardAtOneM) {
     Encoder::InterleaveEcBytes(bits, r.GetTotalCodewords(), r.GetDataCodewords(), r.GetBlockCount(), final);
     EXPECT_EQ(FirstBytes(final), (std::vector<std::uint8_t>{16, 32, 12, 86, 97, 128, 236, 17, 236, 17, 236, 17, 236, 17, 236,
                                                              17, 165, 36, 212, 193, 237, 54, 199, 135, 44, 85}));
-    // The symbol the module builds carries exactly those code words: unmask and read them back.
-    const ByteMatrix& m = r.GetMatrix();
-    ByteMatrix frame(21, 21);
-    MatrixApply::ResetCells(frame);
-    MatrixApply().PlaceFunctionPatterns(1, frame);
-    MatrixApply().PlaceTypeInfo(EcLevels().M, r.GetMaskPattern(), frame);
-    BitVector read;
-    std::int32_t direction = -1, y = 20;
-    for (std::int32_t x = 20; x > 0; x -= 2) {
-        if (x == 6) x = 5;
-        for (; y >= 0 && y < 21; y += direction)
-            for (std::int32_t cx : {x, x - 1})
-                if (frame.Get(cx, y) == ByteMatrix::kEmpty)
-                    read.AppendBit(m.Get(cx, y) ^ (MaskHelper::DataMaskBit(r.GetMaskPattern(), cx, y) ? 1 : 0));
-        direction = -direction;
-        y += direction;
-    }
-    EXPECT_EQ(FirstBytes(read), FirstBytes(final));
+    // That the symbol carries them is read back by the standard's placement rules in symbol_reader_test.
 }

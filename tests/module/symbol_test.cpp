@@ -2,11 +2,13 @@
 // masks with their penalty rules, including the packed-bit rules against the plain ones.
 #include <gtest/gtest.h>
 
+#include <bitset>
 #include <random>
 
 #include "codewords/encoder.h"
 #include "pixmond/version.h"
 #include "support/failure_of.h"
+#include "support/qr_standard.h"
 #include "symbol/fast_builder.h"
 #include "symbol/mask.h"
 #include "symbol/matrix_apply.h"
@@ -116,21 +118,14 @@ TEST(FunctionPatterns, PlacingOnTakenCellsFails) {
 }
 
 TEST(FormatInformation, BitsOfTheStandard) {
-    const struct {
-        const EcLevel* level;
-        std::int32_t mask;
-        const char* bits;
-    } cases[] = {
-        {&EcLevels().M, 0, "101010000010010"},
-        {&EcLevels().L, 0, "111011111000100"},
-        {&EcLevels().H, 0, "001011010001001"},
-        {&EcLevels().H, 7, "000100000111011"},
-    };
-    for (const auto& c : cases) {
-        BitVector v;
-        MatrixApply::BuildTypeInfoBits(*c.level, c.mask, v);
-        EXPECT_EQ(BitsOf(v), c.bits);
-    }
+    const EcLevel* levels[] = {&EcLevels().L, &EcLevels().M, &EcLevels().Q, &EcLevels().H};
+    for (std::size_t l = 0; l < 4; ++l)
+        for (std::int32_t mask = 0; mask < 8; ++mask) {
+            BitVector v;
+            MatrixApply::BuildTypeInfoBits(*levels[l], mask, v);
+            EXPECT_EQ(BitsOf(v), std::bitset<15>(standard::kFormatWords[l][static_cast<std::size_t>(mask)]).to_string())
+                << levels[l]->GetName() << mask;
+        }
     BitVector v;
     EXPECT_EQ(FailureOf([&] { MatrixApply::BuildTypeInfoBits(EcLevels().L, 8, v); }), Record("矩阵应用类", "标记类型信息位", "掩图无效"));
     BitVector notEmpty;
@@ -165,27 +160,24 @@ TEST(VersionInformation, BitsAndPlacement) {
     const ByteMatrix before = six;
     MatrixApply::PlaceVersionInfo(6, six);
     EXPECT_EQ(six, before);
-    // The version information of every version from 7 is a BCH (18, 6) code word: its
-    // remainder by the generator is 0.
     for (std::int32_t version = 7; version <= 40; ++version) {
-        const std::int32_t word = (version << 12) | MatrixApply::BchRemainder(version, MatrixApply::kVersionInfoGenerator);
-        EXPECT_EQ(MatrixApply::BchRemainder(word, MatrixApply::kVersionInfoGenerator) , 0) << version;
+        BitVector bits;
+        MatrixApply::BuildVersionInfoBits(version, bits);
+        EXPECT_EQ(BitsOf(bits), std::bitset<18>(standard::kVersionWords[static_cast<std::size_t>(version - 7)]).to_string()) << version;
     }
 }
 
 TEST(DataPlacement, FillsExactlyTheDataRegion) {
     for (std::int32_t version : {1, 2, 7, 14, 21, 28, 35, 40}) {
-        const Version& info = GetVersionByNumber(version);
+        const std::int32_t total = standard::kTotalCodewords[static_cast<std::size_t>(version - 1)];
         ByteMatrix m = Patterns(version);
         MatrixApply().PlaceTypeInfo(EcLevels().M, 0, m);
         MatrixApply::PlaceVersionInfo(version, m);
         std::int32_t empty = 0;
         for (std::uint8_t c : m.Data()) empty += c == ByteMatrix::kEmpty;
-        const std::int32_t remainder = empty - 8 * info.GetTotalCodewords();
-        const std::int32_t want = version == 1 ? 0 : version <= 6 ? 7 : version <= 13 ? 0 : version <= 20 ? 3 : version <= 27 ? 4 : version <= 34 ? 3 : 0;
-        EXPECT_EQ(remainder, want) << version;
+        EXPECT_EQ(empty, 8 * total + standard::RemainderBits(version)) << version;
         BitVector zeros;
-        for (std::int32_t i = 0; i < info.GetTotalCodewords(); ++i) zeros.AppendBits(0, 8);
+        for (std::int32_t i = 0; i < total; ++i) zeros.AppendBits(0, 8);
         MatrixApply::PlaceDataBits(zeros, -1, m);
         for (std::uint8_t c : m.Data()) ASSERT_NE(c, ByteMatrix::kEmpty);
     }
