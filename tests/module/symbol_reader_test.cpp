@@ -8,6 +8,7 @@
 
 #include "codewords/encoder.h"
 #include "pixmond/create.h"
+#include "pixmond/qr.h"
 #include "support/qr_standard.h"
 #include "support/symbol_reader.h"
 
@@ -64,13 +65,20 @@ namespace {
 
 const EcLevel* const kLevels[] = {&EcLevels().L, &EcLevels().M, &EcLevels().Q, &EcLevels().H};
 
-// Encodes a byte-mode ASCII text at level l (0 to 3 for L, M, Q, H) as the module entry does,
-// reads the symbol back and checks every module of it. Returns the version and the mask read.
+// Encodes a byte-mode ASCII text at level l (0 to 3 for L, M, Q, H) through the UTF-8 entry,
+// reads the symbol back and checks every module of it; the GB18030 entry must build the same
+// modules. Returns the version and the mask read.
 std::pair<int, int> ExpectReadsBack(const std::string& text, int l, const std::string& where) {
+    const Symbol symbol = Encode(text, static_cast<Level>(l));
     QrCode r;
     Encoder().EncodeFast(text, *kLevels[l], r);
     const int version = r.GetVersion();
-    const testsupport::SymbolReading read = Read(r);
+    EXPECT_EQ(symbol.version(), version) << where;
+    bool same = symbol.size() == r.GetMatrix().GetWidth();
+    for (int y = 0; same && y < symbol.size(); ++y)
+        for (int x = 0; same && x < symbol.size(); ++x) same = symbol.dark(x, y) == (r.GetMatrix().Get(x, y) == 1);
+    EXPECT_TRUE(same) << where << ": the two entries built different modules";
+    const testsupport::SymbolReading read = ReadSymbol(symbol.size(), [&](int x, int y) { return symbol.dark(x, y); });
     EXPECT_TRUE(read.wrongFunctionModules.empty()) << where << ": " << testing::PrintToString(read.wrongFunctionModules);
     EXPECT_EQ(read.format[0], standard::kFormatWords[static_cast<std::size_t>(l)][static_cast<std::size_t>(r.GetMaskPattern())]) << where;
     EXPECT_EQ(read.format[1], read.format[0]) << where;
