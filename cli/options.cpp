@@ -316,8 +316,8 @@ Options:
                         pixmond-cli "你好" --json -o hello.png
       --batch FILE    one code per line of FILE (UTF-8, LF or CRLF; empty lines are
                       skipped), written to DIR as 0001.png, 0002.png, ... by line number.
-                      FILE may be - for standard input, a pipe or a FIFO: the names
-                      are the same as from a file (their width is known at the end).
+                      FILE may be - (standard input), a pipe or a FIFO: it is copied
+                      to a temporary file first, so the names are those of a file.
   -d, --dir DIR       the folder for --batch (created when missing).
   -j, --jobs N        threads for --batch (default: one per core).
                         pixmond-cli --batch names.txt -d codes
