@@ -180,20 +180,13 @@ void PrepareFolder(const std::string& dir) {
 }
 
 // Empty when the line's picture was written; otherwise what went wrong.
-std::string MakeLine(const BatchSettings& s, const Job& job, std::uint64_t lineCount, QrCode& record) {
+std::string MakeLine(const BatchSettings& s, const Job& job, std::uint64_t lineCount) {
     if (job.tooLong)
         return "the line holds more than " + std::to_string(kMaxTextBytes) + " bytes; no QR code holds that much";
     try {
-        std::string text;
-        try {
-            text = FromUtf8(job.text);
-        } catch (const ModuleFailure& e) {
-            return std::string(FindInvalidUtf8(job.text) ? "the line is not valid UTF-8: "
-                                                         : "the line has a character GB18030 cannot hold: ") +
-                   e.message();
-        }
-        const PictureRequest request{text, s.level, s.size, s.background, s.foreground, s.type, false};
-        const std::vector<std::uint8_t> bytes = MakePicture(record, request);
+        if (const auto fault = FindUtf8Fault(job.text)) return "the line is not valid UTF-8: " + InvalidUtf8Message(*fault);
+        const PictureRequest request{job.text, s.level, s.size, s.background, s.foreground, s.type, false};
+        const std::vector<std::uint8_t> bytes = MakePicture(request).bytes;
         const std::string name = LineFileStem(job.line, lineCount) + "." + std::string(TypeExtension(s.type));
         WriteFileAtomically((std::filesystem::path(s.dir) / name).string(), bytes);
         return {};
@@ -258,9 +251,9 @@ int RunBatch(const BatchSettings& s) {
     std::vector<std::thread> workers;
     for (unsigned i = 0; i < jobs; ++i)
         workers.emplace_back([&] {
-            QrCode record;  // this thread's own: the reentrant path touches nothing shared
+            // The UTF-8 entry is reentrant: threads share nothing.
             while (std::optional<Job> job = queue.Pop()) {
-                const std::string problem = MakeLine(s, *job, size.lines, record);
+                const std::string problem = MakeLine(s, *job, size.lines);
                 if (problem.empty()) {
                     ++counts.written;
                 } else {

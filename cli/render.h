@@ -1,5 +1,6 @@
 #pragma once
-// The formats the command line writes besides the module's own BMP.
+// The command line's pictures: a request checked and encoded by the module's UTF-8 entry, then
+// drawn by the picture library.
 
 #include <cstdint>
 #include <string>
@@ -7,43 +8,18 @@
 #include <vector>
 
 #include "cli/options.h"
-#include "pixmond/byte_matrix.h"
 #include "pixmond/create.h"
-#include "pixmond/qr_code.h"
+#include "pixmond/qr.h"
 
 namespace pixmond::cli {
 
-// Light modules around the symbol in terminal output: the four that ISO/IEC 18004 asks for,
-// so a phone camera finds the code on a dark screen.
-inline constexpr std::int32_t kTerminalMargin = 4;
-
-// The top-left width × height cells of a scaled grid (ScaleMatrix) as a 1-bit palette PNG:
-// index 0 background, 1 foreground. Throws std::bad_alloc when libpng cannot go on.
-std::vector<std::uint8_t> EncodePng(const ByteMatrix& grid, std::int32_t width, std::int32_t height,
-                                    Colour background, Colour foreground);
-
-// The symbol as an SVG of width × height pixels: a square of dimension + 4 module units (the
-// module's 2-module quiet zone on each side) centred on the background, the dark modules one
-// path.
-std::string EncodeSvg(const ByteMatrix& symbol, std::int32_t width, std::int32_t height, Colour background,
-                      Colour foreground);
-
-// The symbol as text with a kTerminalMargin light margin. Half blocks draw two module rows per
-// line with light modules as ink (a terminal's ink is light on its dark background); ANSI
-// colours fix the ink white on black for light-themed terminals. Ascii draws "##" for a dark
-// module and two spaces for a light one.
-enum class TextStyle { HalfBlocks, Ascii };
-std::string SymbolText(const ByteMatrix& symbol, TextStyle style, bool ansiColours);
-
-// One line (no line feed) describing the symbol; dataBytes is the length of the data as the
-// symbol carries it.
-std::string SymbolJson(const QrCode& record, std::size_t dataBytes);
-
-// "#RRGGBB" for a module colour.
-std::string HtmlColour(Colour colour);
+// One line (no line feed) describing the symbol: mode (the module's name for it), level,
+// version, dimension, mask, code-word counts, and the length of the data as the symbol
+// carries it.
+std::string SymbolJson(const Symbol& symbol);
 
 struct PictureRequest {
-    std::string_view text;  // GB18030, the module's text
+    std::string_view text;  // UTF-8
     std::string_view level;
     PictureSize size;
     Colour background = kWhite;
@@ -52,7 +28,18 @@ struct PictureRequest {
     bool ansiColours = false;
 };
 
-// Encodes into the caller's record and renders it. Throws ModuleFailure when the module refuses.
-std::vector<std::uint8_t> MakePicture(QrCode& record, const PictureRequest& request);
+struct Picture {
+    Symbol symbol;
+    std::vector<std::uint8_t> bytes;
+};
+
+// Encodes the request and draws it: the module's own checks in its order (EncodeForPicture),
+// at quiet zone 2 for the pictures and kTerminalMargin for text. Throws ModuleFailure when the
+// module refuses; bytes is empty when draw is false.
+Picture MakePicture(const PictureRequest& request, bool draw = true);
+
+// Whether text for a terminal gets colour escapes: only on a terminal whose environment does
+// not refuse them (NO_COLOR, TERM=dumb).
+bool WantsAnsiColours(bool toTerminal);
 
 }  // namespace pixmond::cli

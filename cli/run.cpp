@@ -6,6 +6,7 @@
 #include <csignal>
 #include <cstdio>
 #include <new>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -39,33 +40,27 @@ int RunSingle(const Options& o) {
                           " picture to a terminal; use -o FILE or redirect standard output");
 
     std::string utf8;
-    std::string text;
     try {
         utf8 = o.ReadsStdin() ? ReadAllBounded(stdin, "standard input") : *o.text;
-        text = FromUtf8(utf8);
     } catch (const InputError& e) {
         return UsageError(e.what());
-    } catch (const ModuleFailure& e) {
-        return UsageError(std::string(FindInvalidUtf8(utf8) ? "the text is not valid UTF-8: "
-                                                            : "the text has a character GB18030 cannot hold: ") +
-                          e.message());
     }
+    if (const auto fault = FindUtf8Fault(utf8)) return UsageError("the text is not valid UTF-8: " + InvalidUtf8Message(*fault));
 
     PictureRequest request;
-    request.text = text;
+    request.text = utf8;
     request.level = o.level;
     request.size = o.size;
     request.background = o.background;
     request.foreground = o.randomColour ? RandomColour() : o.foreground;
-    // Nothing to draw for --json alone; the module's picture is the cheapest to make.
-    request.type = o.destination == Destination::Nowhere ? OutputType::Bmp : o.type;
+    request.type = o.type;
     request.ansiColours =
-        o.destination == Destination::Stdout && IsTerminalText(o.type) && ::isatty(STDOUT_FILENO);
+        WantsAnsiColours(o.destination == Destination::Stdout && IsTerminalText(o.type) && ::isatty(STDOUT_FILENO));
 
-    QrCode record;
-    std::vector<std::uint8_t> picture;
+    std::optional<Picture> picture;
     try {
-        picture = MakePicture(record, request);
+        // Nothing to draw for --json alone.
+        picture = MakePicture(request, o.destination != Destination::Nowhere);
     } catch (const ModuleFailure& e) {
         std::fprintf(stderr, "%s\n", e.what());
         return 1;
@@ -74,12 +69,12 @@ int RunSingle(const Options& o) {
     try {
         if (o.destination == Destination::File) {
             const TerminationSignalsBlocked wholeFile;
-            WriteFileAtomically(o.outputPath, picture);
+            WriteFileAtomically(o.outputPath, picture->bytes);
         } else if (o.destination == Destination::Stdout) {
-            WriteStdout(picture);
+            WriteStdout(picture->bytes);
         }
         if (o.json) {
-            const std::string line = SymbolJson(record, utf8.size()) + "\n";
+            const std::string line = SymbolJson(picture->symbol) + "\n";
             WriteStdout({reinterpret_cast<const std::uint8_t*>(line.data()), line.size()});
         }
     } catch (const OutputError& e) {

@@ -62,35 +62,38 @@ void Put16(std::uint8_t* p, std::uint16_t v) {
     p[0] = static_cast<std::uint8_t>(v);
     p[1] = static_cast<std::uint8_t>(v >> 8);
 }
+
+// The largest file is 54 + 49,152 × 16,384 bytes, inside the 32-bit size field.
+static_assert(kBmpHeaderBytes + BmpStride(kMaxPictureSide) * kMaxPictureSide <= 0xFFFFFFFFull);
 }  // namespace
 
-namespace {
-
-constexpr std::uint32_t kHeaderBytes = 54;
-
-std::uint64_t Stride(std::int32_t width) { return (24 * static_cast<std::uint64_t>(width) + 31) / 32 * 4; }
-
-// A zeroed file of the right size with its 54-byte header; no colour table.
-std::vector<std::uint8_t> EmptyBmp(std::int32_t width, std::int32_t height) {
-    const std::uint64_t fileSize = kHeaderBytes + Stride(width) * static_cast<std::uint64_t>(height);
-    std::vector<std::uint8_t> bmp(fileSize, 0);
-    std::uint8_t* p = bmp.data();
+void WriteBmpHeader(std::int32_t width, std::int32_t height, std::uint8_t* p) noexcept {
+    const std::uint64_t fileSize = kBmpHeaderBytes + BmpStride(width) * static_cast<std::uint64_t>(height);
+    std::memset(p, 0, kBmpHeaderBytes);
     p[0] = 'B';
     p[1] = 'M';
     Put32(p + 2, static_cast<std::uint32_t>(fileSize));
-    Put32(p + 10, kHeaderBytes);
+    Put32(p + 10, kBmpHeaderBytes);
     Put32(p + 14, 40);
     Put32(p + 18, static_cast<std::uint32_t>(width));
     Put32(p + 22, static_cast<std::uint32_t>(height));  // positive: rows bottom-up
     Put16(p + 26, 1);
     Put16(p + 28, 24);
     // Compression, image size, resolutions and colour counts stay 0.
+}
+
+namespace {
+
+// A zeroed file of the right size with its header.
+std::vector<std::uint8_t> EmptyBmp(std::int32_t width, std::int32_t height) {
+    std::vector<std::uint8_t> bmp(kBmpHeaderBytes + BmpStride(width) * static_cast<std::size_t>(height), 0);
+    WriteBmpHeader(width, height, bmp.data());
     return bmp;
 }
 
 // Picture row y (0 at the top) sits that many rows from the end: rows are stored bottom-up.
 std::uint8_t* PixelRow(std::vector<std::uint8_t>& bmp, std::int32_t width, std::int32_t height, std::int32_t y) {
-    return bmp.data() + kHeaderBytes + Stride(width) * static_cast<std::uint64_t>(height - 1 - y);
+    return bmp.data() + kBmpHeaderBytes + BmpStride(width) * static_cast<std::uint64_t>(height - 1 - y);
 }
 
 // Pixels of one row in the order blue, green, red; a cell of 1 is dark. The colour is picked by
@@ -115,7 +118,7 @@ std::vector<std::uint8_t> MatrixToPicture(const ByteMatrix& grid, std::int32_t w
         const std::uint8_t* cells = grid.Row(y);
         // A scaled symbol repeats each row of modules: a row like the last is copied whole.
         if (previousCells && std::memcmp(cells, previousCells, static_cast<std::size_t>(width)) == 0)
-            std::memcpy(row, previousRow, static_cast<std::size_t>(Stride(width)));
+            std::memcpy(row, previousRow, static_cast<std::size_t>(BmpStride(width)));
         else
             WritePixels(row, cells, width, background, foreground);
         previousCells = cells;
@@ -138,7 +141,7 @@ std::vector<std::uint8_t> DrawPicture(const QrCode& record, std::int32_t width, 
         const std::int32_t symbolRow = inside >= 0 && inside < symbol.GetHeight() * g.multiple ? inside / g.multiple : -1;
         std::uint8_t* row = PixelRow(bmp, width, height, y);
         if (symbolRow == shown) {
-            std::memcpy(row, previousRow, static_cast<std::size_t>(Stride(width)));
+            std::memcpy(row, previousRow, static_cast<std::size_t>(BmpStride(width)));
         } else {
             if (symbolRow < 0)
                 std::fill(line.begin(), line.end(), 0);

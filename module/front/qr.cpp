@@ -2,8 +2,8 @@
 
 #include "codewords/encoder.h"
 #include "front/request_checks.h"
-#include "front/utf8_fault.h"
 #include "pixmond/create.h"
+#include "pixmond/text.h"
 
 namespace pixmond {
 namespace {

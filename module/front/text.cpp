@@ -6,7 +6,6 @@
 #include <cerrno>
 #include <string>
 
-#include "front/utf8_fault.h"
 #include "pixmond/failure.h"
 
 namespace pixmond {

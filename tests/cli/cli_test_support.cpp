@@ -132,7 +132,7 @@ RunResult RunCliPiped(const std::vector<std::string>& args, const std::string& i
     return result;
 }
 
-RunResult RunOnTerminal(const std::vector<std::string>& args) {
+RunResult RunOnTerminal(const std::vector<std::string>& args, const Environment& environment) {
     std::vector<std::string> argvStrings{PIXMOND_CLI};
     argvStrings.insert(argvStrings.end(), args.begin(), args.end());
     std::vector<char*> argv;
@@ -142,6 +142,14 @@ RunResult RunOnTerminal(const std::vector<std::string>& args) {
     const pid_t pid = ::forkpty(&master, nullptr, nullptr, nullptr);
     if (pid < 0) throw std::runtime_error("forkpty failed");
     if (pid == 0) {
+        ::setenv("TERM", "xterm", 1);
+        ::unsetenv("NO_COLOR");
+        for (const auto& [name, value] : environment) {
+            if (value)
+                ::setenv(name.c_str(), value->c_str(), 1);
+            else
+                ::unsetenv(name.c_str());
+        }
         ::execv(argv[0], argv.data());
         ::_exit(127);
     }

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <optional>
+#include <utility>
 #include <string>
 #include <vector>
 
@@ -30,8 +31,11 @@ RunResult RunCliWithStdin(const std::vector<std::string>& args, int stdinFd,
 RunResult RunCliPiped(const std::vector<std::string>& args, const std::string& input,
                       const std::filesystem::path& dir = std::filesystem::current_path());
 
-// The same with standard output and standard error on a pseudo-terminal; out holds both.
-RunResult RunOnTerminal(const std::vector<std::string>& args);
+// The same with standard output and standard error on a pseudo-terminal; out holds both. The
+// child's environment is the test's with TERM=xterm and NO_COLOR unset, then the changes in
+// environment (a value of nullopt unsets the variable).
+using Environment = std::vector<std::pair<std::string, std::optional<std::string>>>;
+RunResult RunOnTerminal(const std::vector<std::string>& args, const Environment& environment = {});
 
 // A fresh folder, removed with everything in it when the value goes.
 class TempDir {

@@ -130,6 +130,20 @@ TEST(Program, OnATerminalTextIsColouredAndPicturesAreRefused) {
     EXPECT_EQ(text.status, 0) << text.out;
     EXPECT_NE(text.out.find("\x1b[97;40m"), std::string::npos) << "white ink on black whatever the theme";
 
+    // The terminal's wishes: NO_COLOR set to anything but empty, or TERM=dumb, means plain
+    // half blocks.
+    const struct {
+        const char* name;
+        std::optional<std::string> value;
+        bool coloured;
+    } wishes[] = {{"NO_COLOR", "1", false}, {"NO_COLOR", "", true}, {"TERM", "dumb", false}, {"TERM", std::nullopt, true}};
+    for (const auto& w : wishes) {
+        const auto r = RunOnTerminal({"终端"}, {{w.name, w.value}});
+        EXPECT_EQ(r.status, 0) << r.out;
+        EXPECT_EQ(r.out.find('\x1b') != std::string::npos, w.coloured) << w.name << "=" << w.value.value_or("(unset)");
+        EXPECT_NE(r.out.find("\u2584"), std::string::npos) << "half blocks either way";
+    }
+
     const auto png = RunOnTerminal({"终端", "-o", "-"});
     EXPECT_EQ(png.status, 2);
     EXPECT_NE(png.out.find("terminal"), std::string::npos) << png.out;

@@ -4,12 +4,14 @@
 
 #include "cli/render.h"
 #include "cli_test_support.h"
-#include "pixmond/picture.h"
+#include "pixmond/render/terminal.h"
 #include "pixmond/text.h"
 
 using namespace pixmond;
 using namespace pixmond::cli;
 using clitest::TempDir;
+using render::kTerminalMargin;
+using render::TextStyle;
 using testsupport::Rgb;
 
 namespace {
@@ -19,17 +21,9 @@ Rgb RgbOf(Colour c) {
             static_cast<std::uint8_t>((c >> 16) & 0xFF)};
 }
 
-struct Made {
-    QrCode record;
-    std::vector<std::uint8_t> bytes;
-};
-
-Made Make(const std::string& utf8, OutputType type, PictureSize size = {}, Colour bg = kWhite, Colour fg = kBlack,
-          const char* level = "H") {
-    Made m;
-    const std::string text = FromUtf8(utf8);
-    m.bytes = MakePicture(m.record, {text, level, size, bg, fg, type, false});
-    return m;
+Picture Make(const std::string& utf8, OutputType type, PictureSize size = {}, Colour bg = kWhite, Colour fg = kBlack,
+             const char* level = "H") {
+    return MakePicture({utf8, level, size, bg, fg, type, false});
 }
 
 // Modules read back from terminal text: true for light. Half blocks give two rows a line.
@@ -83,7 +77,7 @@ TEST(Png, SamePixelsAsTheBmpInAOneBitPaletteAndZbarReadsIt) {
         {"tiny", {20, 20}, kWhite, kBlack},  // smaller than the symbol: the top-left part only
     };
     for (const Case& c : cases) {
-        const Made png = Make(c.text, OutputType::Png, c.size, c.bg, c.fg);
+        const Picture png = Make(c.text, OutputType::Png, c.size, c.bg, c.fg);
         ASSERT_GE(png.bytes.size(), 26u);
         EXPECT_EQ(png.bytes[24], 1) << "bit depth";
         EXPECT_EQ(png.bytes[25], 3) << "palette colour type";
@@ -107,8 +101,8 @@ TEST(Svg, RasterisedByRsvgItIsTheBmpWhereModulesFallOnWholePixels) {
     // 21 modules at 200 pixels: 8 pixels a module and a margin of exactly 2 modules, so the
     // vector and the bitmap agree pixel for pixel.
     const TempDir dir;
-    const Made svg = Make("你好", OutputType::Svg, {200, 200}, 0xE7F8FF, 0x8A3A1E);
-    ASSERT_EQ(svg.record.GetDimension(), 21);
+    const Picture svg = Make("你好", OutputType::Svg, {200, 200}, 0xE7F8FF, 0x8A3A1E);
+    ASSERT_EQ(svg.symbol.size(), 21);
     const std::string text(svg.bytes.begin(), svg.bytes.end());
     EXPECT_EQ(text.find("<path"), text.rfind("<path")) << "one path";
     clitest::WriteFile(dir / "a.svg", text);
@@ -134,7 +128,7 @@ TEST(Svg, AnySizeAndLengthDecodesWithTheQuietZoneAndColours) {
         {std::string(200, '9'), {480, 480}},
     };
     for (const Case& c : cases) {
-        const Made svg = Make(c.text, OutputType::Svg, c.size, kWhite, 0x0000C0);
+        const Picture svg = Make(c.text, OutputType::Svg, c.size, kWhite, 0x0000C0);
         clitest::WriteFile(dir / "a.svg", std::string(svg.bytes.begin(), svg.bytes.end()));
         const auto raster = clitest::RasteriseSvg(dir / "a.svg");
         ASSERT_TRUE(raster) << c.text;
@@ -144,7 +138,7 @@ TEST(Svg, AnySizeAndLengthDecodesWithTheQuietZoneAndColours) {
         // The code is centred: the corners are background; the top-left finder's corner sits 2
         // modules in from the square's edge.
         const auto side = static_cast<std::int32_t>(std::min<std::int64_t>(c.size.width, c.size.height));
-        const double unit = static_cast<double>(side) / (svg.record.GetDimension() + 4);
+        const double unit = static_cast<double>(side) / (svg.symbol.size() + 4);
         const auto left = static_cast<std::int32_t>((c.size.width - side) / 2.0 + 2.5 * unit);
         const auto top = static_cast<std::int32_t>((c.size.height - side) / 2.0 + 2.5 * unit);
         EXPECT_EQ(raster->at(0, 0), RgbOf(kWhite));
@@ -157,10 +151,10 @@ TEST(Svg, AnySizeAndLengthDecodesWithTheQuietZoneAndColours) {
 TEST(TerminalText, ReadsBackAsTheSymbolInsideALightMargin) {
     for (const TextStyle style : {TextStyle::HalfBlocks, TextStyle::Ascii}) {
         for (const std::string& text : std::vector<std::string>{"1", "你好，Pixmond", std::string(300, 'x')}) {
-            const Made made = Make(text, style == TextStyle::Ascii ? OutputType::Ascii : OutputType::Utf8);
-            const ByteMatrix& m = made.record.GetMatrix();
+            const Picture made = Make(text, style == TextStyle::Ascii ? OutputType::Ascii : OutputType::Utf8);
+            const Symbol& m = made.symbol;
             const auto rows = ReadTerminal(std::string(made.bytes.begin(), made.bytes.end()), style);
-            const std::int32_t side = m.GetWidth() + 2 * kTerminalMargin;
+            const std::int32_t side = m.size() + 2 * kTerminalMargin;
             ASSERT_GE(rows.size(), static_cast<std::size_t>(side));
             for (std::size_t y = side; y < rows.size(); ++y)  // the half row below the last
                 for (bool light : rows[y]) EXPECT_FALSE(light);
@@ -168,8 +162,8 @@ TEST(TerminalText, ReadsBackAsTheSymbolInsideALightMargin) {
                 ASSERT_EQ(rows[y].size(), static_cast<std::size_t>(side));
                 for (std::int32_t x = 0; x < side; ++x) {
                     const std::int32_t mx = x - kTerminalMargin, my = y - kTerminalMargin;
-                    const bool inside = mx >= 0 && my >= 0 && mx < m.GetWidth() && my < m.GetHeight();
-                    const bool light = !inside || m.Get(mx, my) != ByteMatrix::kDark;
+                    const bool inside = mx >= 0 && my >= 0 && mx < m.size() && my < m.size();
+                    const bool light = !inside || !m.dark(mx, my);
                     ASSERT_EQ(rows[y][x], light) << text << " at " << x << "," << y;
                 }
             }
@@ -178,9 +172,9 @@ TEST(TerminalText, ReadsBackAsTheSymbolInsideALightMargin) {
 }
 
 TEST(TerminalText, AnsiColoursWrapEveryLineOnly) {
-    const Made made = Make("a", OutputType::Utf8);
-    const std::string plain = SymbolText(made.record.GetMatrix(), TextStyle::HalfBlocks, false);
-    const std::string coloured = SymbolText(made.record.GetMatrix(), TextStyle::HalfBlocks, true);
+    const Picture made = Make("a", OutputType::Utf8);
+    const std::string plain = render::TerminalText(made.symbol, TextStyle::HalfBlocks, false);
+    const std::string coloured = render::TerminalText(made.symbol, TextStyle::HalfBlocks, true);
     EXPECT_EQ(plain.find('\x1b'), std::string::npos);
     std::string stripped = coloured;
     for (const std::string code : {"\x1b[97;40m", "\x1b[0m"})
@@ -190,15 +184,15 @@ TEST(TerminalText, AnsiColoursWrapEveryLineOnly) {
 
 TEST(SymbolJson, TheStandardsWorkedExampleAndAByteModeText) {
     // ISO/IEC 18004's example: 01234567 at 1-M, 16 data and 10 EC code words in one block.
-    const Made numeric = Make("01234567", OutputType::Bmp, {}, kWhite, kBlack, "M");
-    EXPECT_EQ(SymbolJson(numeric.record, 8),
+    const Picture numeric = Make("01234567", OutputType::Bmp, {}, kWhite, kBlack, "M");
+    EXPECT_EQ(SymbolJson(numeric.symbol),
               "{\"mode\":\"数字\",\"level\":\"M\",\"version\":1,\"dimension\":21,\"mask\":" +
-                  std::to_string(numeric.record.GetMaskPattern()) +
+                  std::to_string(numeric.symbol.mask()) +
                   ",\"total_codewords\":26,\"data_codewords\":16,\"ec_codewords\":10,\"blocks\":1,\"data_bytes\":8}");
 
     // 2953 bytes is the most a 40-L symbol holds in byte mode: 25 blocks of 30 EC code words.
-    const Made big = Make(std::string(2953, 'a'), OutputType::Bmp, {}, kWhite, kBlack, "L");
-    const std::string json = SymbolJson(big.record, 2953);
+    const Picture big = Make(std::string(2953, 'a'), OutputType::Bmp, {}, kWhite, kBlack, "L");
+    const std::string json = SymbolJson(big.symbol);
     for (const char* part : {"\"mode\":\"字节\"", "\"level\":\"L\"", "\"version\":40", "\"dimension\":177",
                              "\"total_codewords\":3706", "\"data_codewords\":2956", "\"ec_codewords\":750",
                              "\"blocks\":25", "\"data_bytes\":2953"})

@@ -22,4 +22,18 @@ std::string FromUtf8(std::string_view utf8);
 // no GB18030 form (some private-use ones); its message tells the two apart.
 std::optional<std::size_t> FindInvalidUtf8(std::string_view utf8) noexcept;
 
+// Where and how a UTF-8 text goes wrong.
+struct Utf8Fault {
+    std::size_t offset = 0;  // of the first byte that does not start a well-formed character
+    bool cutShort = false;   // the character there starts well but the text ends inside it
+};
+
+// The first fault of the text, as FindInvalidUtf8 finds it, or nullopt when it is well formed.
+// Needs no conversion and is reentrant.
+std::optional<Utf8Fault> FindUtf8Fault(std::string_view utf8) noexcept;
+
+// The module's description of a fault: "文本不是有效的UTF-8编码，含有无效字节。字节偏移：N",
+// or "…以不完整的字符结束。字节偏移：N" for a character cut short.
+std::string InvalidUtf8Message(const Utf8Fault& fault);
+
 }  // namespace pixmond

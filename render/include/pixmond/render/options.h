@@ -1,0 +1,32 @@
+#pragma once
+// What a picture of a symbol looks like: its size in pixels, its two colours and the light
+// margin around the code.
+
+#include <cstdint>
+#include <functional>
+#include <span>
+
+#include "pixmond/create.h"
+
+namespace pixmond::render {
+
+// The widest quiet zone a picture takes, in modules.
+inline constexpr std::int32_t kMaxQuietZone = 64;
+
+struct PictureOptions {
+    // Pixels, 1 to kMaxPictureSide (16384) each.
+    std::int32_t width = 200;
+    std::int32_t height = 200;
+    // 0x00BBGGRR, as the module's colours.
+    Colour background = kWhite;
+    Colour foreground = kBlack;
+    // The light margin around the symbol in modules, 0 to kMaxQuietZone: the picture holds the
+    // symbol and this margin at least. 2 gives the module's own pictures.
+    std::int32_t quietZone = 2;
+};
+
+// Where a streaming writer puts its bytes, in order. It may throw; the writer then stops and
+// lets the exception through.
+using ByteSink = std::function<void(std::span<const std::uint8_t>)>;
+
+}  // namespace pixmond::render
