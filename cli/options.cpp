@@ -26,7 +26,7 @@ std::optional<T> ParseDecimal(std::string_view s) {
     return value;
 }
 
-enum class Id { Output, Type, Level, Size, Fg, Bg, Json, Random, Batch, Dir, Jobs, Help, Version };
+enum class Id { Output, Type, Level, Size, Fg, Bg, Json, Random, Batch, Dir, Jobs, Decode, Help, Version };
 
 struct OptionRule {
     Id id;
@@ -35,7 +35,7 @@ struct OptionRule {
     bool takesValue;
 };
 
-constexpr std::array<OptionRule, 14> kOptionRules = {{
+constexpr std::array<OptionRule, 15> kOptionRules = {{
     {Id::Output, 'o', "output", true},
     {Id::Type, 't', "type", true},
     {Id::Level, 'l', "level", true},
@@ -48,6 +48,7 @@ constexpr std::array<OptionRule, 14> kOptionRules = {{
     {Id::Batch, 0, "batch", true},
     {Id::Dir, 'd', "dir", true},
     {Id::Jobs, 'j', "jobs", true},
+    {Id::Decode, 0, "decode", false},
     {Id::Help, 'h', "help", false},
     {Id::Version, 'V', "version", false},
 }};
@@ -72,11 +73,17 @@ struct Raw {
     bool colourGiven = false;
     bool jobsGiven = false;
     bool dirGiven = false;
+    // Words after the first that are not options: more pictures for --decode, a mistake else.
+    std::vector<std::string> moreWords;
+    // The first option given that only makes pictures, as typed in its long form.
+    std::optional<std::string> makingOption;
 };
 
 std::optional<std::string> Apply(Raw& raw, const OptionRule& rule, std::string_view value) {
     Options& o = raw.options;
     const std::string shown = "--" + std::string(rule.longName);
+    const bool makes = rule.id != Id::Json && rule.id != Id::Decode && rule.id != Id::Help && rule.id != Id::Version;
+    if (makes && !raw.makingOption) raw.makingOption = shown;
     switch (rule.id) {
         case Id::Output:
             if (value.empty()) return "-o needs a file name, or - for standard output";
@@ -127,6 +134,9 @@ std::optional<std::string> Apply(Raw& raw, const OptionRule& rule, std::string_v
             raw.jobsGiven = true;
             break;
         }
+        case Id::Decode:
+            o.decode = true;
+            break;
         case Id::Help:
             o.help = true;
             break;
@@ -140,6 +150,15 @@ std::optional<std::string> Apply(Raw& raw, const OptionRule& rule, std::string_v
 // The rules between options, and where the picture goes.
 std::optional<std::string> Resolve(Raw& raw) {
     Options& o = raw.options;
+    if (o.decode) {
+        if (raw.makingOption) return "--decode reads pictures; " + *raw.makingOption + " cannot be used with it";
+        if (!o.text) return "--decode needs at least one picture file, or - for standard input";
+        o.pictures.push_back(*o.text);
+        o.pictures.insert(o.pictures.end(), raw.moreWords.begin(), raw.moreWords.end());
+        o.text.reset();
+        return std::nullopt;
+    }
+    if (!raw.moreWords.empty()) return "give the text as one argument (put it in quotes)";
     if (o.randomColour && raw.colourGiven) return "--fg and --random-colour cannot be used together";
     if (o.batchFile) {
         if (!raw.dirGiven) return "--batch needs -d DIR for the pictures";
@@ -227,15 +246,16 @@ ParseResult ParseArguments(const std::vector<std::string_view>& args) {
     Raw raw;
     ParseResult result;
     bool optionsEnded = false;
-    auto addText = [&](std::string_view arg) -> std::optional<std::string> {
-        if (raw.options.text) return "give the text as one argument (put it in quotes)";
-        raw.options.text = std::string(arg);
-        return std::nullopt;
+    auto addWord = [&](std::string_view arg) {
+        if (raw.options.text)
+            raw.moreWords.emplace_back(arg);
+        else
+            raw.options.text.emplace(arg);
     };
     for (std::size_t i = 0; i < args.size() && !result.error; ++i) {
         const std::string_view arg = args[i];
         if (optionsEnded || arg == "-" || arg.size() < 2 || arg[0] != '-') {
-            result.error = addText(arg);
+            addWord(arg);
             continue;
         }
         if (arg == "--") {
@@ -285,6 +305,7 @@ ParseResult ParseArguments(const std::vector<std::string_view>& args) {
 std::string HelpText() {
     return R"(Usage: pixmond-cli [options] [--] [TEXT]
        pixmond-cli [options] --batch FILE -d DIR
+       pixmond-cli --decode [--json] FILE...
 
 Makes a QR code of TEXT (UTF-8). Without TEXT, or with TEXT "-", the text is all of
 standard input, exactly as it comes (a final line feed is part of the text).
@@ -323,6 +344,18 @@ Options:
                         pixmond-cli --batch names.txt -d codes
                         pixmond-cli --batch names.txt -d codes -t svg -j 2
                         sort -u names.txt | pixmond-cli --batch - -d codes
+      --decode        read the QR codes in the picture files FILE... (PNG, JPEG, BMP,
+                      GIF; - for standard input) and print the text of each, file by
+                      file, top to bottom then left to right. A text is printed as it
+                      is, line breaks included, then a line feed. The bytes of a code
+                      are read as UTF-8, else as GB18030 (GBK), else shown in
+                      hexadecimal. With --json, one line a code:
+                      {"file":…,"text":…,"encoding":"UTF-8"|"GB18030"|"bytes",
+                      "bytes_hex":…,"corners":[[x,y],…]} (the code's own corners from
+                      its top left, clockwise, in picture pixels).
+                        pixmond-cli --decode code.png
+                        pixmond-cli --decode --json shot1.png shot2.jpg
+                        pixmond-cli --decode - < photo.jpg
   -h, --help          this help.
                         pixmond-cli --help
   -V, --version       the version.
@@ -336,6 +369,8 @@ Text from standard input:
 Exit status: 0 written; 1 the QR module refused the text or size (its report on
 standard error); 2 a usage or input error (unknown option, text not UTF-8, a file
 that cannot be read or written). In batch mode 1 means at least one line failed.
+With --decode: 0 every file held a code; 1 some file held none (named on standard
+error); 2 a file could not be read or is not a picture.
 )";
 }
 

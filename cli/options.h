@@ -52,6 +52,10 @@ struct Options {
     std::string outputPath;  // for Destination::File
     OutputType type = OutputType::Utf8;
 
+    // Reading codes back when decode is set: the picture files in order, "-" for standard input.
+    bool decode = false;
+    std::vector<std::string> pictures;
+
     // Batch mode when batchFile is set.
     std::optional<std::string> batchFile;  // a path, or "-" for standard input
     std::string batchDir;

@@ -3,28 +3,12 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "cli/json.h"
 #include "pixmond/mode.h"
 #include "pixmond/render/render.h"
 
 namespace pixmond::cli {
 namespace {
-
-void AppendJsonString(std::string& out, std::string_view s) {
-    out += '"';
-    for (const char c : s) {
-        if (c == '"' || c == '\\') {
-            out += '\\';
-            out += c;
-        } else if (static_cast<unsigned char>(c) < 0x20) {
-            char buffer[8];
-            std::snprintf(buffer, sizeof buffer, "\\u%04x", static_cast<unsigned>(c));
-            out += buffer;
-        } else {
-            out += c;
-        }
-    }
-    out += '"';
-}
 
 const std::string& ModeName(DataMode mode) {
     switch (mode) {

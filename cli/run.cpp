@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "cli/batch.h"
+#include "cli/decode.h"
 #include "cli/io.h"
 #include "cli/options.h"
 #include "cli/render.h"
@@ -102,6 +103,7 @@ int Main(int argc, char** argv) {
         return 0;
     }
     try {
+        if (o.decode) return RunDecode(o.pictures, o.json);
         if (o.batchFile) {
             BatchSettings s;
             s.file = *o.batchFile;

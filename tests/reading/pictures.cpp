@@ -9,10 +9,8 @@
 #include <random>
 #include <stdexcept>
 
-#include "codewords/encoder.h"
 #include "pixmond/create.h"
 #include "pixmond/text.h"
-#include "symbol/matrix_apply.h"
 
 namespace readingtest {
 namespace {
@@ -42,25 +40,6 @@ pixmond::ByteMatrix SymbolOf(const std::string& utf8, char level, std::int32_t* 
     pixmond::EncodeText(pixmond::FromUtf8(utf8), LevelOf(level), record);
     if (version) *version = record.GetVersion();
     return record.GetMatrix();
-}
-
-pixmond::ByteMatrix SymbolOfBytes(const std::string& bytes, char level) {
-    using pixmond::Encoder;
-    const pixmond::Mode& byte = pixmond::Modes().byte;
-    pixmond::QrCode record;
-    Encoder::InitQrCode(static_cast<std::int32_t>(bytes.size()), LevelOf(level), byte, record);
-    pixmond::BitVector bits;
-    Encoder::AppendModeIndicator(byte, bits);
-    Encoder::AppendLengthInfo(static_cast<std::int32_t>(bytes.size()), record.GetVersion(), byte, bits);
-    for (const char c : bytes) bits.AppendBits(static_cast<unsigned char>(c), 8);
-    Encoder::TerminateDataBits(record.GetDataCodewords(), bits);
-    pixmond::BitVector final;
-    Encoder::InterleaveEcBytes(bits, record.GetTotalCodewords(), record.GetDataCodewords(), record.GetBlockCount(),
-                               final);
-    pixmond::ByteMatrix matrix(record.GetDimension(), record.GetDimension());
-    const std::int32_t mask = Encoder::ChooseMaskPattern(final, record.GetEcLevel(), record.GetVersion(), matrix);
-    pixmond::MatrixApply().BuildSymbol(final, record.GetEcLevel(), record.GetVersion(), mask, matrix);
-    return matrix;
 }
 
 QImage Draw(const pixmond::ByteMatrix& symbol, int module) {

@@ -11,15 +11,12 @@
 
 #include "pixmond/byte_matrix.h"
 #include "pixmond/reading/read_codes.h"
+#include "support/raw_symbol.h"
 
 namespace readingtest {
 
 // The module's symbol for a UTF-8 text at a level ('L', 'M', 'Q' or 'H'); version set when given.
 pixmond::ByteMatrix SymbolOf(const std::string& utf8, char level, std::int32_t* version = nullptr);
-
-// A symbol of raw bytes in byte mode, without the module's conversion to UTF-8: what a code
-// made from a GBK text carries.
-pixmond::ByteMatrix SymbolOfBytes(const std::string& bytes, char level);
 
 // The symbol drawn black on white, `module` pixels a module, with a quiet zone of four modules.
 QImage Draw(const pixmond::ByteMatrix& symbol, int module);

@@ -13,6 +13,7 @@
 
 using namespace readingtest;
 using namespace pixmond::reading;
+using testsupport::SymbolOfBytes;
 
 namespace {
 

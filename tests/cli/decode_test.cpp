@@ -1,0 +1,207 @@
+// pixmond-cli --decode: picture files of every kind it reads, the exit statuses, one JSON line a
+// code, standard input, and the options that do not go with it.
+#include <gtest/gtest.h>
+
+#include <stb_image_write.h>
+
+#include <cstdio>
+#include <regex>
+#include <sstream>
+
+#include "cli_test_support.h"
+#include "pixmond/create.h"
+#include "pixmond/qr.h"
+#include "pixmond/text.h"
+#include "support/raw_symbol.h"
+
+using namespace clitest;
+
+namespace {
+
+// Grey pixels, 0 black, row by row.
+struct Grey {
+    int width = 0, height = 0;
+    std::vector<std::uint8_t> pixels;
+};
+
+Grey White(int width, int height) { return {width, height, std::vector<std::uint8_t>(std::size_t(width) * height, 255)}; }
+
+// Modules of `module` pixels with their top-left corner at (left, top).
+void Put(Grey& picture, const pixmond::ByteMatrix& symbol, int left, int top, int module) {
+    for (int y = 0; y < symbol.GetHeight() * module; ++y)
+        for (int x = 0; x < symbol.GetWidth() * module; ++x)
+            if (symbol.Get(x / module, y / module) == 1)
+                picture.pixels[std::size_t(top + y) * picture.width + left + x] = 0;
+}
+
+pixmond::ByteMatrix SymbolOf(const std::string& utf8) {
+    const pixmond::Symbol symbol = pixmond::Encode(utf8, pixmond::Level::M);
+    pixmond::ByteMatrix matrix(symbol.size(), symbol.size());
+    for (int y = 0; y < symbol.size(); ++y)
+        for (int x = 0; x < symbol.size(); ++x) matrix.Set(x, y, symbol.dark(x, y) ? 1 : 0);
+    return matrix;
+}
+
+// One code on white with a four-module quiet zone.
+Grey OneCode(const pixmond::ByteMatrix& symbol, int module) {
+    Grey picture = White((symbol.GetWidth() + 8) * module, (symbol.GetHeight() + 8) * module);
+    Put(picture, symbol, 4 * module, 4 * module, module);
+    return picture;
+}
+
+void Collect(void* context, void* data, int size) {
+    static_cast<std::string*>(context)->append(static_cast<const char*>(data), std::size_t(size));
+}
+
+std::string Png(const Grey& p) {
+    std::string out;
+    stbi_write_png_to_func(Collect, &out, p.width, p.height, 1, p.pixels.data(), p.width);
+    return out;
+}
+
+std::string Jpeg(const Grey& p, int quality) {
+    std::string out;
+    stbi_write_jpg_to_func(Collect, &out, p.width, p.height, 1, p.pixels.data(), quality);
+    return out;
+}
+
+// Dark modules opaque black, the rest fully transparent (and black underneath).
+std::string TransparentPng(const Grey& p) {
+    std::vector<std::uint8_t> greyAlpha;
+    for (const std::uint8_t v : p.pixels) {
+        greyAlpha.push_back(0);
+        greyAlpha.push_back(v == 0 ? 255 : 0);
+    }
+    std::string out;
+    stbi_write_png_to_func(Collect, &out, p.width, p.height, 2, greyAlpha.data(), p.width * 2);
+    return out;
+}
+
+std::string Text(const std::vector<std::uint8_t>& bytes) { return {bytes.begin(), bytes.end()}; }
+
+class DecodeFiles : public testing::Test {
+protected:
+    void SetUp() override {
+        WriteFile(dir_ / "code.png", Png(OneCode(SymbolOf("你好，Pixmond"), 4)));
+        WriteFile(dir_ / "code.jpg", Jpeg(OneCode(SymbolOf("https://example.com/pixmond"), 4), 8));
+        // The window's own picture, as "生成" makes and saves it: a 24-bit BMP of GB18030 text.
+        WriteFile(dir_ / "code.bmp",
+                  Text(pixmond::CreateQrCode(pixmond::FromUtf8("窗口里的图片"), "H", 200, 200, pixmond::kWhite,
+                                             pixmond::kBlack)));
+        WriteFile(dir_ / "lines.png", Png(OneCode(SymbolOf("第一行\n第二行\r\n"), 3)));
+        WriteFile(dir_ / "clear.png", TransparentPng(OneCode(SymbolOf("透明"), 4)));
+        WriteFile(dir_ / "blank.png", Png(White(120, 90)));
+        WriteFile(dir_ / "notes.txt", "not a picture\n");
+        WriteFile(dir_ / "empty.png", "");
+    }
+    TempDir dir_;
+};
+
+TEST_F(DecodeFiles, TextsInFileOrderAndTheExitStatus) {
+    struct Case {
+        std::vector<std::string> files;
+        int status;
+        std::string out;
+        std::vector<std::string> errs;  // each must appear on standard error
+    };
+    const Case cases[] = {
+        {{"code.png", "code.jpg", "code.bmp"}, 0, "你好，Pixmond\nhttps://example.com/pixmond\n窗口里的图片\n", {}},
+        {{"lines.png"}, 0, "第一行\n第二行\r\n\n", {}},
+        {{"clear.png"}, 0, "透明\n", {}},
+        {{"code.png", "blank.png"}, 1, "你好，Pixmond\n", {"blank.png: no QR code found"}},
+        {{"blank.png", "code.jpg", "blank.png"}, 1, "https://example.com/pixmond\n", {"blank.png: no QR code found"}},
+        {{"missing.png", "code.png"}, 2, "你好，Pixmond\n", {"cannot read 'missing.png': No such file or directory"}},
+        {{"notes.txt"}, 2, "", {"'notes.txt' is not a picture pixmond-cli can read"}},
+        {{"empty.png"}, 2, "", {"'empty.png' is empty"}},
+        {{"."}, 2, "", {"cannot read '.'"}},
+        {{"blank.png", "notes.txt"}, 2, "", {"blank.png: no QR code found", "'notes.txt' is not a picture"}},
+    };
+    for (const Case& c : cases) {
+        std::vector<std::string> args = {"--decode"};
+        args.insert(args.end(), c.files.begin(), c.files.end());
+        SCOPED_TRACE(c.files.front());
+        const RunResult r = RunCli(args, "", dir_.path());
+        EXPECT_EQ(r.status, c.status) << r.err;
+        EXPECT_EQ(r.out, c.out);
+        for (const std::string& e : c.errs) EXPECT_NE(r.err.find(e), std::string::npos) << r.err;
+        if (c.errs.empty()) {
+            EXPECT_EQ(r.err, "");
+        }
+    }
+}
+
+TEST_F(DecodeFiles, JsonLinesOneACode) {
+    // Two codes side by side, the right one a little higher, and a GBK code below them.
+    Grey picture = White(420, 330);
+    Put(picture, SymbolOf("left"), 20, 40, 5);
+    Put(picture, SymbolOf("right \"quoted\"\tand tab"), 230, 20, 5);
+    Put(picture, testsupport::SymbolOfBytes("\xD6\xD0\xCE\xC4", 'M'), 20, 200, 4);  // 中文 in GBK
+    WriteFile(dir_ / "three.png", Png(picture));
+    const RunResult r = RunCli({"--decode", "--json", "three.png", "code.png"}, "", dir_.path());
+    ASSERT_EQ(r.status, 0) << r.err;
+
+    // Corners where the codes were put (versions 1 and 2: 21 and 25 modules), within a few pixels.
+    const std::regex line(
+        R"re(\{"file":"([^"]*)","text":"((?:[^"\\]|\\.)*)","encoding":"([^"]*)","bytes_hex":"([0-9a-f]*)","corners":\[\[(\d+),(\d+)\],\[(\d+),(\d+)\],\[(\d+),(\d+)\],\[(\d+),(\d+)\]\]\})re");
+    struct Expected {
+        std::string file, text, encoding, hex;
+        int left, top, side;
+    };
+    const Expected expected[] = {
+        {"three.png", "left", "UTF-8", "6c656674", 20, 40, 105},
+        {"three.png", R"(right \"quoted\"\u0009and tab)", "UTF-8", "7269676874202271756f7465642209616e6420746162", 230, 20, 125},
+        {"three.png", "中文", "GB18030", "d6d0cec4", 20, 200, 84},
+        {"code.png", "你好，Pixmond", "UTF-8", "e4bda0e5a5bdefbc8c5069786d6f6e64", 16, 16, 100},
+    };
+    std::istringstream lines(r.out);
+    std::string text;
+    for (const Expected& e : expected) {
+        ASSERT_TRUE(std::getline(lines, text)) << "missing the line for " << e.text;
+        std::smatch m;
+        ASSERT_TRUE(std::regex_match(text, m, line)) << text;
+        EXPECT_EQ(m[1], e.file);
+        EXPECT_EQ(m[2], e.text);
+        EXPECT_EQ(m[3], e.encoding);
+        EXPECT_EQ(m[4], e.hex);
+        const int corners[4][2] = {{e.left, e.top}, {e.left + e.side, e.top}, {e.left + e.side, e.top + e.side},
+                                   {e.left, e.top + e.side}};
+        for (int i = 0; i < 4; ++i) {
+            EXPECT_NEAR(std::stoi(m[5 + 2 * i]), corners[i][0], 3) << text;
+            EXPECT_NEAR(std::stoi(m[6 + 2 * i]), corners[i][1], 3) << text;
+        }
+    }
+    EXPECT_FALSE(std::getline(lines, text)) << "an extra line: " << text;
+}
+
+TEST_F(DecodeFiles, StandardInputIsDash) {
+    const RunResult good = RunCliPiped({"--decode", "-"}, Text(ReadFile(dir_ / "code.jpg")), dir_.path());
+    EXPECT_EQ(good.status, 0) << good.err;
+    EXPECT_EQ(good.out, "https://example.com/pixmond\n");
+
+    const RunResult json = RunCli({"--decode", "--json", "-"}, Text(ReadFile(dir_ / "code.png")), dir_.path());
+    EXPECT_EQ(json.status, 0) << json.err;
+    EXPECT_EQ(json.out.rfind(R"({"file":"-","text":"你好，Pixmond",)", 0), 0u) << json.out;
+
+    const RunResult bad = RunCli({"--decode", "-"}, "hello", dir_.path());
+    EXPECT_EQ(bad.status, 2);
+    EXPECT_NE(bad.err.find("standard input is not a picture"), std::string::npos) << bad.err;
+}
+
+TEST(Decode, OptionsThatDoNotGoWithIt) {
+    const std::pair<std::vector<std::string>, std::string> cases[] = {
+        {{"--decode"}, "pixmond-cli: --decode needs at least one picture file, or - for standard input\n"},
+        {{"--decode", "a.png", "-o", "b.png"}, "pixmond-cli: --decode reads pictures; --output cannot be used with it\n"},
+        {{"-l", "M", "--decode", "a.png"}, "pixmond-cli: --decode reads pictures; --level cannot be used with it\n"},
+        {{"--decode", "--batch", "l", "-d", "o"}, "pixmond-cli: --decode reads pictures; --batch cannot be used with it\n"},
+    };
+    for (const auto& [args, err] : cases) {
+        const RunResult r = RunCli(args);
+        EXPECT_EQ(r.status, 2) << args.back();
+        EXPECT_EQ(r.err, err);
+        EXPECT_EQ(r.out, "");
+    }
+    // Without --decode, more than one text is still a mistake.
+    EXPECT_EQ(RunCli({"a.png", "b.png"}).err, "pixmond-cli: give the text as one argument (put it in quotes)\n");
+}
+
+}  // namespace
