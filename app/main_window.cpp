@@ -8,6 +8,7 @@
 #include <QScopeGuard>
 #include <QtConcurrent/QtConcurrentRun>
 
+#include "code_reading.h"
 #include "logo.h"
 #include "placing.h"
 #include "qr_picture.h"
@@ -49,7 +50,6 @@ MainWindow::MainWindow(Platform& platform, AppSettings settings, QWidget* parent
     auto* batch = PlaceButton(extras, "按钮4", QStringLiteral("批量生成"), 17, 114, 115, 32);
     auto* card = PlaceButton(extras, "按钮5", QStringLiteral("个人名片"), 17, 157, 115, 32);
     auto* recognise = PlaceButton(extras, "按钮6", QStringLiteral("识别二维码"), 17, 200, 115, 32);
-    recognise->setEnabled(false);  // not offered yet
 
     menuBar()->addAction(QStringLiteral("程序相关"));
     connect(menuBar()->addAction(QStringLiteral("其他版本")), &QAction::triggered, this, &MainWindow::OpenOtherVersions);
@@ -64,6 +64,16 @@ MainWindow::MainWindow(Platform& platform, AppSettings settings, QWidget* parent
     connect(batch, &QPushButton::clicked, this, &MainWindow::OpenBatchPage);
     connect(card, &QPushButton::clicked, this, &MainWindow::OpenBusinessCard);
     connect(&worker_, &QFutureWatcher<PictureOutcome>::finished, this, &MainWindow::FinishGeneration);
+
+    // A code read from a picture only fills the edit box; the user generates when ready.
+    auto* reading = new CodeReading(platform_, this);
+    reading->setObjectName(QStringLiteral("识别二维码"));
+    reading->AcceptDropsOn(this);
+    reading->AcceptDropsOn(edit_->viewport());
+    connect(recognise, &QPushButton::clicked, reading, &CodeReading::ReadClipboardOrFile);
+    connect(reading, &CodeReading::ReadingStarted, recognise, [recognise] { recognise->setEnabled(false); });
+    connect(reading, &CodeReading::ReadingFinished, recognise, [recognise] { recognise->setEnabled(true); });
+    connect(reading, &CodeReading::TextFound, this, &MainWindow::SetEditText);
 
     // The controls keep fixed places, so the window keeps its size.
     client->setFixedSize(541, 456);

@@ -1,6 +1,10 @@
 #include <QClipboard>
 #include <QDesktopServices>
+#include <QFileDialog>
 #include <QGuiApplication>
+#include <QImageReader>
+#include <QInputDialog>
+#include <QMimeData>
 #include <QMessageBox>
 #include <QScreen>
 #include <QStandardPaths>
@@ -19,6 +23,28 @@ void QtPlatform::ShowMessage(const QString& text, const QString& title, BoxIcon 
 }
 
 QString QtPlatform::ClipboardText() { return QGuiApplication::clipboard()->text(QClipboard::Clipboard); }
+
+QImage QtPlatform::ClipboardImage() {
+    const QMimeData* data = QGuiApplication::clipboard()->mimeData(QClipboard::Clipboard);
+    return data && data->hasImage() ? qvariant_cast<QImage>(data->imageData()) : QImage();
+}
+
+QString QtPlatform::ChoosePictureFile() {
+    QStringList patterns;
+    for (const QByteArray& format : QImageReader::supportedImageFormats())
+        patterns << QStringLiteral("*.") + QString::fromLatin1(format);
+    return QFileDialog::getOpenFileName(
+        nullptr, QStringLiteral("选择有二维码的图片"), QStandardPaths::writableLocation(QStandardPaths::PicturesLocation),
+        QStringLiteral("图片 (%1);;所有文件 (*)").arg(patterns.join(QLatin1Char(' '))));
+}
+
+std::optional<int> QtPlatform::ChooseOne(const QString& title, const QString& prompt, const QStringList& items) {
+    bool ok = false;
+    const QString chosen = QInputDialog::getItem(nullptr, title, prompt, items, 0, false, &ok);
+    if (!ok) return std::nullopt;
+    const auto index = items.indexOf(chosen);
+    return index < 0 ? std::nullopt : std::optional<int>(static_cast<int>(index));
+}
 
 QString QtPlatform::DesktopFolder() { return QStandardPaths::writableLocation(QStandardPaths::DesktopLocation); }
 
