@@ -8,6 +8,7 @@
 #include <QScopeGuard>
 #include <QtConcurrent/QtConcurrentRun>
 
+#include "batch_page.h"
 #include "code_reading.h"
 #include "logo.h"
 #include "placing.h"
@@ -176,7 +177,8 @@ void MainWindow::SavePicture() {
 }
 
 void MainWindow::OpenBatchPage() {
-    OpenSetAddress(platform_, settings_.batchPageAddress, QStringLiteral("批量生成网页的地址"));
+    OpenSetAddress(platform_, BatchPageAddress(settings_.batchPageAddress, platform_.ProgramFolder()),
+                   QStringLiteral("批量生成网页的地址"));
 }
 
 void MainWindow::OpenBusinessCard() {

@@ -34,6 +34,8 @@ public:
     // Opens an address (already percent-encoded) with the default handler; false when none took it.
     virtual bool OpenAddress(const QString& encodedAddress) = 0;
     virtual int ScreenHeight() = 0;
+    // The folder holding the running program; the empty text when the system cannot tell.
+    virtual QString ProgramFolder() = 0;
     virtual std::uint32_t TickMilliseconds() = 0;
     virtual DateTime Now() = 0;
 };
@@ -49,6 +51,7 @@ public:
     QString DesktopFolder() override;
     bool OpenAddress(const QString& encodedAddress) override;
     int ScreenHeight() override;
+    QString ProgramFolder() override;
     std::uint32_t TickMilliseconds() override;
     DateTime Now() override;
 };

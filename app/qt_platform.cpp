@@ -53,6 +53,8 @@ bool QtPlatform::OpenAddress(const QString& encodedAddress) {
     return url.isValid() && QDesktopServices::openUrl(url);
 }
 
+QString QtPlatform::ProgramFolder() { return QCoreApplication::applicationDirPath(); }
+
 int QtPlatform::ScreenHeight() {
     const QScreen* screen = QGuiApplication::primaryScreen();
     return screen ? screen->geometry().height() : 0;

@@ -35,6 +35,7 @@ public:
     std::vector<QString> opened;
     bool openSucceeds = true;
     int screenHeight = 1080;
+    QString programFolder;  // empty: unknown, so no batch page is found beside the program
     std::uint32_t tick = 1'000'000;
     pixmond::app::DateTime now{2019, 7, 3, 12, 5, 9};
 
@@ -46,6 +47,7 @@ public:
         return openSucceeds;
     }
     int ScreenHeight() override { return screenHeight; }
+    QString ProgramFolder() override { return programFolder; }
     std::uint32_t TickMilliseconds() override { return tick; }
     pixmond::app::DateTime Now() override { return now; }
 };

@@ -60,6 +60,7 @@ private slots:
         platform_.messages.clear();
         platform_.opened.clear();
         platform_.openSucceeds = true;
+        platform_.programFolder.clear();
     }
 
     void largeViewFollowsTheScreenHeight_data() {
@@ -250,6 +251,58 @@ private slots:
         QVERIFY(platform_.opened[1].endsWith(QStringLiteral("&desp=")));  // an empty feedback still sends
         QCOMPARE(platform_.messages.size(), std::size_t{opens ? 0u : 2u});
         for (const auto& shown : platform_.messages) QVERIFY(shown.text.contains(QStringLiteral("无法打开网址")));
+    }
+
+    // Without an address the button opens the page installed with the program, or else the one
+    // built beside it, from the disk; the address the build was given still comes first.
+    void batchPageBesideTheProgram_data() {
+        QTest::addColumn<QStringList>("pages");  // relative to a prefix; the program is in bin/
+        QTest::addColumn<bool>("configured");
+        QTest::addColumn<QString>("opened");      // relative to the prefix; empty: the box
+        const QString installed = QStringLiteral("share/pixmond/web/index.html");
+        const QString built = QStringLiteral("web/index.html");
+        QTest::newRow("installed") << QStringList{installed} << false << installed;
+        QTest::newRow("build folder") << QStringList{built} << false << built;
+        QTest::newRow("both: the installed one") << QStringList{installed, built} << false << installed;
+        QTest::newRow("address set") << QStringList{installed} << true << QString();
+        QTest::newRow("none") << QStringList{} << false << QString();
+    }
+    void batchPageBesideTheProgram() {
+        QFETCH(QStringList, pages);
+        QFETCH(bool, configured);
+        QFETCH(QString, opened);
+        QTemporaryDir temporary;
+        QVERIFY(temporary.isValid());
+        // A folder name that needs percent-encoding in an address.
+        const QDir prefix(temporary.filePath(QStringLiteral("批量 页#")));
+        QVERIFY(prefix.mkpath(QStringLiteral("bin")));
+        for (const QString& page : pages) {
+            QVERIFY(prefix.mkpath(QFileInfo(page).path()));
+            QFile file(prefix.filePath(page));
+            QVERIFY(file.open(QIODevice::WriteOnly));
+        }
+        // The build's program sits in build/app, beside build/web: the same depth as bin/.
+        platform_.programFolder = prefix.filePath(QStringLiteral("bin"));
+        MainWindow window(platform_, configured ? FullSettings() : AppSettings{});
+        window.show();
+        QTest::mouseClick(Named<QPushButton>(window, "按钮4"), Qt::LeftButton);
+
+        if (configured) {
+            QCOMPARE(platform_.opened, std::vector<QString>{QStringLiteral("https://example.com/batch?from=pixmond")});
+        } else if (opened.isEmpty()) {
+            QVERIFY(platform_.opened.empty());
+            QCOMPARE(platform_.messages.size(), std::size_t{1});
+            QVERIFY(platform_.messages[0].text.contains(QStringLiteral("批量生成网页")));
+        } else {
+            QCOMPARE(platform_.opened.size(), std::size_t{1});
+            const QString address = platform_.opened[0];
+            QVERIFY2(address.startsWith(QStringLiteral("file:///")) && !address.contains(QLatin1Char(' ')) &&
+                         !address.contains(QStringLiteral("#")) && address.contains(QStringLiteral("%E6%89%B9")),
+                     qPrintable(address));
+            const QUrl url = QUrl::fromEncoded(address.toLatin1(), QUrl::StrictMode);
+            QCOMPARE(url.toLocalFile(), QFileInfo(prefix.filePath(opened)).canonicalFilePath());
+            QVERIFY(platform_.messages.empty());
+        }
     }
 
     // The picture is a real code of the mobile address, made by our module.
