@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "pixmond/pixmond.h"
+#include "pixmond/qr.h"
 
 namespace {
 
@@ -40,6 +41,19 @@ std::vector<std::uint8_t> PngRows(const pixmond::ByteMatrix& grid, std::int32_t 
     return rows;
 }
 
+// The module's picture code draws from a record holding the symbol's modules.
+pixmond::QrCode Record(const pixmond::Symbol& symbol) {
+    pixmond::ByteMatrix matrix(symbol.size(), symbol.size());
+    for (int y = 0; y < symbol.size(); ++y) {
+        const auto row = symbol.row(y);
+        for (int x = 0; x < symbol.size(); ++x) matrix.Set(x, y, row[static_cast<std::size_t>(x)]);
+    }
+    pixmond::QrCode record;
+    record.SetDimension(symbol.size());
+    record.SetMatrix(std::move(matrix));
+    return record;
+}
+
 }  // namespace
 
 extern "C" {
@@ -65,10 +79,10 @@ EMSCRIPTEN_KEEPALIVE std::uint8_t* pixmond_text_buffer(std::size_t length) {
 EMSCRIPTEN_KEEPALIVE int pixmond_make(std::size_t length, int level, std::int32_t side, std::uint32_t background,
                                       std::uint32_t foreground, int format) {
     try {
-        const std::string text =
-            pixmond::FromUtf8(std::string_view(reinterpret_cast<const char*>(g_text.data()), length));
-        pixmond::QrCode record;
-        g_size = pixmond::CheckAndEncode(record, text, kLevels[level], side, side);
+        const std::string_view text(reinterpret_cast<const char*>(g_text.data()), length);
+        const pixmond::SizedSymbol sized = pixmond::EncodeForPicture(text, kLevels[level], side, side);
+        g_size = {sized.width, sized.height};
+        const pixmond::QrCode record = Record(sized.symbol);
         if (format == kBmp)
             g_result = pixmond::DrawPicture(record, g_size.width, g_size.height, background, foreground);
         else
