@@ -5,19 +5,14 @@
 import assert from 'node:assert/strict';
 import { readFileSync } from 'node:fs';
 import { join } from 'node:path';
-import { after, before, test } from 'node:test';
+import { test } from 'node:test';
 
 import {
-  assertSamePixels, cliPicture, cliReport, downloadAll, generate, launchBrowser, openPage, readBmp, readPng,
-  refusedLines, removeTemporaryFolders, setOptions, stem, zbarRead,
+  assertSamePixels, cliPicture, cliReport, downloadAll, generate, openPage, readBmp, readPng,
+  refusedLines, setOptions, stem, useBrowser, zbarRead,
 } from './support.mjs';
 
-let browser;
-before(async () => { browser = await launchBrowser(); });
-after(async () => {
-  await browser?.close();
-  removeTemporaryFolders();
-});
+const browser = useBrowser();
 
 const LONG_URL = `https://example.com/${'path/'.repeat(40)}page?query=${'abc123'.repeat(30)}&lang=zh-CN`;
 const MIXED = [
@@ -33,7 +28,7 @@ const MIXED = [
 ];
 
 test('PNG: each line a picture with pixmond-cli\'s pixels that zbar reads back; refusals listed by line', async () => {
-  const { page, close } = await openPage(browser);
+  const { page, close } = await openPage(browser());
   const options = { foreground: '#1e3a8a', background: '#fff8e7', format: 'png' };
   await setOptions(page, options);
   await page.getByLabel('每行一个文本').fill(MIXED.join('\n'));
@@ -77,7 +72,7 @@ test('PNG: each line a picture with pixmond-cli\'s pixels that zbar reads back; 
 });
 
 test('BMP and SVG: the bytes pixmond-cli writes, at another level and an odd size', async () => {
-  const { page, close } = await openPage(browser);
+  const { page, close } = await openPage(browser());
   const lines = ['你好', 'Pixmond 批量生成', '0123456789'];
   await page.getByLabel('每行一个文本').fill(lines.join('\r\n'));
   // One page, two runs: the second run's ZIP holds only its own pictures.
@@ -97,7 +92,7 @@ test('BMP and SVG: the bytes pixmond-cli writes, at another level and an odd siz
 });
 
 test('opening a list: UTF-8, GB18030, a drop on the page, and a file that is no text', async () => {
-  const { page, close } = await openPage(browser);
+  const { page, close } = await openPage(browser());
   const textArea = page.getByLabel('每行一个文本');
   const status = page.locator('#file-status');
   const cases = [

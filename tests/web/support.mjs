@@ -7,6 +7,7 @@ import { spawnSync } from 'node:child_process';
 import { mkdtempSync, readdirSync, rmSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
+import { after, before } from 'node:test';
 import { pathToFileURL } from 'node:url';
 
 import { chromium } from 'playwright-core';
@@ -16,7 +17,19 @@ export const PAGE = process.env.PIXMOND_WEB_PAGE;
 export const CLI = process.env.PIXMOND_CLI;
 assert.ok(PAGE && CLI, 'PIXMOND_WEB_PAGE and PIXMOND_CLI name the page and pixmond-cli');
 
-export async function launchBrowser() {
+// One browser for a test file, closed with its temporary folders after the last test. Returns
+// the browser's getter.
+export function useBrowser() {
+  let browser;
+  before(async () => { browser = await launchBrowser(); });
+  after(async () => {
+    await browser?.close();
+    removeTemporaryFolders();
+  });
+  return () => browser;
+}
+
+async function launchBrowser() {
   const args = ['--disable-gpu', '--disable-background-networking', '--disable-component-update',
                 '--disable-sync', '--no-first-run'];
   // Chromium's sandbox refuses to start as root.

@@ -5,19 +5,14 @@
 import assert from 'node:assert/strict';
 import { readFileSync, writeFileSync } from 'node:fs';
 import { join } from 'node:path';
-import { after, before, test } from 'node:test';
+import { test } from 'node:test';
 
 import {
-  CLI, assertSamePixels, downloadAll, generate, launchBrowser, openPage, readPng, refusedLines,
-  removeTemporaryFolders, run, temporaryFolder, zbarRead,
+  CLI, assertSamePixels, downloadAll, generate, openPage, readPng, refusedLines,
+  run, temporaryFolder, useBrowser, zbarRead,
 } from './support.mjs';
 
-let browser;
-before(async () => { browser = await launchBrowser(); });
-after(async () => {
-  await browser?.close();
-  removeTemporaryFolders();
-});
+const browser = useBrowser();
 
 // A fixed-seed list: Chinese, ASCII, digits and addresses, every 50th line empty, CRLF endings.
 function seededList(count, seed) {
@@ -51,7 +46,7 @@ test('1,000 lines from a file: pixmond-cli --batch\'s files and pixels, progress
   const texts = lines.filter((l) => l !== '').length;
   assert.equal(texts, 980);
 
-  const { page, close } = await openPage(browser);
+  const { page, close } = await openPage(browser());
   await page.getByLabel('打开文本文件').setInputFiles(list);
   await page.locator('#file-status', { hasText: '1000 行，其中 980 行有文本' }).waitFor();
 

@@ -4,54 +4,48 @@
 #include <emscripten/emscripten.h>
 
 #include <cstdint>
-#include <cstring>
-#include <exception>
 #include <new>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <vector>
 
-#include "pixmond/pixmond.h"
 #include "pixmond/qr.h"
+#include "pixmond/render/bmp.h"
+#include "pixmond/render/layout.h"
+#include "pixmond/render/svg.h"
 
 namespace {
 
 std::vector<std::uint8_t> g_text;
 std::vector<std::uint8_t> g_result;
-pixmond::CheckedSize g_size;
+std::int32_t g_width = 0;
+std::int32_t g_height = 0;
 
 enum Format : int { kPngRows = 0, kSvg = 1, kBmp = 2 };
 enum Status : int { kMade = 0, kRefused = 1, kNoMemory = 2 };
 
 constexpr const char* kLevels[] = {"L", "M", "Q", "H"};
+// The module's own pictures: two light modules around the symbol.
+constexpr std::int32_t kQuietZone = 2;
 
 void SetResult(std::string_view text) { g_result.assign(text.begin(), text.end()); }
 
-// The scaled grid as PNG scan lines before compression: each row a filter byte of 0 (none)
-// and then the pixels, 1 bit each, most significant first, 1 the foreground.
-std::vector<std::uint8_t> PngRows(const pixmond::ByteMatrix& grid, std::int32_t width, std::int32_t height) {
-    const std::size_t rowBytes = 1 + (static_cast<std::size_t>(width) + 7) / 8;
-    std::vector<std::uint8_t> rows(rowBytes * static_cast<std::size_t>(height), 0);
-    for (std::int32_t y = 0; y < height; ++y) {
-        const std::uint8_t* cells = grid.Row(y);
+// The picture as PNG scan lines before compression: each row a filter byte of 0 (none) and
+// then the pixels, 1 bit each, most significant first, 1 the foreground. The page adds the
+// PNG file around them; the pixels are the scaling rule's, as in every other format.
+std::vector<std::uint8_t> PngRows(const pixmond::Symbol& symbol, const pixmond::render::PictureOptions& options) {
+    const pixmond::render::Layout layout(symbol.size(), options);
+    const std::size_t width = static_cast<std::size_t>(layout.width());
+    const std::size_t rowBytes = 1 + (width + 7) / 8;
+    std::vector<std::uint8_t> rows(rowBytes * static_cast<std::size_t>(layout.height()), 0);
+    std::vector<std::uint8_t> pixels(width);
+    for (std::int32_t y = 0; y < layout.height(); ++y) {
+        layout.FillRow(symbol, y, pixels.data());
         std::uint8_t* row = rows.data() + rowBytes * static_cast<std::size_t>(y) + 1;
-        for (std::int32_t x = 0; x < width; ++x)
-            if (cells[x] == pixmond::ByteMatrix::kDark) row[x >> 3] |= static_cast<std::uint8_t>(0x80u >> (x & 7));
+        for (std::size_t x = 0; x < width; ++x) row[x >> 3] |= static_cast<std::uint8_t>(pixels[x] << (7 - (x & 7)));
     }
     return rows;
-}
-
-// The module's picture code draws from a record holding the symbol's modules.
-pixmond::QrCode Record(const pixmond::Symbol& symbol) {
-    pixmond::ByteMatrix matrix(symbol.size(), symbol.size());
-    for (int y = 0; y < symbol.size(); ++y) {
-        const auto row = symbol.row(y);
-        for (int x = 0; x < symbol.size(); ++x) matrix.Set(x, y, row[static_cast<std::size_t>(x)]);
-    }
-    pixmond::QrCode record;
-    record.SetDimension(symbol.size());
-    record.SetMatrix(std::move(matrix));
-    return record;
 }
 
 }  // namespace
@@ -69,11 +63,11 @@ EMSCRIPTEN_KEEPALIVE std::uint8_t* pixmond_text_buffer(std::size_t length) {
     return g_text.data();
 }
 
-// Makes the picture of the first length bytes of the text buffer.
+// Makes the picture of the first length bytes of the text buffer, as pixmond-cli makes it.
 //  level: 0 L, 1 M, 2 Q, 3 H. side: the picture's width and height in pixels (the module
-//  checks the range). Colours are 0x00BBGGRR. format: a Format.
-// Returns a Status. Made: the result holds the picture (PNG rows, SVG or BMP); refused: the
-// module's report as UTF-8 text.
+//  checks the range as the command line's entry does). Colours are 0x00BBGGRR. format: a Format.
+// Returns a Status. Made: the result holds the picture (PNG scan lines, SVG or BMP) and
+// pixmond_picture_width/height its size; refused: the module's report as UTF-8 text.
 // Preconditions (not checked): length <= the last pixmond_text_buffer length; 0 <= level <= 3;
 // format is a Format.
 EMSCRIPTEN_KEEPALIVE int pixmond_make(std::size_t length, int level, std::int32_t side, std::uint32_t background,
@@ -81,18 +75,29 @@ EMSCRIPTEN_KEEPALIVE int pixmond_make(std::size_t length, int level, std::int32_
     try {
         const std::string_view text(reinterpret_cast<const char*>(g_text.data()), length);
         const pixmond::SizedSymbol sized = pixmond::EncodeForPicture(text, kLevels[level], side, side);
-        g_size = {sized.width, sized.height};
-        const pixmond::QrCode record = Record(sized.symbol);
-        if (format == kBmp)
-            g_result = pixmond::DrawPicture(record, g_size.width, g_size.height, background, foreground);
-        else
-            g_result = PngRows(pixmond::ScaleMatrix(record, g_size.width, g_size.height), g_size.width, g_size.height);
+        const pixmond::render::PictureOptions options{sized.width, sized.height, background, foreground, kQuietZone};
+        g_width = sized.width;
+        g_height = sized.height;
+        switch (format) {
+            case kBmp:
+                g_result = pixmond::render::Bmp(sized.symbol, options);
+                break;
+            case kSvg:
+                SetResult(pixmond::render::Svg(sized.symbol, options));
+                break;
+            default:
+                g_result = PngRows(sized.symbol, options);
+        }
         return kMade;
     } catch (const std::bad_alloc&) {
         SetResult("out of memory");
         return kNoMemory;
     } catch (const pixmond::ModuleFailure& failure) {
+        // The report as the command line shows it.
         SetResult(failure.what());
+        return kRefused;
+    } catch (const std::invalid_argument& error) {
+        SetResult(error.what());
         return kRefused;
     }
 }
@@ -100,7 +105,7 @@ EMSCRIPTEN_KEEPALIVE int pixmond_make(std::size_t length, int level, std::int32_
 EMSCRIPTEN_KEEPALIVE const std::uint8_t* pixmond_result() { return g_result.data(); }
 EMSCRIPTEN_KEEPALIVE std::size_t pixmond_result_size() { return g_result.size(); }
 // The size of the last picture made, in pixels.
-EMSCRIPTEN_KEEPALIVE std::int32_t pixmond_picture_width() { return g_size.width; }
-EMSCRIPTEN_KEEPALIVE std::int32_t pixmond_picture_height() { return g_size.height; }
+EMSCRIPTEN_KEEPALIVE std::int32_t pixmond_picture_width() { return g_width; }
+EMSCRIPTEN_KEEPALIVE std::int32_t pixmond_picture_height() { return g_height; }
 
 }  // extern "C"
