@@ -2,7 +2,9 @@
 
 #include <fcntl.h>
 #include <png.h>
+#include <linux/capability.h>
 #include <pty.h>
+#include <sys/prctl.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -74,7 +76,17 @@ RunResult RunCli(const std::vector<std::string>& args, const std::string& input,
     return result;
 }
 
-RunResult RunCliWithStdin(const std::vector<std::string>& args, int stdinFd, const fs::path& dir) {
+namespace {
+
+// Root passes over file permissions by these capabilities; without them a folder's permissions
+// hold for root as for anyone. Dropped from the bounding set, they stay gone across exec.
+void DropPermissionOverride() {
+    if (::geteuid() != 0) return;
+    for (const int capability : {CAP_DAC_OVERRIDE, CAP_DAC_READ_SEARCH, CAP_FOWNER})
+        if (::prctl(PR_CAPBSET_DROP, capability, 0, 0, 0) != 0) ::_exit(125);
+}
+
+RunResult Spawn(const std::vector<std::string>& args, int stdinFd, const fs::path& dir, bool withoutOverride) {
     // Files rather than pipes: no deadlock however much the child writes.
     const TempDir io;
     std::vector<std::string> argvStrings{PIXMOND_CLI};
@@ -93,6 +105,7 @@ RunResult RunCliWithStdin(const std::vector<std::string>& args, int stdinFd, con
             ::close(0);
         ::dup2(out, 1);
         ::dup2(err, 2);
+        if (withoutOverride) DropPermissionOverride();
         if (::chdir(dir.c_str()) != 0) ::_exit(126);
         ::execv(argv[0], argv.data());
         ::_exit(127);
@@ -108,6 +121,16 @@ RunResult RunCliWithStdin(const std::vector<std::string>& args, int stdinFd, con
     result.out = Slurp(io / "out");
     result.err = Slurp(io / "err");
     return result;
+}
+
+}  // namespace
+
+RunResult RunCliWithStdin(const std::vector<std::string>& args, int stdinFd, const fs::path& dir) {
+    return Spawn(args, stdinFd, dir, false);
+}
+
+RunResult RunCliWithoutOverride(const std::vector<std::string>& args, const fs::path& dir) {
+    return Spawn(args, -1, dir, true);
 }
 
 RunResult RunCliPiped(const std::vector<std::string>& args, const std::string& input, const fs::path& dir) {

@@ -27,6 +27,11 @@ RunResult RunCli(const std::vector<std::string>& args, const std::string& input 
 RunResult RunCliWithStdin(const std::vector<std::string>& args, int stdinFd,
                           const std::filesystem::path& dir = std::filesystem::current_path());
 
+// The same with standard input closed and, when run as root, the child without root's power to
+// pass over file permissions (status 125 when it cannot give that up): a read-only folder is
+// read-only for it, as for any user.
+RunResult RunCliWithoutOverride(const std::vector<std::string>& args, const std::filesystem::path& dir);
+
 // The same with input written into a pipe, while the child reads it, by a second thread.
 RunResult RunCliPiped(const std::vector<std::string>& args, const std::string& input,
                       const std::filesystem::path& dir = std::filesystem::current_path());

@@ -14,6 +14,7 @@
 
 using namespace pixmond;
 using clitest::RunCli;
+using clitest::RunCliWithoutOverride;
 using clitest::RunOnTerminal;
 using clitest::TempDir;
 
@@ -229,13 +230,18 @@ TEST(Program, ExitStatusAndMessagesForRefusalsAndBadInput) {
     }
 }
 
+// Run as root too (as in CI): the child gives up root's power to write anywhere.
 TEST(Program, AReadOnlyFolderGetsNoFile) {
-    if (::geteuid() == 0) GTEST_SKIP() << "root writes into read-only folders";
     const TempDir dir;
+    // The same command writes where it may, so the refusal below is the folder's doing.
+    const auto writable = RunCliWithoutOverride({"x", "-o", "a.png"}, dir.path());
+    ASSERT_EQ(writable.status, 0) << writable.err;
+    std::filesystem::remove(dir / "a.png");
     std::filesystem::permissions(dir.path(), std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
-    const auto r = RunCli({"x", "-o", "a.png"}, "", dir.path());
+    const auto r = RunCliWithoutOverride({"x", "-o", "a.png"}, dir.path());
     std::filesystem::permissions(dir.path(), std::filesystem::perms::owner_all);
-    EXPECT_EQ(r.status, 2);
+    EXPECT_EQ(r.status, 2) << r.err;
+    EXPECT_NE(r.err.find("a.png"), std::string::npos) << r.err;
     EXPECT_TRUE(dir.Names().empty());
 }
 
