@@ -42,7 +42,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         const auto v = static_cast<std::int32_t>(data[4 * i] | data[4 * i + 1] << 8 | data[4 * i + 2] << 16 |
                                                  static_cast<std::uint32_t>(data[4 * i + 3]) << 24);
         numbers.push_back(v);
-        list += (i ? "," : "") + std::to_string(v);
+        if (i) list += ',';
+        list += std::to_string(v);
     }
     FUZZ_CHECK(pixmond::ParseList(list, ",") == numbers);
     return 0;
