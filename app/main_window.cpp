@@ -6,7 +6,6 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScopeGuard>
-#include <QtConcurrent/QtConcurrentRun>
 
 #include "batch_page.h"
 #include "code_reading.h"
@@ -64,7 +63,6 @@ MainWindow::MainWindow(Platform& platform, AppSettings settings, QWidget* parent
     connect(clipboard, &QPushButton::clicked, this, &MainWindow::TakeClipboardText);
     connect(batch, &QPushButton::clicked, this, &MainWindow::OpenBatchPage);
     connect(card, &QPushButton::clicked, this, &MainWindow::OpenBusinessCard);
-    connect(&worker_, &QFutureWatcher<PictureOutcome>::finished, this, &MainWindow::FinishGeneration);
 
     // A code read from a picture only fills the edit box; the user generates when ready.
     auto* reading = new CodeReading(platform_, this);
@@ -82,7 +80,9 @@ MainWindow::MainWindow(Platform& platform, AppSettings settings, QWidget* parent
     move(50, 50);
 }
 
-MainWindow::~MainWindow() { worker_.waitForFinished(); }
+MainWindow::~MainWindow() {
+    if (worker_.valid()) worker_.wait();
+}
 
 QString MainWindow::EditText() const { return EditBoxText(*edit_); }
 
@@ -115,21 +115,28 @@ void MainWindow::GenerateRandomColour() {
 }
 
 // The module keeps one process-wide record, so one generation at a time: the buttons stay
-// disabled until the worker has handed its picture back.
+// disabled until the worker has handed its picture back. The worker is a thread of the standard
+// library and its picture travels in a std::future, a hand-over that ThreadSanitizer can follow;
+// the window only hears through its event queue that the picture is there.
 void MainWindow::StartGeneration(std::string moduleText, std::uint32_t foreground) {
+    const std::int64_t width = picture_->width();
+    const std::int32_t height = picture_->height();
+    worker_ = std::async(std::launch::async, [this, text = std::move(moduleText), width, height, foreground] {
+        const auto tell = qScopeGuard(
+            [this] { QMetaObject::invokeMethod(this, &MainWindow::FinishGeneration, Qt::QueuedConnection); });
+        return MakeQrPicture(text, width, height, Colour{foreground});
+    });
     SetGenerating(true);
-    worker_.setFuture(QtConcurrent::run(MakeQrPicture, std::move(moduleText), std::int64_t{picture_->width()},
-                                        std::int32_t{picture_->height()}, Colour{foreground}));
     emit GenerationStarted();
 }
 
 // A module failure is shown and the window goes on: the user's text stays for mending. Anything
-// else the worker threw comes out of result() on this thread, after the buttons are back, and
-// the application's guard shows it.
+// else the worker threw comes out of get() on this thread, after the buttons are back, and the
+// application's guard shows it.
 void MainWindow::FinishGeneration() {
     SetGenerating(false);
     const auto finished = qScopeGuard([this] { emit GenerationFinished(); });
-    const PictureOutcome outcome = worker_.result();
+    const PictureOutcome outcome = worker_.get();
     if (outcome.failureReport) {
         platform_.ShowMessage(QString::fromUtf8(*outcome.failureReport), kFailureTitle,
                               BoxIcon::Error);

@@ -1,10 +1,10 @@
 #pragma once
 // The program's main window: the text, the picture, and the entries to everything else.
 
-#include <QFutureWatcher>
 #include <QMainWindow>
 
 #include <cstdint>
+#include <future>
 #include <optional>
 #include <string>
 
@@ -66,7 +66,7 @@ private:
     QPlainTextEdit* edit_ = nullptr;
     QPushButton* generate_ = nullptr;
     QPushButton* randomColour_ = nullptr;
-    QFutureWatcher<PictureOutcome> worker_;
+    std::future<PictureOutcome> worker_;
     bool generating_ = false;
     std::optional<std::uint32_t> lastSeed_;
 };
