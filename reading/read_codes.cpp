@@ -20,6 +20,11 @@ constexpr std::int64_t kMaxDoubledArea = 2048 * 2048;
 
 // Cheapest first; each later look only runs when the earlier ones found nothing.
 constexpr std::array<Look, 5> kPlan = {Look::Plain, Look::Inverted, Look::Halved, Look::Binarized, Look::Doubled};
+// From this many pixels on, a picture is most often a photo or a large screenshot whose codes
+// have modules of many pixels: the halved copy (a quarter of the work, and the camera's grain
+// averaged away) goes first.
+constexpr std::int64_t kLargeArea = 1000 * 1000;
+constexpr std::array<Look, 5> kLargePlan = {Look::Halved, Look::Plain, Look::Inverted, Look::Binarized, Look::Doubled};
 
 struct Extent {
     std::int32_t top, bottom, middleX, middleY, size;
@@ -98,7 +103,10 @@ std::optional<PackedGrey> CopyFor(Look look, const PackedGrey& plain) {
 
 }  // namespace
 
-std::vector<FoundCode> ReadCodes(const GreyPicture& picture) { return ReadCodesWith(picture, kPlan); }
+std::vector<FoundCode> ReadCodes(const GreyPicture& picture) {
+    const bool large = std::int64_t{picture.width} * picture.height >= kLargeArea;
+    return ReadCodesWith(picture, large ? kLargePlan : kPlan);
+}
 
 std::vector<FoundCode> ReadCodesWith(const GreyPicture& picture, std::span<const Look> looks, bool everyLook) {
     detail::CheckPicture(picture);

@@ -54,7 +54,7 @@ struct FoundCode {
 };
 
 // The ways a picture is looked at. Plain is zbar on the picture as it is; the others are copies
-// zbar is given when the plain look finds nothing.
+// zbar is given when the looks before them found nothing.
 enum class Look {
     Plain,
     Inverted,  // light modules on a dark ground
@@ -64,8 +64,11 @@ enum class Look {
 };
 
 // Every code found, top to bottom, then left to right within a row of codes (codes whose
-// middles lie within the vertical extent of the row's first code). A code found by more than
-// one look is given once. Throws BadPicture, ReadingFailure, std::bad_alloc.
+// middles lie within the vertical extent of the row's first code). The looks are tried in turn
+// until one finds a code: plain, inverted, halved, binarized, doubled; from a million pixels on,
+// halved first (doubled only up to 2048 × 2048 pixels). So codes of different kinds in one
+// picture (one dark on light, one light on dark) are not all found. Thread-safe.
+// Throws BadPicture, ReadingFailure, std::bad_alloc.
 std::vector<FoundCode> ReadCodes(const GreyPicture& picture);
 
 // The same with the given looks, tried in order until one finds a code (every look when
