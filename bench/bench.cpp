@@ -1,6 +1,6 @@
-// Text to finished module matrix, level H: pixmond beside libqrencode and qrcodegen, plus
-// pixmond's whole picture path. Every implementation gets the text a reader would get back:
-// pixmond takes GB18030, the peers take UTF-8.
+// Text to finished module matrix, level H: pixmond's two entries beside libqrencode and
+// qrcodegen, plus pixmond's whole picture path. Every implementation gets the text a reader
+// would get back: pixmond's window entry takes GB18030, its UTF-8 entry and the peers UTF-8.
 #include <benchmark/benchmark.h>
 #include <qrencode.h>
 
@@ -62,6 +62,16 @@ void Pixmond(benchmark::State& state, const std::string& gb18030) {
     state.counters["version"] = version;
 }
 
+void PixmondUtf8(benchmark::State& state, const std::string& utf8) {
+    std::int32_t version = 0;
+    for (auto _ : state) {
+        const pixmond::Symbol symbol = pixmond::Encode(utf8, pixmond::Level::H);
+        benchmark::DoNotOptimize(symbol.row(0).data());
+        version = symbol.version();
+    }
+    state.counters["version"] = version;
+}
+
 void Libqrencode(benchmark::State& state, const std::string& utf8) {
     std::int32_t version = 0;
     for (auto _ : state) {
@@ -108,6 +118,7 @@ int main(int argc, char** argv) {
         }
         const std::string gb18030 = pixmond::FromUtf8(c.utf8);
         benchmark::RegisterBenchmark(("symbol/" + name + "/pixmond").c_str(), Pixmond, gb18030);
+        benchmark::RegisterBenchmark(("symbol/" + name + "/pixmond-utf8").c_str(), PixmondUtf8, c.utf8);
         benchmark::RegisterBenchmark(("symbol/" + name + "/libqrencode").c_str(), Libqrencode, c.utf8);
         benchmark::RegisterBenchmark(("symbol/" + name + "/qrcodegen").c_str(), Qrcodegen, c.utf8);
     }

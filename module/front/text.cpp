@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdint>
+#include <cstring>
 #include <string>
 
 #include "pixmond/failure.h"
@@ -116,7 +118,12 @@ std::optional<Utf8Fault> FindUtf8Fault(std::string_view s) noexcept {
         std::size_t n = 0;
         unsigned char lo = 0x80, hi = 0xBF;  // the allowed range of the second byte
         if (c < 0x80) {
+            // ASCII, the usual case, eight bytes at a time.
             ++i;
+            for (std::uint64_t word; i + 8 <= s.size(); i += 8) {
+                std::memcpy(&word, s.data() + i, 8);
+                if (word & 0x8080808080808080u) break;
+            }
             continue;
         } else if (c >= 0xC2 && c <= 0xDF) {
             n = 1;

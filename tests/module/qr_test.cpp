@@ -317,3 +317,58 @@ TEST(FailureKinds, TheGb18030EntrysRefusals) {
     EXPECT_EQ(FailureOf([] { GetVersionByNumber(41); }).kind, FailureKind::Internal);
     EXPECT_EQ(FailureOf([] { FailureReport(); }).kind, FailureKind::Internal);
 }
+
+namespace {
+
+// Well-formed UTF-8 from the definition: decode each sequence and refuse overlong forms,
+// surrogates and values past U+10FFFF. The offset of the first bad sequence and whether the
+// text ends inside a sequence that started well.
+std::optional<Utf8Fault> PlainUtf8Fault(std::string_view s) {
+    for (std::size_t i = 0; i < s.size();) {
+        const auto c = static_cast<unsigned char>(s[i]);
+        const std::size_t n = c < 0x80 ? 0 : (c & 0xE0) == 0xC0 ? 1 : (c & 0xF0) == 0xE0 ? 2 : (c & 0xF8) == 0xF0 ? 3 : 9;
+        if (n == 9) return Utf8Fault{i, false};
+        std::uint32_t value = n == 0 ? c : c & (0x3Fu >> n);
+        // Whether some ending of the sequence so far, with `left` bytes to come, is a scalar
+        // value that needs all n + 1 bytes: nothing overlong, no surrogate, nothing too large.
+        const auto possible = [&](std::size_t left) {
+            const std::uint32_t low = value << (6 * left), high = low + ((1u << (6 * left)) - 1);
+            const std::uint32_t least = n == 0 ? 0 : n == 1 ? 0x80 : n == 2 ? 0x800 : 0x10000;
+            return high >= least && low <= 0x10FFFF && !(low >= 0xD800 && high <= 0xDFFF);
+        };
+        if (!possible(n)) return Utf8Fault{i, false};
+        std::size_t k = 1;
+        for (; k <= n && i + k < s.size(); ++k) {
+            const auto t = static_cast<unsigned char>(s[i + k]);
+            if ((t & 0xC0) != 0x80) return Utf8Fault{i, false};
+            value = value << 6 | (t & 0x3Fu);
+            if (!possible(n - k)) return Utf8Fault{i, false};
+        }
+        if (k <= n) return Utf8Fault{i, true};
+        i += n + 1;
+    }
+    return std::nullopt;
+}
+
+}  // namespace
+
+TEST(Utf8Entry, FaultFinderAgreesWithTheDefinitionOnSeededBytes) {
+    std::mt19937 rng(77);
+    int faults = 0, cutShort = 0;
+    for (int i = 0; i < 20000; ++i) {
+        // Runs of ASCII of every length around the eight-byte steps, then a few bytes of anything.
+        std::string s(rng() % 40, 'a');
+        for (int k = static_cast<int>(rng() % 5); k > 0; --k) s += static_cast<char>(rng() % 2 ? 0x80 + rng() % 0x80 : rng() % 0x100);
+        if (rng() % 3 == 0) s += std::string(rng() % 20, 'z');
+        const auto expected = PlainUtf8Fault(s);
+        const auto found = FindUtf8Fault(s);
+        ASSERT_EQ(found.has_value(), expected.has_value()) << i;
+        if (!found) continue;
+        ASSERT_EQ(found->offset, expected->offset) << i;
+        ASSERT_EQ(found->cutShort, expected->cutShort) << i << " " << testing::PrintToString(s.substr(found->offset));
+        ++faults;
+        cutShort += found->cutShort;
+    }
+    EXPECT_GT(faults, 5000);
+    EXPECT_GT(cutShort, 200);
+}
