@@ -12,13 +12,13 @@
 #include "symbol/matrix_apply.h"
 #include "symbol/packed_penalty.h"
 
-// Counting bits is most of the penalty work: where the compiler can pick the bit-count
-// instruction at load time, the mask search is built twice and the better one chosen then.
-#if defined(__GNUC__) && !defined(__clang__) && defined(__x86_64__) && !defined(__SANITIZE_ADDRESS__) && \
-    !defined(__SANITIZE_THREAD__)
-#define PIXMOND_BIT_COUNT_CLONES __attribute__((target_clones("popcnt", "default")))
-#else
-#define PIXMOND_BIT_COUNT_CLONES
+// Counting bits is most of the penalty work: on x86-64 the mask search is built twice, with
+// and without the bit-count instruction, and the first search picks one by a single CPUID.
+// (Compiler-made clones would pick at load time, but through the C runtime's full processor
+// survey, which costs a program that makes one code more than the instruction saves.)
+#if defined(__GNUC__) && defined(__x86_64__)
+#include <cpuid.h>
+#define PIXMOND_BIT_COUNT_VARIANT 1
 #endif
 
 namespace pixmond {
@@ -29,8 +29,9 @@ namespace {
 constexpr std::int32_t kPlaneLines = 64 * kLineWords;
 using Plane = std::array<std::uint64_t, static_cast<std::size_t>(kPlaneLines * kLineWords)>;
 
+// Line `line` of lines laid out as in a Plane (only the lines read need exist).
 template <std::size_t W>
-Bits<W> Load(const Plane& p, std::int32_t line) noexcept {
+Bits<W> Load(const std::uint64_t* p, std::int32_t line) noexcept {
     Bits<W> b;
     const auto at = static_cast<std::size_t>(line * kLineWords);
     for (std::size_t i = 0; i < W; ++i) b.w[i] = p[at + i];
@@ -48,7 +49,12 @@ struct Frame {
     // Per mask: the dark cells of the function patterns and version information, and the data
     // cells the mask inverts. Format and data cells come from the placed bits, which are 0 on
     // every other cell, so a line of the symbol is placed XOR this.
-    std::array<Plane, 8> maskRows{}, maskCols{};
+    // Only the symbol's own lines are kept (a small symbol's frame stays small, which matters
+    // to a program that makes one code): line i of mask m is at MaskRows(m) + i × kLineWords.
+    std::vector<std::uint64_t> masks;  // per mask: dim row lines, then dim column lines
+    const std::uint64_t* MaskRows(std::size_t mask) const noexcept { return masks.data() + (2 * mask) * LineSpan(); }
+    const std::uint64_t* MaskCols(std::size_t mask) const noexcept { return masks.data() + (2 * mask + 1) * LineSpan(); }
+    std::size_t LineSpan() const noexcept { return static_cast<std::size_t>(dim) * kLineWords; }
     std::vector<std::uint32_t> slots;   // data cells in placement order: row word << 6 | bit
     // How each whole code word lies. Most lie in a column pair (x, x − 1) on rows that go up or
     // down one at a time, cells in one word, so that a row takes two bits at once: either as
@@ -84,7 +90,44 @@ constexpr std::array<std::array<std::int32_t, 8>, 4> kFormatBits = [] {
 static_assert(kFormatBits[0][0] == 0x5412);   // M, mask 0
 static_assert(kFormatBits[1][0] == 0b111011111000100);  // L, mask 0
 
-void SetCell(Plane& rows, Plane& cols, std::int32_t x, std::int32_t y) noexcept {
+// Every mask repeats every 12 cells along a line and every 12 lines (its terms are x and y
+// modulo 2, 3 and 4), so a line of a mask is one of 12 patterns: kMaskLines[mask][i % 12] is
+// line i of the mask, bit j set when the mask inverts cell j of that line; rows and columns
+// get a table each, as masks 1, 2 and 4 treat x and y differently.
+struct MaskLines {
+    std::array<std::array<std::array<std::uint64_t, kLineWords>, 12>, 8> rows{}, cols{};
+};
+constexpr MaskLines kMaskLines = [] {
+    MaskLines t{};
+    for (std::int32_t mask = 0; mask < 8; ++mask)
+        for (std::int32_t line = 0; line < 12; ++line)
+            for (std::int32_t j = 0; j < 64 * kLineWords; ++j) {
+                const auto m = static_cast<std::size_t>(mask), l = static_cast<std::size_t>(line);
+                const auto w = static_cast<std::size_t>(j >> 6);
+                const std::uint64_t bit = std::uint64_t{1} << (j & 63);
+                if (MaskHelper::MaskInverts(mask, j, line)) t.rows[m][l][w] |= bit;  // row `line`, column j
+                if (MaskHelper::MaskInverts(mask, line, j)) t.cols[m][l][w] |= bit;  // column `line`, row j
+            }
+    return t;
+}();
+static_assert(kMaskLines.rows[1][0][0] == ~std::uint64_t{0} && kMaskLines.rows[1][1][0] == 0);  // mask 1: even rows
+static_assert(kMaskLines.cols[2][0][0] == ~std::uint64_t{0} && kMaskLines.cols[2][1][0] == 0);  // mask 2: x % 3 == 0
+static_assert(kMaskLines.rows[0][0][0] == 0x5555555555555555u && kMaskLines.cols[0][1][0] == 0xAAAAAAAAAAAAAAAAu);
+// Periodic in both directions: line 12 and cell 12 of each line repeat line 0 and cell 0.
+static_assert([] {
+    for (std::int32_t mask = 0; mask < 8; ++mask)
+        for (std::int32_t a = 0; a < 24; ++a)
+            for (std::int32_t b = 0; b < 24; ++b)
+                if (MaskHelper::MaskInverts(mask, a, b) != MaskHelper::MaskInverts(mask, a % 12, b % 12)) return false;
+    return true;
+}());
+
+// The code-word bits in their cells, unmasked: rows, and the same turned into columns.
+struct Placed {
+    Plane rows{}, cols{};
+};
+
+void SetCell(std::uint64_t* rows, std::uint64_t* cols, std::int32_t x, std::int32_t y) noexcept {
     rows[static_cast<std::size_t>(y * kLineWords + (x >> 6))] |= std::uint64_t{1} << (x & 63);
     cols[static_cast<std::size_t>(x * kLineWords + (y >> 6))] |= std::uint64_t{1} << (y & 63);
 }
@@ -117,10 +160,13 @@ std::unique_ptr<Frame> MakeFrame(std::int32_t version) {
         isFormat.Set(a.x, a.y, 1);
         isFormat.Set(b.x, b.y, 1);
     }
+    // The dark function cells (every mask keeps them) and the data cells (each mask inverts
+    // its own share of them).
+    const std::size_t span = f->LineSpan();
+    std::vector<std::uint64_t> fixedRows(span), fixedCols(span), dataRows(span), dataCols(span);
     for (std::int32_t y = 0; y < dim; ++y)
         for (std::int32_t x = 0; x < dim; ++x)
-            if (m.Get(x, y) == 1 && isFormat.Get(x, y) == 0)
-                for (std::size_t mask = 0; mask < 8; ++mask) SetCell(f->maskRows[mask], f->maskCols[mask], x, y);
+            if (m.Get(x, y) == 1 && isFormat.Get(x, y) == 0) SetCell(fixedRows.data(), fixedCols.data(), x, y);
 
     // The zig-zag walk of the data region, as MatrixApply::PlaceDataBits makes it.
     std::int32_t direction = -1;
@@ -131,12 +177,21 @@ std::unique_ptr<Frame> MakeFrame(std::int32_t version) {
             for (std::int32_t cx : {x, x - 1})
                 if (m.Get(cx, y) == ByteMatrix::kEmpty) {
                     f->slots.push_back(static_cast<std::uint32_t>(((y * kLineWords + (cx >> 6)) << 6) | (cx & 63)));
-                    for (std::int32_t mask = 0; mask < 8; ++mask)
-                        if (MaskHelper::DataMaskBit(mask, cx, y))
-                            SetCell(f->maskRows[static_cast<std::size_t>(mask)], f->maskCols[static_cast<std::size_t>(mask)], cx, y);
+                    SetCell(dataRows.data(), dataCols.data(), cx, y);
                 }
         direction = -direction;
         y += direction;
+    }
+    f->masks.resize(16 * span);
+    for (std::size_t mask = 0; mask < 8; ++mask) {
+        std::uint64_t* rows = f->masks.data() + 2 * mask * span;
+        std::uint64_t* cols = rows + span;
+        for (std::size_t line = 0; line < static_cast<std::size_t>(dim); ++line)
+            for (std::size_t w = 0; w < static_cast<std::size_t>(kLineWords); ++w) {
+                const std::size_t at = line * kLineWords + w;
+                rows[at] = fixedRows[at] | (dataRows[at] & kMaskLines.rows[mask][line % 12][w]);
+                cols[at] = fixedCols[at] | (dataCols[at] & kMaskLines.cols[mask][line % 12][w]);
+            }
     }
     const std::size_t whole = f->slots.size() / 8;
     f->lies.resize(whole);
@@ -182,10 +237,6 @@ void Transpose64(std::array<std::uint64_t, 64>& a) noexcept {
         }
 }
 
-// The code-word bits in their cells, unmasked: rows, and the same turned into columns.
-struct Placed {
-    Plane rows{}, cols{};
-};
 
 void PlaceCodewords(const Frame& f, const std::vector<std::uint8_t>& codewords, Placed& out) noexcept {
     const auto words = static_cast<std::size_t>(f.words);
@@ -241,8 +292,8 @@ void PlaceFormat(const Frame& f, std::int32_t levelBits, std::int32_t mask, Plac
 }
 
 template <std::size_t W>
-[[gnu::always_inline]] inline Bits<W> Compose(const Plane& placed, const Plane& mask, std::int32_t line) noexcept {
-    return Load<W>(placed, line) ^ Load<W>(mask, line);
+[[gnu::always_inline]] inline Bits<W> Compose(const Plane& placed, const std::uint64_t* mask, std::int32_t line) noexcept {
+    return Load<W>(placed.data(), line) ^ Load<W>(mask, line);
 }
 
 // The penalty of one mask, rows and columns composed line by line and rated as they come; or,
@@ -257,13 +308,13 @@ template <std::size_t W>
     const Bits<W> valid = Bits<W>::Ones(dim);
     const Bits<W> pairs = Bits<W>::Ones(dim - 1);
     std::int32_t runs = 0, blocks = 0, finders = 0;
-    Bits<W> above = Compose<W>(p.rows, f.maskRows[m], 0);
+    Bits<W> above = Compose<W>(p.rows, f.MaskRows(m), 0);
     Bits<W> aboveEqual = EqualToNext(above, pairs);
     runs += RunScore(aboveEqual);
     finders += FinderCount(above, valid);
     for (std::int32_t i = 1; i < dim; ++i) {
         if (i % 16 == 0 && runs + 3 * blocks + 40 * finders >= bound) return runs + 3 * blocks + 40 * finders;
-        const Bits<W> d = Compose<W>(p.rows, f.maskRows[m], i);
+        const Bits<W> d = Compose<W>(p.rows, f.MaskRows(m), i);
         const Bits<W> equal = EqualToNext(d, pairs);
         runs += RunScore(equal);
         finders += FinderCount(d, valid);
@@ -273,7 +324,7 @@ template <std::size_t W>
     }
     for (std::int32_t i = 0; i < dim; ++i) {
         if (i % 16 == 0 && runs + 3 * blocks + 40 * finders >= bound) break;
-        const Bits<W> d = Compose<W>(p.cols, f.maskCols[m], i);
+        const Bits<W> d = Compose<W>(p.cols, f.MaskCols(m), i);
         runs += RunScore(EqualToNext(d, pairs));
         finders += FinderCount(d, valid);
     }
@@ -282,9 +333,8 @@ template <std::size_t W>
 
 // Each mask's penalty. With `onlyBest`, a mask that cannot beat an earlier one stops early with
 // a value no lower than that one's: the first lowest value and its mask stay exact.
-PIXMOND_BIT_COUNT_CLONES
-void AllPenalties(const Frame& f, Placed& p, std::int32_t levelBits, bool onlyBest,
-                  std::array<std::int32_t, 8>& out) noexcept {
+[[gnu::always_inline]] inline void AllPenaltiesBody(const Frame& f, Placed& p, std::int32_t levelBits, bool onlyBest,
+                                                    std::array<std::int32_t, 8>& out) noexcept {
     std::int32_t best = std::numeric_limits<std::int32_t>::max();
     for (std::int32_t mask = 0; mask < 8; ++mask) {
         PlaceFormat(f, levelBits, mask, p);
@@ -297,6 +347,32 @@ void AllPenalties(const Frame& f, Placed& p, std::int32_t levelBits, bool onlyBe
         }
         best = std::min(best, o);
     }
+}
+
+void AllPenaltiesPlain(const Frame& f, Placed& p, std::int32_t levelBits, bool onlyBest,
+                       std::array<std::int32_t, 8>& out) noexcept {
+    AllPenaltiesBody(f, p, levelBits, onlyBest, out);
+}
+
+#ifdef PIXMOND_BIT_COUNT_VARIANT
+__attribute__((target("popcnt"))) void AllPenaltiesPopcnt(const Frame& f, Placed& p, std::int32_t levelBits,
+                                                          bool onlyBest, std::array<std::int32_t, 8>& out) noexcept {
+    AllPenaltiesBody(f, p, levelBits, onlyBest, out);
+}
+
+bool HasPopcnt() noexcept {
+    unsigned eax = 0, ebx = 0, ecx = 0, edx = 0;
+    return __get_cpuid(1, &eax, &ebx, &ecx, &edx) && (ecx & bit_POPCNT) != 0;
+}
+#endif
+
+void AllPenalties(const Frame& f, Placed& p, std::int32_t levelBits, bool onlyBest,
+                  std::array<std::int32_t, 8>& out) noexcept {
+#ifdef PIXMOND_BIT_COUNT_VARIANT
+    static const bool popcnt = HasPopcnt();
+    if (popcnt) return AllPenaltiesPopcnt(f, p, levelBits, onlyBest, out);
+#endif
+    AllPenaltiesPlain(f, p, levelBits, onlyBest, out);
 }
 
 // Eight cells of 0 or 1 for each byte of bits, lowest bit first.
@@ -313,7 +389,7 @@ void WriteMatrix(const Frame& f, Placed& p, std::int32_t levelBits, std::int32_t
     if (matrix.GetWidth() != dim || matrix.GetHeight() != dim) matrix.Init(dim, dim);
     PlaceFormat(f, levelBits, mask, p);
     for (std::int32_t y = 0; y < dim; ++y) {
-        const BitLine line = Compose<kLineWords>(p.rows, f.maskRows[static_cast<std::size_t>(mask)], y);
+        const BitLine line = Compose<kLineWords>(p.rows, f.MaskRows(static_cast<std::size_t>(mask)), y);
         std::uint8_t* row = matrix.Row(y);
         std::int32_t x = 0;
         if constexpr (std::endian::native == std::endian::little)

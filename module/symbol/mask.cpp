@@ -12,22 +12,7 @@ const std::string& MaskHelper::ClassName() {
     return name;
 }
 
-bool MaskHelper::DataMaskBit(std::int32_t mask, std::int32_t x, std::int32_t y) {
-    if (!QrCode::IsValidMaskPattern(mask)) Fail(ClassName(), "取数据掩码位", "掩图无效。");
-    std::int32_t v = 0;
-    const std::int32_t p = x * y;
-    switch (mask) {
-        case 0: v = (x + y) & 1; break;
-        case 1: v = y & 1; break;
-        case 2: v = x % 3; break;
-        case 3: v = (x + y) % 3; break;
-        case 4: v = ((y >> 1) + x / 3) & 1; break;
-        case 5: v = (p & 1) + (p % 3); break;
-        case 6: v = ((p & 1) + (p % 3)) & 1; break;
-        default: v = ((p % 3) + ((x + y) & 1)) & 1; break;
-    }
-    return v == 0;
-}
+void MaskHelper::FailBadMask() { Fail(ClassName(), "取数据掩码位", "掩图无效。"); }
 
 std::int32_t MaskHelper::PenaltyRunsInDirection(const ByteMatrix& m, bool alongRows) {
     const std::int32_t lines = alongRows ? m.GetHeight() : m.GetWidth();

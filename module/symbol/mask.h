@@ -16,7 +16,24 @@ public:
     // True when the mask inverts the cell (x, y), x the column and y the row. Fails (source
     // "掩码辅助类", method "取数据掩码位", message "掩图无效。") for a mask outside 0..7.
     // Precondition (not checked): x, y >= 0.
-    static bool DataMaskBit(std::int32_t mask, std::int32_t x, std::int32_t y);
+    static bool DataMaskBit(std::int32_t mask, std::int32_t x, std::int32_t y) {
+        if (mask < 0 || mask > 7) FailBadMask();
+        return MaskInverts(mask, x, y);
+    }
+    // The same for a mask known to be 0..7 (not checked): inline, for building tables.
+    static constexpr bool MaskInverts(std::int32_t mask, std::int32_t x, std::int32_t y) noexcept {
+        const std::int32_t p = x * y;
+        switch (mask) {
+            case 0: return ((x + y) & 1) == 0;
+            case 1: return (y & 1) == 0;
+            case 2: return x % 3 == 0;
+            case 3: return (x + y) % 3 == 0;
+            case 4: return (((y >> 1) + x / 3) & 1) == 0;
+            case 5: return (p & 1) + (p % 3) == 0;
+            case 6: return (((p & 1) + (p % 3)) & 1) == 0;
+            default: return (((p % 3) + ((x + y) & 1)) & 1) == 0;
+        }
+    }
     static std::int32_t PenaltyRuns(const ByteMatrix& matrix);
     static std::int32_t PenaltyBlocks(const ByteMatrix& matrix);
     static std::int32_t PenaltyFinderLike(const ByteMatrix& matrix);
@@ -28,6 +45,9 @@ public:
     static std::int32_t MaskPenalty(const ByteMatrix& matrix);
 
     static const std::string& ClassName();  // "掩码辅助类"
+
+private:
+    [[noreturn]] static void FailBadMask();
 };
 
 }  // namespace pixmond
