@@ -86,6 +86,9 @@ const Distortion kDistortions[] = {
     {"inverted, turned 30, jpeg", 4, [](const QImage& p) { return Jpeg(Inverted(Turned(p, 30)), 20); }},
 };
 
+// Test lists show the distortion's name rather than its bytes.
+void PrintTo(const Distortion& d, std::ostream* os) { *os << d.name; }
+
 class Distorted : public testing::TestWithParam<Distortion> {};
 
 TEST_P(Distorted, EverySymbolComesBackByteForByte) {
