@@ -29,7 +29,7 @@ export function useBrowser() {
   return () => browser;
 }
 
-async function launchBrowser() {
+export async function launchBrowser() {
   const args = ['--disable-gpu', '--disable-background-networking', '--disable-component-update',
                 '--disable-sync', '--no-first-run'];
   // Chromium's sandbox refuses to start as root.
