@@ -14,6 +14,7 @@
 #include <filesystem>
 #include <mutex>
 #include <optional>
+#include <span>
 #include <thread>
 #include <vector>
 
@@ -186,9 +187,11 @@ std::string MakeLine(const BatchSettings& s, const Job& job, std::uint64_t lineC
     try {
         if (const auto fault = FindUtf8Fault(job.text)) return "the line is not valid UTF-8: " + InvalidUtf8Message(*fault);
         const PictureRequest request{job.text, s.level, s.size, s.background, s.foreground, s.type, false};
-        const std::vector<std::uint8_t> bytes = MakePicture(request).bytes;
+        const Picture picture = EncodePicture(request);
         const std::string name = LineFileStem(job.line, lineCount) + "." + std::string(TypeExtension(s.type));
-        WriteFileAtomically((std::filesystem::path(s.dir) / name).string(), bytes);
+        AtomicFile file((std::filesystem::path(s.dir) / name).string());
+        DrawPicture(picture, request, [&](std::span<const std::uint8_t> bytes) { file.Write(bytes); });
+        file.Commit();
         return {};
     } catch (const std::bad_alloc&) {
         return "out of memory";

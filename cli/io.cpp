@@ -92,7 +92,26 @@ void RememberUmask() {
     ::umask(g_umask);
 }
 
-void WriteFileAtomically(const std::string& path, std::span<const std::uint8_t> bytes) {
+void GatheredWrites::operator()(std::span<const std::uint8_t> bytes) {
+    if (held_.size() + bytes.size() > kChunk) {
+        Flush();
+        // A piece as large as the buffer goes straight through.
+        if (bytes.size() >= kChunk) {
+            write_(bytes);
+            return;
+        }
+    }
+    held_.insert(held_.end(), bytes.begin(), bytes.end());
+}
+
+void GatheredWrites::Flush() {
+    if (held_.empty()) return;
+    write_(held_);
+    held_.clear();
+}
+
+AtomicFile::AtomicFile(const std::string& path)
+    : path_(path), gathered_([this](std::span<const std::uint8_t> bytes) { WriteNow(bytes); }) {
     namespace fs = std::filesystem;
     const fs::path target(path);
     std::error_code ec;
@@ -105,19 +124,43 @@ void WriteFileAtomically(const std::string& path, std::span<const std::uint8_t> 
     std::string temp = (folder / hidden).string();
     std::vector<char> name(temp.begin(), temp.end());
     name.push_back('\0');
-    const int fd = ::mkstemp(name.data());
-    if (fd < 0) Throw(path, errno);
-    temp.assign(name.data());
+    fd_ = ::mkstemp(name.data());
+    if (fd_ < 0) Throw(path, errno);
+    temp_.assign(name.data());
+}
 
-    int error = WriteAll(fd, bytes);
-    if (!error && ::fchmod(fd, 0666 & ~g_umask) != 0) error = errno;
-    if (::close(fd) != 0 && !error) error = errno;
-    if (!error && ::rename(temp.c_str(), path.c_str()) != 0) error = errno;
-    if (error) {
-        ::unlink(temp.c_str());
-        if (error == EISDIR) throw OutputError("cannot write '" + path + "': it is a folder");
-        Throw(path, error);
-    }
+AtomicFile::~AtomicFile() {
+    if (fd_ >= 0) ::close(fd_);
+    if (!temp_.empty()) ::unlink(temp_.c_str());
+}
+
+void AtomicFile::WriteNow(std::span<const std::uint8_t> bytes) {
+    if (temp_.empty()) throw OutputError("cannot write '" + path_ + "': it is already closed");
+    if (const int error = WriteAll(fd_, bytes)) Fail(error);
+}
+
+void AtomicFile::Fail(int error) {
+    ::unlink(temp_.c_str());
+    temp_.clear();
+    if (error == EISDIR) throw OutputError("cannot write '" + path_ + "': it is a folder");
+    Throw(path_, error);
+}
+
+void AtomicFile::Commit() {
+    gathered_.Flush();
+    int error = 0;
+    if (::fchmod(fd_, 0666 & ~g_umask) != 0) error = errno;
+    if (::close(fd_) != 0 && !error) error = errno;
+    fd_ = -1;
+    if (!error && ::rename(temp_.c_str(), path_.c_str()) != 0) error = errno;
+    if (error) Fail(error);
+    temp_.clear();
+}
+
+void WriteFileAtomically(const std::string& path, std::span<const std::uint8_t> bytes) {
+    AtomicFile file(path);
+    file.Write(bytes);
+    file.Commit();
 }
 
 void WriteStdout(std::span<const std::uint8_t> bytes) {

@@ -4,6 +4,7 @@
 #include <csignal>
 #include <cstdint>
 #include <cstdio>
+#include <functional>
 #include <span>
 #include <stdexcept>
 #include <string>
@@ -54,12 +55,50 @@ private:
 // start as private temporary files. Call before any thread starts.
 void RememberUmask();
 
-// Writes to a temporary file in the same folder, then renames it over path: a reader never
-// sees half a picture, and a failure leaves nothing behind. Throws OutputError.
-void WriteFileAtomically(const std::string& path, std::span<const std::uint8_t> bytes);
-
 // Writes all bytes to standard output and flushes. Throws OutputError.
 void WriteStdout(std::span<const std::uint8_t> bytes);
+
+// Gathers small pieces (a picture arrives a row at a time) into writes of 64 KiB, handed to
+// `write` in order. Flush before the end: what is still held when it goes is dropped, because
+// a destructor cannot report the write's failure.
+class GatheredWrites {
+public:
+    using Write = std::function<void(std::span<const std::uint8_t>)>;
+    explicit GatheredWrites(Write write) : write_(std::move(write)) { held_.reserve(kChunk); }
+    void operator()(std::span<const std::uint8_t> bytes);
+    void Flush();
+
+private:
+    static constexpr std::size_t kChunk = 64 * 1024;
+    Write write_;
+    std::vector<std::uint8_t> held_;
+};
+
+// A file that is either whole or absent: bytes go to a temporary file in the same folder, which
+// Commit renames over the path, so a reader never sees half a picture. A file not committed
+// (a failure, an exception on the way) is removed when the object goes. Throws OutputError,
+// naming the path.
+class AtomicFile {
+public:
+    explicit AtomicFile(const std::string& path);
+    AtomicFile(const AtomicFile&) = delete;
+    AtomicFile& operator=(const AtomicFile&) = delete;
+    ~AtomicFile();
+    void Write(std::span<const std::uint8_t> bytes) { gathered_(bytes); }
+    void Commit();
+
+private:
+    void WriteNow(std::span<const std::uint8_t> bytes);
+    void Fail(int error);
+
+    std::string path_;
+    std::string temp_;
+    int fd_ = -1;
+    GatheredWrites gathered_;
+};
+
+// An AtomicFile of these bytes.
+void WriteFileAtomically(const std::string& path, std::span<const std::uint8_t> bytes);
 
 // The signals that end a program from outside: interrupt, terminate, hang-up, quit.
 sigset_t TerminationSignals();

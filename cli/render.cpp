@@ -19,7 +19,9 @@ const std::string& ModeName(DataMode mode) {
     return Modes().byte.Name();
 }
 
-std::vector<std::uint8_t> Bytes(std::string_view s) { return {s.begin(), s.end()}; }
+std::span<const std::uint8_t> AsBytes(std::string_view s) {
+    return {reinterpret_cast<const std::uint8_t*>(s.data()), s.size()};
+}
 
 }  // namespace
 
@@ -45,28 +47,38 @@ std::string SymbolJson(const Symbol& symbol) {
     return out;
 }
 
-Picture MakePicture(const PictureRequest& request, bool draw) {
+Picture EncodePicture(const PictureRequest& request) {
     SizedSymbol sized = EncodeForPicture(request.text, request.level, request.size.width, request.size.height);
-    Picture picture{std::move(sized.symbol), {}};
-    if (!draw) return picture;
-    const render::PictureOptions options{sized.width, sized.height, request.background, request.foreground, 2};
+    return {std::move(sized.symbol), {sized.width, sized.height, request.background, request.foreground, 2}, {}};
+}
+
+void DrawPicture(const Picture& picture, const PictureRequest& request, const render::ByteSink& sink) {
     const Symbol& s = picture.symbol;
     switch (request.type) {
         case OutputType::Bmp:
-            picture.bytes = render::Bmp(s, options);
-            break;
+            render::WriteBmp(s, picture.options, sink);
+            return;
         case OutputType::Png:
-            picture.bytes = render::Png(s, options);
-            break;
+            render::WritePng(s, picture.options, sink);
+            return;
         case OutputType::Svg:
-            picture.bytes = Bytes(render::Svg(s, options));
-            break;
+            sink(AsBytes(render::Svg(s, picture.options)));
+            return;
         case OutputType::Utf8:
-            picture.bytes = Bytes(render::TerminalText(s, render::TextStyle::HalfBlocks, request.ansiColours));
-            break;
+            sink(AsBytes(render::TerminalText(s, render::TextStyle::HalfBlocks, request.ansiColours)));
+            return;
         case OutputType::Ascii:
-            picture.bytes = Bytes(render::TerminalText(s, render::TextStyle::Ascii, request.ansiColours));
-            break;
+            sink(AsBytes(render::TerminalText(s, render::TextStyle::Ascii, request.ansiColours)));
+            return;
+    }
+}
+
+Picture MakePicture(const PictureRequest& request, bool draw) {
+    Picture picture = EncodePicture(request);
+    if (draw) {
+        DrawPicture(picture, request, [&](std::span<const std::uint8_t> bytes) {
+            picture.bytes.insert(picture.bytes.end(), bytes.begin(), bytes.end());
+        });
     }
     return picture;
 }

@@ -10,6 +10,7 @@
 #include "cli/options.h"
 #include "pixmond/create.h"
 #include "pixmond/qr.h"
+#include "pixmond/render/options.h"
 
 namespace pixmond::cli {
 
@@ -30,12 +31,20 @@ struct PictureRequest {
 
 struct Picture {
     Symbol symbol;
-    std::vector<std::uint8_t> bytes;
+    render::PictureOptions options;   // size, colours and quiet zone of the picture
+    std::vector<std::uint8_t> bytes;  // filled by MakePicture only
 };
 
-// Encodes the request and draws it: the module's own checks in its order (EncodeForPicture),
-// at quiet zone 2 for the pictures and kTerminalMargin for text. Throws ModuleFailure when the
-// module refuses; bytes is empty when draw is false.
+// Encodes the request without drawing: the module's own checks in its order
+// (EncodeForPicture), at quiet zone 2 for the pictures and kTerminalMargin for text. Throws
+// ModuleFailure when the module refuses.
+Picture EncodePicture(const PictureRequest& request);
+
+// Draws an encoded picture in request.type, handing its bytes to sink as they are made, so a
+// BMP of 16384 x 16384 pixels never sits whole in memory. Lets the sink's exceptions through.
+void DrawPicture(const Picture& picture, const PictureRequest& request, const render::ByteSink& sink);
+
+// Both, the bytes gathered into picture.bytes; with draw false, EncodePicture alone.
 Picture MakePicture(const PictureRequest& request, bool draw = true);
 
 // Whether text for a terminal gets colour escapes: only on a terminal whose environment does

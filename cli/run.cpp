@@ -4,9 +4,11 @@
 
 #include <algorithm>
 #include <csignal>
+#include <functional>
 #include <cstdio>
 #include <new>
 #include <optional>
+#include <span>
 #include <string>
 #include <thread>
 #include <vector>
@@ -60,19 +62,23 @@ int RunSingle(const Options& o) {
 
     std::optional<Picture> picture;
     try {
-        // Nothing to draw for --json alone.
-        picture = MakePicture(request, o.destination != Destination::Nowhere);
+        picture = EncodePicture(request);
     } catch (const ModuleFailure& e) {
         std::fprintf(stderr, "%s\n", e.what());
         return 1;
     }
 
+    // The picture is drawn straight into its file or stream: nothing to draw for --json alone.
     try {
         if (o.destination == Destination::File) {
             const TerminationSignalsBlocked wholeFile;
-            WriteFileAtomically(o.outputPath, picture->bytes);
+            AtomicFile file(o.outputPath);
+            DrawPicture(*picture, request, [&](std::span<const std::uint8_t> bytes) { file.Write(bytes); });
+            file.Commit();
         } else if (o.destination == Destination::Stdout) {
-            WriteStdout(picture->bytes);
+            GatheredWrites out(WriteStdout);
+            DrawPicture(*picture, request, std::ref(out));
+            out.Flush();
         }
         if (o.json) {
             const std::string line = SymbolJson(picture->symbol) + "\n";

@@ -256,6 +256,28 @@ TEST(Program, AnExistingFileIsReplacedWholeWithUsualPermissions) {
     EXPECT_EQ(dir.Names(), std::vector<std::string>{"a.bmp"});
 }
 
+// A BMP of 16384 x 16384 pixels is 768 MiB and its PNG's rows 32 MiB: both must go to the file
+// as they are drawn. Sizes from the formats: a 54-byte header and 3 x 16384 bytes a row; the
+// PNG's IHDR at bytes 16 to 23.
+TEST(Program, TheLargestPicturesAreWrittenAsTheyAreDrawn) {
+    const TempDir dir;
+    for (const char* name : {"big.bmp", "big.png"}) {
+        const auto r = RunCli({"-s", "16384", "x", "-o", name}, "", dir.path());
+        ASSERT_EQ(r.status, 0) << name << ": " << r.err;
+        EXPECT_LT(r.maxRssKilobytes, 64 * 1024) << name;
+        const auto size = std::filesystem::file_size(dir / name);
+        if (std::string_view(name).ends_with(".bmp")) {
+            EXPECT_EQ(size, 54u + 3u * 16384u * 16384u);
+        } else {
+            const auto bytes = clitest::ReadFile(dir / name);
+            ASSERT_GE(bytes.size(), 24u);
+            EXPECT_EQ(std::vector<std::uint8_t>(bytes.begin() + 16, bytes.begin() + 24),
+                      (std::vector<std::uint8_t>{0, 0, 0x40, 0, 0, 0, 0x40, 0}));
+        }
+        std::filesystem::remove(dir / name);
+    }
+}
+
 TEST(Program, HelpShowsEveryOptionWithExamplesAndVersion) {
     const auto help = RunCli({"--help"});
     ASSERT_EQ(help.status, 0);
