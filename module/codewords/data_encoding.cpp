@@ -107,7 +107,7 @@ void Encoder::AppendByteMode(std::string_view text, BitVector& bits) {
 }
 
 void Encoder::AppendBytes(std::string_view bytes, BitVector& bits) {
-    for (unsigned char c : bytes) bits.AppendBits(c, 8);
+    bits.AppendBytes({reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()});
 }
 
 void Encoder::AppendModeIndicator(const Mode& mode, BitVector& bits) { bits.AppendBits(mode.GetIndicator(), 4); }

@@ -42,7 +42,7 @@ void Encoder::PrepareDataCodewords(std::string_view text, const EcLevel& level, 
     AppendLengthInfo(count, record.GetVersion(), mode, bits);
     const auto& bytes = dataBits.Bytes();
     const std::int32_t whole = dataBits.Size() / 8;
-    for (std::int32_t k = 0; k < whole; ++k) bits.AppendBits(bytes[static_cast<std::size_t>(k)], 8);
+    bits.AppendBytes(std::span(bytes.data(), static_cast<std::size_t>(whole)));
     const std::int32_t rest = dataBits.Size() % 8;
     if (rest) bits.AppendBits(bytes[static_cast<std::size_t>(whole)] >> (8 - rest), rest);
     TerminateDataBits(record.GetDataCodewords(), bits);

@@ -39,29 +39,32 @@ void Encoder::Interleave(const std::uint8_t* dataBytes, std::int32_t total, std:
     thread_local std::vector<std::uint8_t> ec;
     list.clear();
     list.reserve(static_cast<std::size_t>(std::max(blocks, 0)));
-    std::int32_t offset = 0, maxData = 0, maxEc = 0;
+    std::int32_t offset = 0, maxData = 0, maxEc = 0, ecTotal = 0;
     for (std::int32_t i = 0; i < blocks; ++i) {
         const auto [d, e] = GetBlockByteCounts(total, data, blocks, i);
         list.push_back({offset, d, e});
         maxData = std::max(maxData, d);
         maxEc = std::max(maxEc, e);
         offset += d;
+        ecTotal += e;
     }
     if (data != offset) Fail(ClassName(), "交错容错字节", "数据字节数写偏移量不匹配");
+    // The blocks must fill the symbol exactly; checked before writing, so the writes below
+    // stay inside out.
+    if (data + ecTotal != total) Fail(ClassName(), "交错容错字节", "交错出错");
 
     ec.assign(static_cast<std::size_t>(blocks) * static_cast<std::size_t>(maxEc), 0);
     for (std::size_t i = 0; i < list.size(); ++i)
         ecFn(dataBytes + list[i].offset, list[i].dataCount, list[i].ecCount, ec.data() + i * static_cast<std::size_t>(maxEc));
 
-    out.clear();
-    out.reserve(static_cast<std::size_t>(std::max(total, 0)));
+    out.resize(static_cast<std::size_t>(total));
+    std::uint8_t* w = out.data();
     for (std::int32_t k = 0; k < maxData; ++k)
         for (const Block& b : list)
-            if (k < b.dataCount) out.push_back(dataBytes[b.offset + k]);
+            if (k < b.dataCount) *w++ = dataBytes[b.offset + k];
     for (std::int32_t k = 0; k < maxEc; ++k)
         for (std::size_t i = 0; i < list.size(); ++i)
-            if (k < list[i].ecCount) out.push_back(ec[i * static_cast<std::size_t>(maxEc) + static_cast<std::size_t>(k)]);
-    if (static_cast<std::int32_t>(out.size()) != total) Fail(ClassName(), "交错容错字节", "交错出错");
+            if (k < list[i].ecCount) *w++ = ec[i * static_cast<std::size_t>(maxEc) + static_cast<std::size_t>(k)];
 }
 
 void Encoder::InterleaveEcBytes(const BitVector& bits, std::int32_t total, std::int32_t data, std::int32_t blocks,

@@ -1,6 +1,7 @@
 #include "symbol/bit_vector.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "pixmond/failure.h"
 
@@ -51,6 +52,27 @@ void BitVector::AppendBits(std::int32_t value, std::int32_t n) {
     p[0] = used ? static_cast<std::uint8_t>(p[0] | first) : first;
     for (std::size_t i = 1; i < bytes; ++i) p[i] = static_cast<std::uint8_t>(window >> (32 - 8 * i));
     bitCount_ += n;
+}
+
+void BitVector::AppendBytes(std::span<const std::uint8_t> bytes) {
+    if (bytes.empty()) return;
+    const std::int32_t used = bitCount_ & 7;
+    const auto at = static_cast<std::size_t>(bitCount_ >> 3);
+    while (at + bytes.size() + (used ? 1 : 0) > storage_.size()) Grow();
+    std::uint8_t* p = storage_.data() + at;
+    if (used == 0) {
+        std::memcpy(p, bytes.data(), bytes.size());
+    } else {
+        // Each byte straddles two: its top 8 - used bits finish the current byte, the rest
+        // start the next, which is written whole (as AppendBits does).
+        std::uint8_t carry = p[0];
+        for (const std::uint8_t b : bytes) {
+            *p++ = static_cast<std::uint8_t>(carry | (b >> used));
+            carry = static_cast<std::uint8_t>(b << (8 - used));
+        }
+        *p = carry;
+    }
+    bitCount_ += static_cast<std::int32_t>(8 * bytes.size());
 }
 
 void BitVector::Rewind() noexcept {

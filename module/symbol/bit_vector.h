@@ -3,6 +3,7 @@
 // mask 0x80 >> (i % 8). Storage starts at 32 bytes and grows by doubling.
 
 #include <cstdint>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -31,6 +32,10 @@ public:
     void AppendByte(std::int32_t value);
     // Appends the low n bits of value, highest first; n outside 0..32 is ignored.
     void AppendBits(std::int32_t value, std::int32_t n);
+    // Appends whole bytes, each highest bit first: what AppendBits(b, 8) does byte by byte, at
+    // any bit offset, with the same storage growth. Precondition (not checked): the vector
+    // stays under 2^31 bits.
+    void AppendBytes(std::span<const std::uint8_t> bytes);
     void Clear();
     // Empties the vector but keeps (and zeroes) its storage, so that a buffer reused from one
     // encode to the next stops allocating once it has grown; ToBytes then reports the kept length.

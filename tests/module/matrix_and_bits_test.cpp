@@ -90,6 +90,14 @@ TEST(BitVector, MatchesBitByBitAppendingOnSeededInput) {
         const auto value = static_cast<std::int32_t>(std::rand() * 65599u + std::rand());
         fast.AppendBits(value, n);
         for (std::int32_t k = n - 1; k >= 0; --k) slow.AppendBit((static_cast<std::uint32_t>(value) >> k) & 1);
+        // Now and then a run of whole bytes, at whatever offset the bits left.
+        if (i % 7 == 0) {
+            std::vector<std::uint8_t> run(static_cast<std::size_t>(std::rand() % 40));
+            for (auto& b : run) b = static_cast<std::uint8_t>(std::rand());
+            fast.AppendBytes(run);
+            for (const std::uint8_t b : run)
+                for (int k = 7; k >= 0; --k) slow.AppendBit((b >> k) & 1);
+        }
     }
     ASSERT_EQ(fast.Size(), slow.Size()) << "seed " << seed;
     EXPECT_EQ(fast.ToBytes(), slow.ToBytes()) << "seed " << seed;
