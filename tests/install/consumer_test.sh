@@ -58,7 +58,8 @@ check_consumer find_package "$work/cmake-build/consumer"
 # Through pkg-config and the compiler alone.
 pc=$(find "$prefix" -path '*/pkgconfig/pixmond.pc')
 [ -n "$pc" ] || fail "no pixmond.pc under the prefix"
-export PKG_CONFIG_PATH=$(dirname "$pc")
+PKG_CONFIG_PATH=$(dirname "$pc")
+export PKG_CONFIG_PATH
 [ "$(pkg-config --variable=includedir pixmond)" -ef "$prefix/include" ] \
   || fail "pixmond.pc names the include folder $(pkg-config --variable=includedir pixmond)"
 flags=$(pkg-config --cflags --libs pixmond pixmond-render) || fail "pkg-config does not know pixmond and pixmond-render"
