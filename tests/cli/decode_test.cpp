@@ -4,8 +4,10 @@
 
 #include <stb_image_write.h>
 
+#include <charconv>
 #include <cstdio>
-#include <regex>
+#include <optional>
+#include <string_view>
 #include <sstream>
 
 #include "cli_test_support.h"
@@ -130,6 +132,46 @@ TEST_F(DecodeFiles, TextsInFileOrderAndTheExitStatus) {
     }
 }
 
+// One --json line taken apart, its fields in the order the program writes them (strings with
+// their escapes as they stand); nullopt when the line has any other shape.
+struct CodeLine {
+    std::string file, text, encoding, hex;
+    int corners[4][2] = {};
+};
+
+std::optional<CodeLine> ParseCodeLine(std::string_view s) {
+    CodeLine c;
+    auto literal = [&](std::string_view l) {
+        if (!s.starts_with(l)) return false;
+        s.remove_prefix(l.size());
+        return true;
+    };
+    auto string = [&](std::string& out) {
+        std::size_t i = 0;
+        while (i < s.size() && s[i] != '"') i += s[i] == '\\' ? 2 : 1;
+        if (i >= s.size()) return false;
+        out = s.substr(0, i);
+        s.remove_prefix(i + 1);
+        return true;
+    };
+    auto number = [&](int& out) {
+        const auto [end, error] = std::from_chars(s.data(), s.data() + s.size(), out);
+        if (error != std::errc{} || out < 0) return false;
+        s.remove_prefix(static_cast<std::size_t>(end - s.data()));
+        return true;
+    };
+    if (!(literal(R"({"file":")") && string(c.file) && literal(R"(,"text":")") && string(c.text) &&
+          literal(R"(,"encoding":")") && string(c.encoding) && literal(R"(,"bytes_hex":")") && string(c.hex) &&
+          literal(R"(,"corners":[)")))
+        return std::nullopt;
+    for (int i = 0; i < 4; ++i)
+        if (!((i == 0 || literal(",")) && literal("[") && number(c.corners[i][0]) && literal(",") &&
+              number(c.corners[i][1]) && literal("]")))
+            return std::nullopt;
+    if (!literal("]}") || !s.empty()) return std::nullopt;
+    return c;
+}
+
 TEST_F(DecodeFiles, JsonLinesOneACode) {
     // Two codes side by side, the right one a little higher, and a GBK code below them.
     Grey picture = White(420, 330);
@@ -141,8 +183,6 @@ TEST_F(DecodeFiles, JsonLinesOneACode) {
     ASSERT_EQ(r.status, 0) << r.err;
 
     // Corners where the codes were put (versions 1 and 2: 21 and 25 modules), within a few pixels.
-    const std::regex line(
-        R"re(\{"file":"([^"]*)","text":"((?:[^"\\]|\\.)*)","encoding":"([^"]*)","bytes_hex":"([0-9a-f]*)","corners":\[\[(\d+),(\d+)\],\[(\d+),(\d+)\],\[(\d+),(\d+)\],\[(\d+),(\d+)\]\]\})re");
     struct Expected {
         std::string file, text, encoding, hex;
         int left, top, side;
@@ -157,17 +197,17 @@ TEST_F(DecodeFiles, JsonLinesOneACode) {
     std::string text;
     for (const Expected& e : expected) {
         ASSERT_TRUE(std::getline(lines, text)) << "missing the line for " << e.text;
-        std::smatch m;
-        ASSERT_TRUE(std::regex_match(text, m, line)) << text;
-        EXPECT_EQ(m[1], e.file);
-        EXPECT_EQ(m[2], e.text);
-        EXPECT_EQ(m[3], e.encoding);
-        EXPECT_EQ(m[4], e.hex);
+        const std::optional<CodeLine> m = ParseCodeLine(text);
+        ASSERT_TRUE(m) << text;
+        EXPECT_EQ(m->file, e.file);
+        EXPECT_EQ(m->text, e.text);
+        EXPECT_EQ(m->encoding, e.encoding);
+        EXPECT_EQ(m->hex, e.hex);
         const int corners[4][2] = {{e.left, e.top}, {e.left + e.side, e.top}, {e.left + e.side, e.top + e.side},
                                    {e.left, e.top + e.side}};
         for (int i = 0; i < 4; ++i) {
-            EXPECT_NEAR(std::stoi(m[5 + 2 * i]), corners[i][0], 3) << text;
-            EXPECT_NEAR(std::stoi(m[6 + 2 * i]), corners[i][1], 3) << text;
+            EXPECT_NEAR(m->corners[i][0], corners[i][0], 3) << text;
+            EXPECT_NEAR(m->corners[i][1], corners[i][1], 3) << text;
         }
     }
     EXPECT_FALSE(std::getline(lines, text)) << "an extra line: " << text;
