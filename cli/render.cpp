@@ -73,13 +73,11 @@ void DrawPicture(const Picture& picture, const PictureRequest& request, const re
     }
 }
 
-Picture MakePicture(const PictureRequest& request, bool draw) {
+Picture MakePicture(const PictureRequest& request) {
     Picture picture = EncodePicture(request);
-    if (draw) {
-        DrawPicture(picture, request, [&](std::span<const std::uint8_t> bytes) {
-            picture.bytes.insert(picture.bytes.end(), bytes.begin(), bytes.end());
-        });
-    }
+    DrawPicture(picture, request, [&](std::span<const std::uint8_t> bytes) {
+        picture.bytes.insert(picture.bytes.end(), bytes.begin(), bytes.end());
+    });
     return picture;
 }
 

@@ -44,8 +44,8 @@ Picture EncodePicture(const PictureRequest& request);
 // BMP of 16384 x 16384 pixels never sits whole in memory. Lets the sink's exceptions through.
 void DrawPicture(const Picture& picture, const PictureRequest& request, const render::ByteSink& sink);
 
-// Both, the bytes gathered into picture.bytes; with draw false, EncodePicture alone.
-Picture MakePicture(const PictureRequest& request, bool draw = true);
+// Both, the bytes gathered into picture.bytes: for pictures small enough to hold whole.
+Picture MakePicture(const PictureRequest& request);
 
 // Whether text for a terminal gets colour escapes: only on a terminal whose environment does
 // not refuse them (NO_COLOR, TERM=dumb).
