@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <pthread.h>
+#include <sys/random.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -35,6 +36,27 @@ int WriteAll(int fd, std::span<const std::uint8_t> bytes) {
         done += static_cast<std::size_t>(n);
     }
     return 0;
+}
+
+// A new file named stem + six random letters and digits, open for writing, private until
+// Commit; its name goes to `name`. mkstemp would do the same, but its randomness comes from
+// the clock, and reaching the clock's shared pages costs a program that makes one code several
+// page faults; getrandom is one system call. Returns -1 with errno set on failure.
+int CreateTemporary(const std::string& stem, std::string& name) {
+    static constexpr char kLetters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        std::uint8_t random[6];
+        if (::getrandom(random, sizeof random, 0) != static_cast<ssize_t>(sizeof random)) {
+            if (errno == EINTR) continue;
+            return -1;
+        }
+        name = stem;
+        for (const std::uint8_t r : random) name += kLetters[r % (sizeof kLetters - 1)];
+        const int fd = ::open(name.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+        if (fd >= 0 || errno != EEXIST) return fd;
+    }
+    errno = EEXIST;
+    return -1;
 }
 
 }  // namespace
@@ -120,13 +142,10 @@ AtomicFile::AtomicFile(const std::string& path)
     const fs::path folder = target.has_parent_path() ? target.parent_path() : fs::path(".");
     std::string hidden(".");
     hidden += target.filename().string();
-    hidden += ".XXXXXX";
-    std::string temp = (folder / hidden).string();
-    std::vector<char> name(temp.begin(), temp.end());
-    name.push_back('\0');
-    fd_ = ::mkstemp(name.data());
+    hidden += '.';
+    const std::string stem = (folder / hidden).string();
+    fd_ = CreateTemporary(stem, temp_);
     if (fd_ < 0) Throw(path, errno);
-    temp_.assign(name.data());
 }
 
 AtomicFile::~AtomicFile() {

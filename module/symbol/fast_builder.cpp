@@ -168,7 +168,10 @@ std::unique_ptr<Frame> MakeFrame(std::int32_t version) {
         for (std::int32_t x = 0; x < dim; ++x)
             if (m.Get(x, y) == 1 && isFormat.Get(x, y) == 0) SetCell(fixedRows.data(), fixedCols.data(), x, y);
 
-    // The zig-zag walk of the data region, as MatrixApply::PlaceDataBits makes it.
+    // The zig-zag walk of the data region, as MatrixApply::PlaceDataBits makes it. Reserved
+    // once: grown by doubling, the slots would leave a trail of freed blocks that makes a
+    // program making one code touch several more pages.
+    f->slots.reserve(static_cast<std::size_t>(dim) * static_cast<std::size_t>(dim));
     std::int32_t direction = -1;
     std::int32_t y = dim - 1;
     for (std::int32_t x = dim - 1; x > 0; x -= 2) {
