@@ -14,7 +14,6 @@
 #include <filesystem>
 #include <mutex>
 #include <optional>
-#include <span>
 #include <thread>
 #include <vector>
 
@@ -189,9 +188,7 @@ std::string MakeLine(const BatchSettings& s, const Job& job, std::uint64_t lineC
         const PictureRequest request{job.text, s.level, s.size, s.background, s.foreground, s.type, false};
         const Picture picture = EncodePicture(request);
         const std::string name = LineFileStem(job.line, lineCount) + "." + std::string(TypeExtension(s.type));
-        AtomicFile file((std::filesystem::path(s.dir) / name).string());
-        DrawPicture(picture, request, [&](std::span<const std::uint8_t> bytes) { file.Write(bytes); });
-        file.Commit();
+        WritePictureFile(picture, request, (std::filesystem::path(s.dir) / name).string());
         return {};
     } catch (const std::bad_alloc&) {
         return "out of memory";

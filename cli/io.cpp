@@ -176,12 +176,6 @@ void AtomicFile::Commit() {
     temp_.clear();
 }
 
-void WriteFileAtomically(const std::string& path, std::span<const std::uint8_t> bytes) {
-    AtomicFile file(path);
-    file.Write(bytes);
-    file.Commit();
-}
-
 void WriteStdout(std::span<const std::uint8_t> bytes) {
     std::fflush(stdout);
     if (const int error = WriteAll(STDOUT_FILENO, bytes))

@@ -97,9 +97,6 @@ private:
     GatheredWrites gathered_;
 };
 
-// An AtomicFile of these bytes.
-void WriteFileAtomically(const std::string& path, std::span<const std::uint8_t> bytes);
-
 // The signals that end a program from outside: interrupt, terminate, hang-up, quit.
 sigset_t TerminationSignals();
 

@@ -2,7 +2,9 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <span>
 
+#include "cli/io.h"
 #include "cli/json.h"
 #include "pixmond/mode.h"
 #include "pixmond/render/render.h"
@@ -71,6 +73,12 @@ void DrawPicture(const Picture& picture, const PictureRequest& request, const re
             sink(AsBytes(render::TerminalText(s, render::TextStyle::Ascii, request.ansiColours)));
             return;
     }
+}
+
+void WritePictureFile(const Picture& picture, const PictureRequest& request, const std::string& path) {
+    AtomicFile file(path);
+    DrawPicture(picture, request, [&](std::span<const std::uint8_t> bytes) { file.Write(bytes); });
+    file.Commit();
 }
 
 Picture MakePicture(const PictureRequest& request) {

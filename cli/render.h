@@ -44,6 +44,10 @@ Picture EncodePicture(const PictureRequest& request);
 // BMP of 16384 x 16384 pixels never sits whole in memory. Lets the sink's exceptions through.
 void DrawPicture(const Picture& picture, const PictureRequest& request, const render::ByteSink& sink);
 
+// Draws the picture into a file that is whole or absent (AtomicFile), row by row. Throws
+// OutputError naming the path.
+void WritePictureFile(const Picture& picture, const PictureRequest& request, const std::string& path);
+
 // Both, the bytes gathered into picture.bytes: for pictures small enough to hold whole.
 Picture MakePicture(const PictureRequest& request);
 

@@ -4,11 +4,10 @@
 
 #include <algorithm>
 #include <csignal>
-#include <functional>
 #include <cstdio>
+#include <functional>
 #include <new>
 #include <optional>
-#include <span>
 #include <string>
 #include <thread>
 #include <vector>
@@ -72,9 +71,7 @@ int RunSingle(const Options& o) {
     try {
         if (o.destination == Destination::File) {
             const TerminationSignalsBlocked wholeFile;
-            AtomicFile file(o.outputPath);
-            DrawPicture(*picture, request, [&](std::span<const std::uint8_t> bytes) { file.Write(bytes); });
-            file.Commit();
+            WritePictureFile(*picture, request, o.outputPath);
         } else if (o.destination == Destination::Stdout) {
             GatheredWrites out(WriteStdout);
             DrawPicture(*picture, request, std::ref(out));
