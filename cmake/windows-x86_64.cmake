@@ -27,6 +27,11 @@ set(ENV{PKG_CONFIG_SYSROOT_DIR} "")
 set(CMAKE_EXE_LINKER_FLAGS_INIT
     "-static-libgcc -static-libstdc++ -Wl,-Bstatic,--whole-archive -lwinpthread -Wl,--no-whole-archive,-Bdynamic")
 set(CMAKE_SHARED_LINKER_FLAGS_INIT "${CMAKE_EXE_LINKER_FLAGS_INIT}")
+# Release programs without their symbols, as a Windows user gets them.
+set(CMAKE_EXE_LINKER_FLAGS_RELEASE_INIT "-s")
+# A static archive before an import library where a library has both (zlib): one DLL fewer to
+# ship. zbar has only its import library, as its licence asks.
+set(CMAKE_FIND_LIBRARY_SUFFIXES .a .dll.a)
 
 get_filename_component(PIXMOND_SOURCE_DIR ${CMAKE_CURRENT_LIST_DIR} DIRECTORY)
 set(CMAKE_CROSSCOMPILING_EMULATOR ${PIXMOND_SOURCE_DIR}/scripts/wine-run ${CMAKE_BINARY_DIR})
