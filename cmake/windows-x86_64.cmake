@@ -20,8 +20,13 @@ set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
 set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
-set(ENV{PKG_CONFIG_LIBDIR} ${PIXMOND_WINDOWS_PREFIX}/lib/pkgconfig)
-set(ENV{PKG_CONFIG_SYSROOT_DIR} "")
+# The environment is the whole process's: the compiler checks, which read this file again in
+# folders of their own, must not point it elsewhere.
+get_property(PIXMOND_IN_TRY_COMPILE GLOBAL PROPERTY IN_TRY_COMPILE)
+if(NOT PIXMOND_IN_TRY_COMPILE)
+  set(ENV{PKG_CONFIG_LIBDIR} ${PIXMOND_WINDOWS_PREFIX}/lib/pkgconfig)
+  set(ENV{PKG_CONFIG_SYSROOT_DIR} "")
+endif()
 
 # The C++ runtime and winpthread go inside every program, so none needs a MinGW DLL beside it.
 set(CMAKE_EXE_LINKER_FLAGS_INIT
@@ -29,9 +34,9 @@ set(CMAKE_EXE_LINKER_FLAGS_INIT
 set(CMAKE_SHARED_LINKER_FLAGS_INIT "${CMAKE_EXE_LINKER_FLAGS_INIT}")
 # Release programs without their symbols, as a Windows user gets them.
 set(CMAKE_EXE_LINKER_FLAGS_RELEASE_INIT "-s")
-# A static archive before an import library where a library has both (zlib): one DLL fewer to
-# ship. zbar has only its import library, as its licence asks.
-set(CMAKE_FIND_LIBRARY_SUFFIXES .a .dll.a)
+# zlib's static archive rather than its import library: one DLL fewer to ship. (zbar is a DLL,
+# as its licence asks.)
+set(ZLIB_USE_STATIC_LIBS ON)
 
 get_filename_component(PIXMOND_SOURCE_DIR ${CMAKE_CURRENT_LIST_DIR} DIRECTORY)
 set(CMAKE_CROSSCOMPILING_EMULATOR ${PIXMOND_SOURCE_DIR}/scripts/wine-run ${CMAKE_BINARY_DIR})
