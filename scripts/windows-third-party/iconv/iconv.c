@@ -26,31 +26,28 @@ iconv_t iconv_open(const char* to, const char* from) {
     return (iconv_t)-1;
 }
 
-/* The length of the well-formed UTF-8 sequence at s (n bytes available), 0 if it is not one:
- * no overlong forms, no surrogates, nothing above U+10FFFF; -1 if it is cut short. */
+/* The length of the well-formed UTF-8 sequence at s (n bytes available), 0 if it is not one,
+ * -1 if it is cut short. Well-formed as glibc's UTF-8 decoder sees it: no overlong forms and no
+ * surrogates, but the old sequences of up to six bytes (code points up to 0x7FFFFFFF) pass. */
 static int sequence_length(const unsigned char* s, size_t n) {
+    static const unsigned long least[7] = {0, 0, 0x80, 0x800, 0x10000, 0x200000, 0x4000000};
     unsigned char lead = s[0];
     int length;
-    unsigned char low = 0x80, high = 0xBF; /* the range of the second byte */
     if (lead < 0x80) return 1;
     if (lead < 0xC2) return 0;
-    if (lead < 0xE0) {
-        length = 2;
-    } else if (lead < 0xF0) {
-        length = 3;
-        if (lead == 0xE0) low = 0xA0;
-        if (lead == 0xED) high = 0x9F;
-    } else if (lead < 0xF5) {
-        length = 4;
-        if (lead == 0xF0) low = 0x90;
-        if (lead == 0xF4) high = 0x8F;
-    } else {
-        return 0;
-    }
+    if (lead < 0xE0) length = 2;
+    else if (lead < 0xF0) length = 3;
+    else if (lead < 0xF8) length = 4;
+    else if (lead < 0xFC) length = 5;
+    else if (lead < 0xFE) length = 6;
+    else return 0;
+    unsigned long code = lead & (0x7F >> length);
     for (int i = 1; i < length; ++i) {
         if ((size_t)i >= n) return -1;
-        if (s[i] < (i == 1 ? low : 0x80) || s[i] > (i == 1 ? high : 0xBF)) return 0;
+        if ((s[i] & 0xC0) != 0x80) return 0;
+        code = code << 6 | (s[i] & 0x3F);
     }
+    if (code < least[length] || (code >= 0xD800 && code <= 0xDFFF)) return 0;
     return length;
 }
 
