@@ -15,6 +15,7 @@
 #include "platform.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace pixmond::app {
 namespace {
@@ -43,10 +44,27 @@ QString ListEntry(int number, const reading::FoundCode& code) {
     return QString::number(number) + QStringLiteral(". ") + text + (cut ? QStringLiteral("…") : QString());
 }
 
+// Why a picture of this size is not read, or nothing when it may be: the reader's own limit.
+QString SizeRefusal(QSize size) {
+    try {
+        reading::CheckPictureSize(size.width(), size.height());
+    } catch (const reading::PictureTooLarge& e) {
+        return QStringLiteral("图片为%1 × %2像素，超过了可识别的上限%3像素（%4 × %4）。")
+            .arg(e.width())
+            .arg(e.height())
+            .arg(e.maxPixels())
+            .arg(std::llround(std::sqrt(static_cast<double>(e.maxPixels()))));
+    } catch (const reading::BadPicture& e) {
+        return QString::fromUtf8(e.what());
+    }
+    return {};
+}
+
 }  // namespace
 
 ReadOutcome ReadPicture(const QImage& picture, const QString& where) {
     ReadOutcome outcome{where, {}, {}};
+    if (const QString refusal = SizeRefusal(picture.size()); !refusal.isEmpty()) return {where, {}, refusal};
     // Transparent parts of a code are most often meant as paper: lay the picture on white.
     QImage flat(picture.size(), QImage::Format_RGB32);
     flat.fill(Qt::white);
@@ -70,8 +88,18 @@ ReadOutcome ReadPicture(const QImage& picture, const QString& where) {
 
 ReadOutcome ReadPictureFile(const QString& path) {
     const QString where = QStringLiteral("图片文件“") + path + QStringLiteral("”");
+    // Qt's readers allocate no picture beyond the reader's pixel limit at eight bytes a pixel
+    // (16-bit colour with opacity), whatever their header claims.
+    static const bool limited = [] {
+        QImageReader::setAllocationLimit(static_cast<int>(reading::kMaxPicturePixels * 8 >> 20));
+        return true;
+    }();
+    (void)limited;
     QImageReader reader(path);
     reader.setAutoTransform(true);  // a photo turned by its EXIF tag is read as it is shown
+    // The size in the file's header, where its reader knows it, is refused before decoding.
+    if (const QSize size = reader.size(); size.isValid())
+        if (const QString refusal = SizeRefusal(size); !refusal.isEmpty()) return {where, {}, refusal};
     const QImage picture = reader.read();
     if (picture.isNull()) return {where, {}, reader.errorString()};
     return ReadPicture(picture, where);
