@@ -8,6 +8,7 @@
 #include <memory>
 
 #include "cli/io.h"
+#include "cli/platform.h"
 #include "pixmond/reading/read_codes.h"
 
 namespace pixmond::cli {
@@ -26,7 +27,7 @@ std::string ReadBytes(const std::string& path) {
     std::unique_ptr<std::FILE, FileCloser> opened;
     std::FILE* stream = stdin;
     if (path != "-") {
-        opened.reset(std::fopen(path.c_str(), "rb"));
+        opened.reset(OpenFile(path, "rb"));
         if (!opened) throw InputError("cannot read " + Named(path) + ": " + std::strerror(errno));
         stream = opened.get();
     }

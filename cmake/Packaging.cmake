@@ -6,7 +6,8 @@
 # The programs' dependencies are read from their binaries by dpkg-shlibdeps; only what the
 # binaries cannot show is declared below.
 
-# Each package carries its Debian changelog and copyright file, compressed as Debian keeps them.
+# Each package carries its Debian changelog (compressed, as Debian keeps it), its copyright file
+# (Pixmond is MIT-licensed: LICENSE) and the notices of the libraries the programs use.
 file(STRINGS ${CMAKE_CURRENT_LIST_DIR}/debian/changelog changelog_head LIMIT_COUNT 1)
 if(NOT changelog_head MATCHES "^pixmond \\(${PROJECT_VERSION}\\) ")
   message(FATAL_ERROR "cmake/debian/changelog must start with an entry for ${PROJECT_VERSION}: ${changelog_head}")
@@ -25,6 +26,7 @@ foreach(component runtime development)
     set(package pixmond-dev)
   endif()
   install(FILES ${changelog_gz} ${CMAKE_CURRENT_LIST_DIR}/debian/copyright
+    ${PROJECT_SOURCE_DIR}/THIRD-PARTY-NOTICES.txt
     DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/${package} COMPONENT ${component})
 endforeach()
 

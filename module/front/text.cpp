@@ -1,33 +1,47 @@
 #include "pixmond/text.h"
 
-#include <iconv.h>
-
 #include <algorithm>
 #include <cerrno>
 #include <cstdint>
 #include <cstring>
 #include <string>
 
+#include "front/gb18030_table.h"
 #include "pixmond/failure.h"
+
+#ifndef _WIN32
+#include <iconv.h>
+#endif
 
 namespace pixmond {
 namespace {
 
+using detail::ConversionStop;
+
+#ifdef _WIN32
+// Windows converts by tables generated from the C library's GB18030 character map: its own code
+// page 54936 is missing under Wine, where the tests run, and would leave the conversion
+// unchecked; the tables give Windows the Linux build's bytes, counts and refusals.
+std::optional<ConversionStop> Gb18030ToUtf8(std::string_view in, std::string& out) {
+    return detail::Gb18030ToUtf8ByTable(in, out);
+}
+std::optional<ConversionStop> Utf8ToGb18030(std::string_view in, std::string& out) {
+    return detail::Utf8ToGb18030ByTable(in, out);
+}
+#else
 // One conversion descriptor per thread and direction: iconv_t keeps shift state and may not
 // be shared between threads, and opening one costs far more than a short conversion.
 class Converter {
 public:
-    Converter(const char* to, const char* from) : cd_(iconv_open(to, from)) {}
+    Converter(const char* to, const char* from, const char* method) : cd_(iconv_open(to, from)), method_(method) {}
     ~Converter() {
         if (cd_ != reinterpret_cast<iconv_t>(-1)) iconv_close(cd_);
     }
     Converter(const Converter&) = delete;
     Converter& operator=(const Converter&) = delete;
 
-    // On a refusal, describe(in, offset) gives the message.
-    using Describe = std::string (*)(std::string_view in, std::size_t offset, bool cutShort);
-    void Convert(std::string_view in, const char* method, Describe describe, std::string& out) {
-        if (cd_ == reinterpret_cast<iconv_t>(-1)) Fail("文本转换", method, "系统不支持此编码转换");
+    std::optional<ConversionStop> Convert(std::string_view in, std::string& out) {
+        if (cd_ == reinterpret_cast<iconv_t>(-1)) Fail("文本转换", method_, "系统不支持此编码转换");
         iconv(cd_, nullptr, nullptr, nullptr, nullptr);  // back to the initial state
         out.resize(std::max(out.capacity(), in.size() * 2 + 16));
         char* src = const_cast<char*>(in.data());
@@ -46,14 +60,27 @@ public:
                 out.resize(out.size() * 2);
                 continue;
             }
-            Fail(FailureKind::BadText, "文本转换", method, describe(in, in.size() - srcLeft, errno == EINVAL));
+            out.resize(done);
+            return ConversionStop{in.size() - srcLeft, errno == EINVAL};
         }
         out.resize(done);
+        return std::nullopt;
     }
 
 private:
     iconv_t cd_;
+    const char* method_;
 };
+
+std::optional<ConversionStop> Gb18030ToUtf8(std::string_view in, std::string& out) {
+    thread_local Converter converter("UTF-8", "GB18030", "ToUtf8");
+    return converter.Convert(in, out);
+}
+std::optional<ConversionStop> Utf8ToGb18030(std::string_view in, std::string& out) {
+    thread_local Converter converter("GB18030", "UTF-8", "FromUtf8");
+    return converter.Convert(in, out);
+}
+#endif
 
 std::string Refusal(const char* what, std::size_t offset, bool cutShort) {
     return std::string(what) + (cutShort ? "以不完整的字符结束。字节偏移：" : "含有无效字节。字节偏移：") + std::to_string(offset);
@@ -84,8 +111,8 @@ void ToUtf8(std::string_view gb18030, std::string& out) {
         out.assign(gb18030);
         return;
     }
-    thread_local Converter converter("UTF-8", "GB18030");
-    converter.Convert(gb18030, "ToUtf8", DescribeGb18030, out);
+    if (const auto stop = Gb18030ToUtf8(gb18030, out))
+        Fail(FailureKind::BadText, "文本转换", "ToUtf8", DescribeGb18030(gb18030, stop->offset, stop->cutShort));
 }
 
 std::string ToUtf8(std::string_view gb18030) {
@@ -96,9 +123,9 @@ std::string ToUtf8(std::string_view gb18030) {
 
 std::string FromUtf8(std::string_view utf8) {
     if (IsAscii(utf8)) return std::string(utf8);
-    thread_local Converter converter("GB18030", "UTF-8");
     std::string out;
-    converter.Convert(utf8, "FromUtf8", DescribeUtf8, out);
+    if (const auto stop = Utf8ToGb18030(utf8, out))
+        Fail(FailureKind::BadText, "文本转换", "FromUtf8", DescribeUtf8(utf8, stop->offset, stop->cutShort));
     return out;
 }
 

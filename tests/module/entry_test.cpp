@@ -139,6 +139,32 @@ TEST(TextConversion, RoundTripsAndNamesTheOffsetOfBadBytes) {
     EXPECT_EQ(FailureOf([] { CreateQrCode("ab\xC4", "H", 200, 200, kWhite, kBlack); }).method, "ToUtf8");
 }
 
+// The standard's own bytes, which the Linux build (iconv) and the Windows build (tables) must
+// both give, and back again; the byte count of a text is the length of these.
+TEST(TextConversion, Gb18030BytesAreTheStandardsOnEveryPlatform) {
+    const struct {
+        const char* utf8;
+        std::string gb18030;
+    } table[] = {
+        {"Pixmond 123\n", "Pixmond 123\n"},
+        {"中文", "\xD6\xD0\xCE\xC4"},
+        {"€", "\xA2\xE3"},
+        {"😀", "\x94\x39\xFC\x36"},            // U+1F600, by the supplementary planes' rule
+        {"\xEE\x80\x80", "\xAA\xA1"},          // U+E000, the first private-use character
+        {"\xC2\x80", "\x81\x30\x81\x30"},      // U+0080, the first four-byte code
+        {"\xEF\xBF\xBF", "\x84\x31\xA4\x39"},  // U+FFFF, the last in the BMP
+        {"\xF4\x8F\xBF\xBF", "\xE3\x32\x9A\x35"},  // U+10FFFF, the very last
+        {"𠂇", "\xFE\x51"},                     // U+20087, two bytes although above the BMP
+    };
+    for (const auto& c : table) {
+        EXPECT_EQ(FromUtf8(c.utf8), c.gb18030) << c.utf8;
+        EXPECT_EQ(ToUtf8(c.gb18030), c.utf8) << c.utf8;
+    }
+    // U+E78D's code went to U+FE10 when Unicode gave that character its own code point.
+    EXPECT_EQ(FailureOf([] { FromUtf8("中\xEE\x9E\x8D"); }).message, "文本含有无法用GB18030表示的字符。字节偏移：3");
+    EXPECT_EQ(ToUtf8("\xA6\xD9"), "\xEF\xB8\x90");
+}
+
 TEST(TextConversion, WellFormedUtf8ThatGb18030CannotHoldIsNotCalledInvalid) {
     EXPECT_EQ(FindInvalidUtf8("ok 你好 😀"), std::nullopt);
     const struct {
