@@ -14,6 +14,7 @@
 #include <filesystem>
 #include <mutex>
 #include <optional>
+#include <system_error>
 #include <thread>
 #include <vector>
 
@@ -124,6 +125,8 @@ private:
 struct Counts {
     std::atomic<std::uint64_t> written{0};
     std::atomic<std::uint64_t> failed{0};
+    // Lines refused for the command line's sake, not their text: a size too small for their code.
+    std::atomic<std::uint64_t> usage{0};
 };
 
 std::string MinutesSeconds(double seconds) {
@@ -179,8 +182,9 @@ void PrepareFolder(const std::string& dir) {
     ::unlink(probe.c_str());
 }
 
-// Empty when the line's picture was written; otherwise what went wrong.
-std::string MakeLine(const BatchSettings& s, const Job& job, std::uint64_t lineCount) {
+// Empty when the line's picture was written; otherwise what went wrong, and usage set when it
+// is the options' fault (InputError) rather than the line's.
+std::string MakeLine(const BatchSettings& s, const Job& job, std::uint64_t lineCount, bool& usage) {
     if (job.tooLong)
         return "the line holds more than " + std::to_string(kMaxTextBytes) + " bytes; no QR code holds that much";
     try {
@@ -192,6 +196,9 @@ std::string MakeLine(const BatchSettings& s, const Job& job, std::uint64_t lineC
         return {};
     } catch (const std::bad_alloc&) {
         return "out of memory";
+    } catch (const InputError& e) {
+        usage = true;
+        return e.what();
     } catch (const std::exception& e) {
         // A module failure's text is its report, shown as it stands.
         return e.what();
@@ -236,7 +243,15 @@ int RunBatch(const BatchSettings& s) {
     std::atomic<bool> finished{false};
     std::atomic<int> interruptedBy{0};
 
-    std::thread ticker([&] {
+    // Threads may be refused (a process limit, no memory for a stack): as many encoders start
+    // as the system allows, at least one, and without the ticker or any encoder the run is
+    // refused before a picture is made.
+    const auto cannotStart = [&](const std::system_error& e) {
+        pthread_sigmask(SIG_SETMASK, &previousMask, nullptr);
+        std::fprintf(stderr, "pixmond-cli: cannot start a thread for the batch: %s\n", e.what());
+        return 2;
+    };
+    const auto tick = [&] {
         while (!finished.load()) {
             const timespec wait{0, 100'000'000};
             const int signal = sigtimedwait(&signals, nullptr, &wait);
@@ -247,21 +262,43 @@ int RunBatch(const BatchSettings& s) {
             const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
             console.Progress(ProgressText(counts.written + counts.failed, size.texts, seconds));
         }
-    });
-    std::vector<std::thread> workers;
-    for (unsigned i = 0; i < jobs; ++i)
-        workers.emplace_back([&] {
-            // The UTF-8 entry is reentrant: threads share nothing.
-            while (std::optional<Job> job = queue.Pop()) {
-                const std::string problem = MakeLine(s, *job, size.lines);
-                if (problem.empty()) {
-                    ++counts.written;
-                } else {
-                    ++counts.failed;
-                    console.Report("pixmond-cli: line " + std::to_string(job->line) + ": " + problem);
-                }
+    };
+    const auto encode = [&] {
+        // The UTF-8 entry is reentrant: threads share nothing.
+        while (std::optional<Job> job = queue.Pop()) {
+            bool usage = false;
+            const std::string problem = MakeLine(s, *job, size.lines, usage);
+            if (problem.empty()) {
+                ++counts.written;
+            } else {
+                ++counts.failed;
+                if (usage) ++counts.usage;
+                console.Report("pixmond-cli: line " + std::to_string(job->line) + ": " + problem);
             }
-        });
+        }
+    };
+    std::thread ticker;
+    try {
+        ticker = std::thread(tick);
+    } catch (const std::system_error& e) {
+        return cannotStart(e);
+    }
+    std::vector<std::thread> workers;
+    workers.reserve(jobs);
+    for (unsigned i = 0; i < jobs; ++i) {
+        try {
+            workers.emplace_back(encode);
+        } catch (const std::system_error& e) {
+            if (workers.empty()) {
+                finished = true;
+                ticker.join();
+                return cannotStart(e);
+            }
+            console.Report("pixmond-cli: started " + std::to_string(workers.size()) + " of " + std::to_string(jobs) +
+                           " threads; the system allows no more (" + e.what() + ")");
+            break;
+        }
+    }
 
     std::uint64_t skipped = 0;
     int status = 0;
@@ -296,7 +333,7 @@ int RunBatch(const BatchSettings& s) {
                   seconds);
     console.Report("pixmond-cli: " + std::string(summary));
     if (interruptedBy) return 128 + interruptedBy;
-    if (status) return status;
+    if (status || counts.usage) return 2;
     return counts.failed ? 1 : 0;
 }
 

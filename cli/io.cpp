@@ -13,6 +13,8 @@
 #include <filesystem>
 #include <vector>
 
+#include "cli/output_target.h"
+
 namespace pixmond::cli {
 namespace {
 
@@ -132,48 +134,75 @@ void GatheredWrites::Flush() {
     held_.clear();
 }
 
-AtomicFile::AtomicFile(const std::string& path)
+OutputFile::OutputFile(const std::string& path)
     : path_(path), gathered_([this](std::span<const std::uint8_t> bytes) { WriteNow(bytes); }) {
+    const OutputTarget target = FindOutputTarget(path);
+    switch (target.kind) {
+        case TargetKind::StandardOutput:
+        case TargetKind::StandardError:
+            std::fflush(nullptr);
+            fd_ = target.kind == TargetKind::StandardOutput ? STDOUT_FILENO : STDERR_FILENO;
+            ownsFd_ = false;
+            return;
+        case TargetKind::Stream:
+            fd_ = OpenStream(target.path);
+            if (fd_ < 0) Throw(path, errno);
+            return;
+        case TargetKind::File:
+            break;
+    }
     namespace fs = std::filesystem;
-    const fs::path target(path);
-    std::error_code ec;
-    if (fs::is_directory(target, ec)) throw OutputError("cannot write '" + path + "': it is a folder");
-    if (!target.has_filename()) throw OutputError("cannot write '" + path + "': it names no file");
-    const fs::path folder = target.has_parent_path() ? target.parent_path() : fs::path(".");
+    target_ = target.path;
+    wholeFile_.emplace();
+    const fs::path file(target_);
+    const fs::path folder = file.has_parent_path() ? file.parent_path() : fs::path(".");
     std::string hidden(".");
-    hidden += target.filename().string();
+    hidden += file.filename().string();
     hidden += '.';
     const std::string stem = (folder / hidden).string();
     fd_ = CreateTemporary(stem, temp_);
     if (fd_ < 0) Throw(path, errno);
 }
 
-AtomicFile::~AtomicFile() {
-    if (fd_ >= 0) ::close(fd_);
+OutputFile::~OutputFile() {
+    if (fd_ >= 0 && ownsFd_) ::close(fd_);
     if (!temp_.empty()) ::unlink(temp_.c_str());
+    // wholeFile_ goes after this body: a signal held back takes effect with no file left over.
 }
 
-void AtomicFile::WriteNow(std::span<const std::uint8_t> bytes) {
-    if (temp_.empty()) throw OutputError("cannot write '" + path_ + "': it is already closed");
+void OutputFile::WriteNow(std::span<const std::uint8_t> bytes) {
+    if (done_) throw OutputError("cannot write '" + path_ + "': it is already closed");
     if (const int error = WriteAll(fd_, bytes)) Fail(error);
 }
 
-void AtomicFile::Fail(int error) {
-    ::unlink(temp_.c_str());
+void OutputFile::Fail(int error) {
+    done_ = true;
+    if (!temp_.empty()) ::unlink(temp_.c_str());
     temp_.clear();
+    wholeFile_.reset();
     if (error == EISDIR) throw OutputError("cannot write '" + path_ + "': it is a folder");
     Throw(path_, error);
 }
 
-void AtomicFile::Commit() {
+void OutputFile::Commit() {
     gathered_.Flush();
     int error = 0;
+    if (temp_.empty()) {
+        // Written straight: a device or stream keeps what it was given.
+        if (ownsFd_ && ::close(fd_) != 0) error = errno;
+        fd_ = -1;
+        if (error) Fail(error);
+        done_ = true;
+        return;
+    }
     if (::fchmod(fd_, 0666 & ~g_umask) != 0) error = errno;
     if (::close(fd_) != 0 && !error) error = errno;
     fd_ = -1;
-    if (!error && ::rename(temp_.c_str(), path_.c_str()) != 0) error = errno;
+    if (!error && ::rename(temp_.c_str(), target_.c_str()) != 0) error = errno;
     if (error) Fail(error);
     temp_.clear();
+    done_ = true;
+    wholeFile_.reset();
 }
 
 void WriteStdout(std::span<const std::uint8_t> bytes) {

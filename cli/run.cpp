@@ -65,12 +65,13 @@ int RunSingle(const Options& o) {
     } catch (const ModuleFailure& e) {
         std::fprintf(stderr, "%s\n", e.what());
         return 1;
+    } catch (const InputError& e) {
+        return UsageError(e.what());
     }
 
     // The picture is drawn straight into its file or stream: nothing to draw for --json alone.
     try {
         if (o.destination == Destination::File) {
-            const TerminationSignalsBlocked wholeFile;
             WritePictureFile(*picture, request, o.outputPath);
         } else if (o.destination == Destination::Stdout) {
             GatheredWrites out(WriteStdout);

@@ -1,6 +1,7 @@
 #include "cli_test_support.h"
 
 #include <fcntl.h>
+#include <grp.h>
 #include <png.h>
 #include <linux/capability.h>
 #include <pty.h>
@@ -15,6 +16,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <stdexcept>
 #include <thread>
@@ -86,7 +88,8 @@ void DropPermissionOverride() {
         if (::prctl(PR_CAPBSET_DROP, capability, 0, 0, 0) != 0) ::_exit(125);
 }
 
-RunResult Spawn(const std::vector<std::string>& args, int stdinFd, const fs::path& dir, bool withoutOverride) {
+RunResult Spawn(const std::vector<std::string>& args, int stdinFd, const fs::path& dir, bool withoutOverride,
+               const std::function<void()>& inChild = {}) {
     // Files rather than pipes: no deadlock however much the child writes.
     const TempDir io;
     std::vector<std::string> argvStrings{PIXMOND_CLI};
@@ -106,6 +109,7 @@ RunResult Spawn(const std::vector<std::string>& args, int stdinFd, const fs::pat
         ::dup2(out, 1);
         ::dup2(err, 2);
         if (withoutOverride) DropPermissionOverride();
+        if (inChild) inChild();
         if (::chdir(dir.c_str()) != 0) ::_exit(126);
         ::execv(argv[0], argv.data());
         ::_exit(127);
@@ -131,6 +135,20 @@ RunResult RunCliWithStdin(const std::vector<std::string>& args, int stdinFd, con
 
 RunResult RunCliWithoutOverride(const std::vector<std::string>& args, const fs::path& dir) {
     return Spawn(args, -1, dir, true);
+}
+
+RunResult RunCliAsAnotherUser(const std::vector<std::string>& args, const fs::path& dir,
+                              std::optional<rlim_t> processLimit) {
+    return Spawn(args, -1, dir, false, [processLimit] {
+        if (::geteuid() == 0) {
+            // An id no account uses, so its count of processes is this child's alone.
+            constexpr uid_t kNobodyElse = 54'321;
+            if (::setgroups(0, nullptr) != 0 || ::setgid(kNobodyElse) != 0 || ::setuid(kNobodyElse) != 0) ::_exit(125);
+        }
+        if (!processLimit) return;
+        const rlimit processes{*processLimit, *processLimit};
+        if (::setrlimit(RLIMIT_NPROC, &processes) != 0) ::_exit(125);
+    });
 }
 
 RunResult RunCliPiped(const std::vector<std::string>& args, const std::string& input, const fs::path& dir) {

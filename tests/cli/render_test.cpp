@@ -74,7 +74,7 @@ TEST(Png, SamePixelsAsTheBmpInAOneBitPaletteAndZbarReadsIt) {
         {"HELLO WORLD 123", {300, 200}, 0xE7F8FF, 0x8A3A1E},  // wide: centred with side margins
         {"1234567890", {101, 333}, kWhite, 0x0000FF},         // odd sizes: rows not a whole byte
         {std::string(600, 'a') + "😀", {400, 400}, kWhite, kBlack},
-        {"tiny", {20, 20}, kWhite, kBlack},  // smaller than the symbol: the top-left part only
+        {"tiny", {25, 25}, kWhite, kBlack},  // the smallest that holds it: one pixel a module
     };
     for (const Case& c : cases) {
         const Picture png = Make(c.text, OutputType::Png, c.size, c.bg, c.fg);
