@@ -184,12 +184,23 @@ void PrepareFolder(const std::string& dir) {
 
 // Empty when the line's picture was written; otherwise what went wrong, and usage set when it
 // is the options' fault (InputError) rather than the line's.
-std::string MakeLine(const BatchSettings& s, const Job& job, std::uint64_t lineCount, bool& usage) {
+// A GB18030 list's line is converted here, on the encoder's thread.
+std::string MakeLine(const BatchSettings& s, const Job& job, std::uint64_t lineCount, ListEncoding encoding,
+                     bool& usage) {
     if (job.tooLong)
         return "the line holds more than " + std::to_string(kMaxTextBytes) + " bytes; no QR code holds that much";
     try {
-        if (const auto fault = FindUtf8Fault(job.text)) return "the line is not valid UTF-8: " + InvalidUtf8Message(*fault);
-        const PictureRequest request{job.text, s.level, s.size, s.background, s.foreground, s.type, false};
+        thread_local std::string converted;
+        if (encoding == ListEncoding::Gb18030) {
+            try {
+                ToUtf8(job.text, converted);
+            } catch (const ModuleFailure& e) {
+                return "the line has no Unicode form: " + std::string(e.what());
+            }
+        }
+        const std::string& text = encoding == ListEncoding::Gb18030 ? converted : job.text;
+        if (const auto fault = FindUtf8Fault(text)) return "the line is not valid UTF-8: " + InvalidUtf8Message(*fault);
+        const PictureRequest request{text, s.level, s.size, s.background, s.foreground, s.type, false, s.encoding};
         const Picture picture = EncodePicture(request);
         const std::string name = LineFileStem(job.line, lineCount) + "." + std::string(TypeExtension(s.type));
         WritePictureFile(picture, request, (std::filesystem::path(s.dir) / name).string());
@@ -267,7 +278,7 @@ int RunBatch(const BatchSettings& s) {
         // The UTF-8 entry is reentrant: threads share nothing.
         while (std::optional<Job> job = queue.Pop()) {
             bool usage = false;
-            const std::string problem = MakeLine(s, *job, size.lines, usage);
+            const std::string problem = MakeLine(s, *job, size.lines, list->encoding(), usage);
             if (problem.empty()) {
                 ++counts.written;
             } else {
@@ -327,10 +338,10 @@ int RunBatch(const BatchSettings& s) {
 
     const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
     char summary[200];
-    std::snprintf(summary, sizeof summary, "%s%llu written, %llu skipped (empty), %llu failed, %.2f s",
+    std::snprintf(summary, sizeof summary, "%s%llu written, %llu skipped (empty), %llu failed, %.2f s, list in %s",
                   interruptedBy ? "interrupted: " : "", static_cast<unsigned long long>(counts.written.load()),
                   static_cast<unsigned long long>(skipped), static_cast<unsigned long long>(counts.failed.load()),
-                  seconds);
+                  seconds, std::string(ListEncodingName(list->encoding())).c_str());
     console.Report("pixmond-cli: " + std::string(summary));
     if (interruptedBy) return 128 + interruptedBy;
     if (status || counts.usage) return 2;

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "cli/options.h"
+#include "pixmond/qr.h"
 
 namespace pixmond::cli {
 
@@ -16,6 +17,7 @@ struct BatchSettings {
     PictureSize size;
     Colour background = kWhite;
     Colour foreground = kBlack;
+    EncodeOptions encoding;
     unsigned jobs = 1;
     bool progressBar = false;  // redrawn on stderr; only for a terminal
 };

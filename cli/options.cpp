@@ -26,7 +26,7 @@ std::optional<T> ParseDecimal(std::string_view s) {
     return value;
 }
 
-enum class Id { Output, Type, Level, Size, Fg, Bg, Json, Random, Batch, Dir, Jobs, Decode, Help, Version };
+enum class Id { Output, Type, Level, Size, Fg, Bg, Json, Random, Eci, Batch, Dir, Jobs, Decode, Help, Version };
 
 struct OptionRule {
     Id id;
@@ -35,7 +35,7 @@ struct OptionRule {
     bool takesValue;
 };
 
-constexpr std::array<OptionRule, 15> kOptionRules = {{
+constexpr std::array<OptionRule, 16> kOptionRules = {{
     {Id::Output, 'o', "output", true},
     {Id::Type, 't', "type", true},
     {Id::Level, 'l', "level", true},
@@ -45,6 +45,7 @@ constexpr std::array<OptionRule, 15> kOptionRules = {{
     {Id::Json, 0, "json", false},
     {Id::Random, 0, "random-colour", false},
     {Id::Random, 0, "random-color", false},
+    {Id::Eci, 0, "eci", false},
     {Id::Batch, 0, "batch", true},
     {Id::Dir, 'd', "dir", true},
     {Id::Jobs, 'j', "jobs", true},
@@ -115,6 +116,9 @@ std::optional<std::string> Apply(Raw& raw, const OptionRule& rule, std::string_v
             break;
         case Id::Random:
             o.randomColour = true;
+            break;
+        case Id::Eci:
+            o.utf8Eci = true;
             break;
         case Id::Batch:
             if (value.empty()) return "--batch needs a file name";
@@ -335,8 +339,14 @@ Options:
                       nothing else is written.
                         pixmond-cli "你好" --json
                         pixmond-cli "你好" --json -o hello.png
-      --batch FILE    one code per line of FILE (UTF-8, LF or CRLF; empty lines are
-                      skipped), written to DIR as 0001.png, 0002.png, ... by line number.
+      --eci           mark the text as UTF-8 in the code (an ECI header), for readers
+                      that otherwise guess the encoding and show short Chinese texts
+                      wrong. Codes of digits or capitals only get no header.
+                        pixmond-cli "你好" --eci -o hello.png
+      --batch FILE    one code per line of FILE, written to DIR as 0001.png, 0002.png,
+                      ... by line number; empty lines (LF or CRLF) are skipped. FILE is
+                      UTF-8 (a byte-order mark is dropped), UTF-16 with its byte-order
+                      mark, or else GB18030 when it is not UTF-8 throughout.
                       FILE may be - (standard input), a pipe or a FIFO: it is copied
                       to a temporary file first, so the names are those of a file.
   -d, --dir DIR       the folder for --batch (created when missing).

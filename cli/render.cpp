@@ -50,7 +50,8 @@ std::string SymbolJson(const Symbol& symbol) {
 }
 
 Picture EncodePicture(const PictureRequest& request) {
-    SizedSymbol sized = EncodeForPicture(request.text, request.level, request.size.width, request.size.height);
+    SizedSymbol sized =
+        EncodeForPicture(request.text, request.level, request.size.width, request.size.height, request.encoding);
     Picture picture{std::move(sized.symbol), {sized.width, sized.height, request.background, request.foreground, 2}, {}};
     // Terminal text has no size of its own; a picture must hold the whole code.
     if (request.type != OutputType::Utf8 && request.type != OutputType::Ascii) {

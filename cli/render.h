@@ -27,6 +27,7 @@ struct PictureRequest {
     Colour foreground = kBlack;
     OutputType type = OutputType::Png;
     bool ansiColours = false;
+    EncodeOptions encoding;
 };
 
 struct Picture {

@@ -56,6 +56,7 @@ int RunSingle(const Options& o) {
     request.background = o.background;
     request.foreground = o.randomColour ? RandomColour() : o.foreground;
     request.type = o.type;
+    request.encoding.utf8Eci = o.utf8Eci;
     request.ansiColours =
         WantsAnsiColours(o.destination == Destination::Stdout && IsTerminalText(o.type) && ::isatty(STDOUT_FILENO));
 
@@ -116,6 +117,7 @@ int Main(int argc, char** argv) {
             s.level = o.level;
             s.size = o.size;
             s.background = o.background;
+            s.encoding.utf8Eci = o.utf8Eci;
             // One colour for the whole list, so the pictures do not depend on the threads.
             s.foreground = o.randomColour ? RandomColour() : o.foreground;
             s.jobs = o.jobs ? o.jobs : std::max(1u, std::thread::hardware_concurrency());

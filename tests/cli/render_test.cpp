@@ -23,7 +23,7 @@ Rgb RgbOf(Colour c) {
 
 Picture Make(const std::string& utf8, OutputType type, PictureSize size = {}, Colour bg = kWhite, Colour fg = kBlack,
              const char* level = "H") {
-    return MakePicture({utf8, level, size, bg, fg, type, false});
+    return MakePicture({utf8, level, size, bg, fg, type, false, {}});
 }
 
 // Modules read back from terminal text: true for light. Half blocks give two rows a line.
