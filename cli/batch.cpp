@@ -13,6 +13,7 @@
 #include <filesystem>
 #include <mutex>
 #include <optional>
+#include <system_error>
 #include <thread>
 #include <vector>
 
@@ -124,6 +125,8 @@ private:
 struct Counts {
     std::atomic<std::uint64_t> written{0};
     std::atomic<std::uint64_t> failed{0};
+    // Lines refused for the command line's sake, not their text: a size too small for their code.
+    std::atomic<std::uint64_t> usage{0};
 };
 
 std::string MinutesSeconds(double seconds) {
@@ -182,19 +185,34 @@ void PrepareFolder(const std::string& dir) {
     throw OutputError("cannot write into '" + dir + "': " + std::strerror(errno));
 }
 
-// Empty when the line's picture was written; otherwise what went wrong.
-std::string MakeLine(const BatchSettings& s, const Job& job, std::uint64_t lineCount) {
+// Empty when the line's picture was written; otherwise what went wrong, and usage set when it
+// is the options' fault (InputError) rather than the line's.
+// A GB18030 list's line is converted here, on the encoder's thread.
+std::string MakeLine(const BatchSettings& s, const Job& job, std::uint64_t lineCount, ListEncoding encoding,
+                     bool& usage) {
     if (job.tooLong)
         return "the line holds more than " + std::to_string(kMaxTextBytes) + " bytes; no QR code holds that much";
     try {
-        if (const auto fault = FindUtf8Fault(job.text)) return "the line is not valid UTF-8: " + InvalidUtf8Message(*fault);
-        const PictureRequest request{job.text, s.level, s.size, s.background, s.foreground, s.type, false};
+        thread_local std::string converted;
+        if (encoding == ListEncoding::Gb18030) {
+            try {
+                ToUtf8(job.text, converted);
+            } catch (const ModuleFailure& e) {
+                return "the line has no Unicode form: " + std::string(e.what());
+            }
+        }
+        const std::string& text = encoding == ListEncoding::Gb18030 ? converted : job.text;
+        if (const auto fault = FindUtf8Fault(text)) return "the line is not valid UTF-8: " + InvalidUtf8Message(*fault);
+        const PictureRequest request{text, s.level, s.size, s.background, s.foreground, s.type, false, s.encoding};
         const Picture picture = EncodePicture(request);
         const std::string name = LineFileStem(job.line, lineCount) + "." + std::string(TypeExtension(s.type));
         WritePictureFile(picture, request, Utf8Of(Utf8Path(s.dir) / name));
         return {};
     } catch (const std::bad_alloc&) {
         return "out of memory";
+    } catch (const InputError& e) {
+        usage = true;
+        return e.what();
     } catch (const std::exception& e) {
         // A module failure's text is its report, shown as it stands.
         return e.what();
@@ -237,7 +255,15 @@ int RunBatch(const BatchSettings& s) {
     std::atomic<bool> finished{false};
     std::atomic<int> interruptedBy{0};
 
-    std::thread ticker([&] {
+    // Threads may be refused (a process limit, no memory for a stack): as many encoders start
+    // as the system allows, at least one, and without the ticker or any encoder the run is
+    // refused before a picture is made.
+    const auto cannotStart = [&](const std::system_error& e) {
+        signals.reset();
+        std::fprintf(stderr, "pixmond-cli: cannot start a thread for the batch: %s\n", e.what());
+        return 2;
+    };
+    const auto tick = [&] {
         while (!finished.load()) {
             if (const int signal = signals->Take(std::chrono::milliseconds(100))) {
                 interruptedBy = signal;
@@ -246,21 +272,43 @@ int RunBatch(const BatchSettings& s) {
             const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
             console.Progress(ProgressText(counts.written + counts.failed, size.texts, seconds));
         }
-    });
-    std::vector<std::thread> workers;
-    for (unsigned i = 0; i < jobs; ++i)
-        workers.emplace_back([&] {
-            // The UTF-8 entry is reentrant: threads share nothing.
-            while (std::optional<Job> job = queue.Pop()) {
-                const std::string problem = MakeLine(s, *job, size.lines);
-                if (problem.empty()) {
-                    ++counts.written;
-                } else {
-                    ++counts.failed;
-                    console.Report("pixmond-cli: line " + std::to_string(job->line) + ": " + problem);
-                }
+    };
+    const auto encode = [&] {
+        // The UTF-8 entry is reentrant: threads share nothing.
+        while (std::optional<Job> job = queue.Pop()) {
+            bool usage = false;
+            const std::string problem = MakeLine(s, *job, size.lines, list->encoding(), usage);
+            if (problem.empty()) {
+                ++counts.written;
+            } else {
+                ++counts.failed;
+                if (usage) ++counts.usage;
+                console.Report("pixmond-cli: line " + std::to_string(job->line) + ": " + problem);
             }
-        });
+        }
+    };
+    std::thread ticker;
+    try {
+        ticker = std::thread(tick);
+    } catch (const std::system_error& e) {
+        return cannotStart(e);
+    }
+    std::vector<std::thread> workers;
+    workers.reserve(jobs);
+    for (unsigned i = 0; i < jobs; ++i) {
+        try {
+            workers.emplace_back(encode);
+        } catch (const std::system_error& e) {
+            if (workers.empty()) {
+                finished = true;
+                ticker.join();
+                return cannotStart(e);
+            }
+            console.Report("pixmond-cli: started " + std::to_string(workers.size()) + " of " + std::to_string(jobs) +
+                           " threads; the system allows no more (" + e.what() + ")");
+            break;
+        }
+    }
 
     std::uint64_t skipped = 0;
     int status = 0;
@@ -289,13 +337,13 @@ int RunBatch(const BatchSettings& s) {
 
     const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
     char summary[200];
-    std::snprintf(summary, sizeof summary, "%s%llu written, %llu skipped (empty), %llu failed, %.2f s",
+    std::snprintf(summary, sizeof summary, "%s%llu written, %llu skipped (empty), %llu failed, %.2f s, list in %s",
                   interruptedBy ? "interrupted: " : "", static_cast<unsigned long long>(counts.written.load()),
                   static_cast<unsigned long long>(skipped), static_cast<unsigned long long>(counts.failed.load()),
-                  seconds);
+                  seconds, std::string(ListEncodingName(list->encoding())).c_str());
     console.Report("pixmond-cli: " + std::string(summary));
     if (interruptedBy) return 128 + interruptedBy;
-    if (status) return status;
+    if (status || counts.usage) return 2;
     return counts.failed ? 1 : 0;
 }
 

@@ -1,6 +1,7 @@
 #include "cli_test_support.h"
 
 #include <fcntl.h>
+#include <grp.h>
 #include <png.h>
 #include <linux/capability.h>
 #include <pty.h>
@@ -15,6 +16,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <stdexcept>
 #include <thread>
@@ -87,7 +89,7 @@ void DropPermissionOverride() {
 }
 
 RunResult Spawn(const std::vector<std::string>& args, int stdinFd, const fs::path& dir, bool withoutOverride,
-                void (*inChild)() = nullptr, const std::function<void(pid_t)>& whileRunning = {}) {
+               const std::function<void()>& inChild = {}, const std::function<void(pid_t)>& whileRunning = {}) {
     // Files rather than pipes: no deadlock however much the child writes.
     const TempDir io;
     std::vector<std::string> argvStrings{PIXMOND_CLI};
@@ -139,6 +141,20 @@ RunResult RunCliWithoutOverride(const std::vector<std::string>& args, const fs::
 RunResult RunCliAround(const std::vector<std::string>& args, const fs::path& dir, void (*inChild)(),
                        const std::function<void(pid_t)>& whileRunning) {
     return Spawn(args, -1, dir, false, inChild, whileRunning);
+}
+
+RunResult RunCliAsAnotherUser(const std::vector<std::string>& args, const fs::path& dir,
+                              std::optional<rlim_t> processLimit) {
+    return Spawn(args, -1, dir, false, [processLimit] {
+        if (::geteuid() == 0) {
+            // An id no account uses, so its count of processes is this child's alone.
+            constexpr uid_t kNobodyElse = 54'321;
+            if (::setgroups(0, nullptr) != 0 || ::setgid(kNobodyElse) != 0 || ::setuid(kNobodyElse) != 0) ::_exit(125);
+        }
+        if (!processLimit) return;
+        const rlimit processes{*processLimit, *processLimit};
+        if (::setrlimit(RLIMIT_NPROC, &processes) != 0) ::_exit(125);
+    });
 }
 
 RunResult RunCliPiped(const std::vector<std::string>& args, const std::string& input, const fs::path& dir) {

@@ -36,10 +36,12 @@ TEST(RenderBmp, TheModulesOwnPictureOnSeededRequests) {
     for (int i = 0; i < 300; ++i) {
         const std::string& text = texts[static_cast<std::size_t>(i) % std::size(texts)];
         const int level = static_cast<int>(rng() % 4);
-        // Small and cropped, odd, wide and tall, up to a few hundred pixels.
+        // Small, odd, wide and tall, up to a few hundred pixels. Sides below the symbol and its
+        // quiet zone, which the module's own entry crops, are refused here (RenderRefusals).
         const auto side = [&] { return static_cast<std::int32_t>(rng() % 3 == 0 ? 1 + rng() % 60 : 1 + rng() % 420); };
-        const PictureOptions o{side(), side(), static_cast<Colour>(rng() & 0xFFFFFF), static_cast<Colour>(rng() & 0xFFFFFF), 2};
         const Symbol symbol = Encode(text, static_cast<Level>(level));
+        const auto fitting = [&] { return std::max(side(), symbol.size() + 4); };
+        const PictureOptions o{fitting(), fitting(), static_cast<Colour>(rng() & 0xFFFFFF), static_cast<Colour>(rng() & 0xFFFFFF), 2};
         const auto expected =
             CreateQrCode(FromUtf8(text), std::string(1, levels[level]), o.width, o.height, o.background, o.foreground);
         const auto bmp = Bmp(symbol, o);
@@ -70,8 +72,6 @@ TEST(RenderFixtures, SameBytesAsBefore) {
         {"wide-q.png", "HELLO WORLD 123", Level::Q, {300, 200, 0xFFF8E7, 0x1E3A8A, 2}},
         {"wide-q.svg", "HELLO WORLD 123", Level::Q, {300, 200, 0xFFF8E7, 0x1E3A8A, 2}},
         {"tall-odd-l.png", "1234567890", Level::L, {101, 333, kWhite, 0xFF0000, 2}},
-        {"cropped-20.png", "tiny", Level::H, {20, 20, kWhite, kBlack, 2}},
-        {"cropped-20.svg", "tiny", Level::H, {20, 20, kWhite, kBlack, 2}},
         {"long-m.png", chinese, Level::M, {333, 333, kWhite, kBlack, 2}},
     };
     for (const auto& c : cases) {
@@ -96,7 +96,7 @@ TEST(RenderLayout, ScaleAndPlaceForEachQuietZone) {
         {{200, 200, kWhite, kBlack, 4}, 6, 37, 37},    // 29 in 200: 6 each, 74 spare
         {{200, 200, kWhite, kBlack, 0}, 9, 5, 5},      // 21 in 200: 9 each, 11 spare, the odd one right
         {{300, 100, kWhite, kBlack, 2}, 4, 108, 8},    // the shorter side sets the scale
-        {{10, 10, kWhite, kBlack, 2}, 1, 2, 2},        // below the symbol: scale 1, cut at 10
+        {{25, 26, kWhite, kBlack, 2}, 1, 2, 2},        // just the symbol and its margin: scale 1
     };
     for (const auto& c : cases) {
         const Layout l(v1.size(), c.o);
@@ -127,6 +127,41 @@ TEST(RenderRefusals, OptionsOutOfRangeAndFailingSinks) {
         EXPECT_THROW(Png(s, o), std::invalid_argument);
         EXPECT_THROW(Svg(s, o), std::invalid_argument);
     }
+    // A picture smaller than the symbol with its quiet zone (17 + 4 × version + 2 × 2 a side)
+    // would be cut and unreadable: refused, naming the smallest that holds it.
+    const Symbol v1 = Encode("tiny");  // version 1 at H
+    const Symbol v40 = Encode(std::string(2900, 'x'), Level::L);
+    ASSERT_EQ(v1.version(), 1);
+    ASSERT_EQ(v40.version(), 40);
+    const struct {
+        const Symbol& symbol;
+        PictureOptions o;
+        std::int32_t minimum;
+    } small[] = {
+        {v1, {20, 20}, 25}, {v1, {1, 1}, 25}, {v1, {24, 400}, 25}, {v1, {400, 24}, 25},
+        {v1, {25, 25, kWhite, kBlack, 4}, 29}, {v1, {20, 20, kWhite, kBlack, 0}, 21}, {v40, {180, 180}, 181},
+    };
+    for (const auto& c : small) {
+        for (const auto& make : {+[](const Symbol& x, const PictureOptions& o) { Bmp(x, o); },
+                                 +[](const Symbol& x, const PictureOptions& o) { Png(x, o); },
+                                 +[](const Symbol& x, const PictureOptions& o) { Svg(x, o); }}) {
+            try {
+                make(c.symbol, c.o);
+                ADD_FAILURE() << c.o.width << "x" << c.o.height << " was drawn";
+            } catch (const PictureTooSmall& e) {
+                EXPECT_EQ(e.minimumSide(), c.minimum) << c.o.width << "x" << c.o.height;
+            }
+        }
+    }
+    try {
+        Png(v1, {20, 20});
+    } catch (const PictureTooSmall& e) {
+        EXPECT_STREQ(e.what(), "a picture of 20 × 20 pixels is too small for this code: at least 25 × 25 pixels");
+    }
+    // The smallest sizes themselves are drawn: one pixel a module, as the module's own picture.
+    EXPECT_EQ(Bmp(v1, {25, 25}), CreateQrCode("tiny", "H", 25, 25, kWhite, kBlack));
+    EXPECT_EQ(Bmp(v40, {181, 181}).size(), 54u + 181u * ((3u * 181u + 3u) / 4u * 4u));
+
     // A sink that fails part way: its own exception comes out, from inside libpng too.
     const PictureOptions o{400, 400};
     for (int failAt : {1, 3}) {

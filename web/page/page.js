@@ -16,6 +16,7 @@ const ui = {
   foreground: $('foreground'),
   background: $('background'),
   format: $('format'),
+  eci: $('eci'),
   generate: $('generate'),
   progress: $('progress'),
   runStatus: $('run-status'),
@@ -76,6 +77,12 @@ function feed(worker) {
 }
 
 function onWorkerMessage(worker, message) {
+  if (message.type === 'encoding') {
+    const asked = encodingQuestions.get(message.id);
+    encodingQuestions.delete(message.id);
+    if (asked) asked(message);
+    return;
+  }
   if (message.type !== 'made' || !run || message.run !== run.id) return;
   for (const result of message.results) take(result);
   ui.progress.value = run.done;
@@ -97,6 +104,7 @@ function readSettings() {
     foreground: ui.foreground.value,
     background: ui.background.value,
     format: ui.format.value,
+    eci: ui.eci.checked,
   };
 }
 
@@ -257,21 +265,35 @@ function downloadAll() {
 
 // ---- Opening a list ------------------------------------------------------------------------
 
+// The encoding of a list file by the module's rule, which pixmond-cli --batch follows too: a
+// worker's module answers, and the browser's TextDecoder decodes (a byte-order mark is dropped).
+const encodingQuestions = new Map();
+let encodingQuestionCount = 0;
+
+async function listEncoding(bytes) {
+  const [worker] = await startPool();
+  const id = ++encodingQuestionCount;
+  const answer = await new Promise((resolve) => {
+    encodingQuestions.set(id, resolve);
+    worker.postMessage({ type: 'encoding', id, bytes });
+  });
+  if (answer.error) throw new Error(answer.error);
+  return answer.encoding;
+}
+
 async function openFile(file) {
   const bytes = new Uint8Array(await file.arrayBuffer());
-  let text = null;
-  let encoding = 'UTF-8';
+  let encoding;
+  let text;
   try {
-    text = new TextDecoder('utf-8', { fatal: true }).decode(bytes);
+    encoding = await listEncoding(bytes);
+    // Where the rule finds neither UTF-8 nor GB18030 it leaves the list UTF-8, and pixmond-cli
+    // refuses the lines that are not; a text box holds no such bytes, so here the file is
+    // refused whole (a UTF-16 file with a lone surrogate too).
+    text = new TextDecoder(encoding, { fatal: true }).decode(bytes);
   } catch {
-    // Lists saved on Chinese Windows are often in the system's code page.
-    try {
-      text = new TextDecoder('gb18030', { fatal: true }).decode(bytes);
-      encoding = 'GB18030';
-    } catch {
-      ui.fileStatus.textContent = `无法打开“${file.name}”：它既不是 UTF-8 也不是 GB18030 文本。`;
-      return;
-    }
+    ui.fileStatus.textContent = `无法打开“${file.name}”：它不是 UTF-8、UTF-16 或 GB18030 文本。`;
+    return;
   }
   ui.texts.value = text;
   const lines = splitLines(text);

@@ -10,6 +10,7 @@
 #include <string_view>
 #include <vector>
 
+#include "pixmond/list_encoding.h"
 #include "pixmond/qr.h"
 #include "pixmond/render/bmp.h"
 #include "pixmond/render/layout.h"
@@ -65,17 +66,21 @@ EMSCRIPTEN_KEEPALIVE std::uint8_t* pixmond_text_buffer(std::size_t length) {
 
 // Makes the picture of the first length bytes of the text buffer, as pixmond-cli makes it.
 //  level: 0 L, 1 M, 2 Q, 3 H. side: the picture's width and height in pixels (the module
-//  checks the range as the command line's entry does). Colours are 0x00BBGGRR. format: a Format.
+//  checks the range as the command line's entry does; a side too small for the code is refused
+//  as pixmond::render refuses it). Colours are 0x00BBGGRR. format: a Format. eci: nonzero for
+//  an ECI header for UTF-8, as pixmond-cli --eci.
 // Returns a Status. Made: the result holds the picture (PNG scan lines, SVG or BMP) and
 // pixmond_picture_width/height its size; refused: the module's report as UTF-8 text.
 // Preconditions (not checked): length <= the last pixmond_text_buffer length; 0 <= level <= 3;
 // format is a Format.
 EMSCRIPTEN_KEEPALIVE int pixmond_make(std::size_t length, int level, std::int32_t side, std::uint32_t background,
-                                      std::uint32_t foreground, int format) {
+                                      std::uint32_t foreground, int format, int eci) {
     try {
         const std::string_view text(reinterpret_cast<const char*>(g_text.data()), length);
-        const pixmond::SizedSymbol sized = pixmond::EncodeForPicture(text, kLevels[level], side, side);
+        const pixmond::SizedSymbol sized =
+            pixmond::EncodeForPicture(text, kLevels[level], side, side, {.utf8Eci = eci != 0});
         const pixmond::render::PictureOptions options{sized.width, sized.height, background, foreground, kQuietZone};
+        pixmond::render::CheckPicture(sized.symbol.size(), options);
         g_width = sized.width;
         g_height = sized.height;
         switch (format) {
@@ -100,6 +105,16 @@ EMSCRIPTEN_KEEPALIVE int pixmond_make(std::size_t length, int level, std::int32_
         SetResult(error.what());
         return kRefused;
     }
+}
+
+// The encoding of a list file whose first length bytes are in the text buffer, by the rule
+// pixmond-cli --batch follows (pixmond/list_encoding.h): 0 UTF-8, 1 UTF-16LE, 2 UTF-16BE,
+// 3 GB18030. The page decodes the file with the browser's TextDecoder for that encoding: the
+// browser has GB18030 where this build's C library has none, and the rule needs no tables.
+EMSCRIPTEN_KEEPALIVE int pixmond_list_encoding(std::size_t length) {
+    pixmond::ListEncodingDetector detector;
+    detector.Feed(std::string_view(reinterpret_cast<const char*>(g_text.data()), length));
+    return static_cast<int>(detector.Result());
 }
 
 EMSCRIPTEN_KEEPALIVE const std::uint8_t* pixmond_result() { return g_result.data(); }
