@@ -1,5 +1,7 @@
-// The picture library: the module's own BMP bytes on many seeded requests, pictures made before
-// the library existed byte for byte, the scaling rule's numbers, the quiet zone, refusals.
+// The picture library: the module's own BMP bytes on many seeded requests and the same pixels in
+// PNG (read back by libpng), pictures made before the library existed (byte for byte, PNG by
+// pixels), the scaling rule's numbers, the quiet zone, refusals, and the PNG writer's
+// per-thread compressor after failures and when a sink draws a picture of its own.
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -11,10 +13,13 @@
 #include "pixmond/render/render.h"
 #include "pixmond/text.h"
 #include "support/bmp.h"
+#include "support/png.h"
 #include "support/zbar_reader.h"
 
 using namespace pixmond;
 using namespace pixmond::render;
+using testsupport::ReadBmp;
+using testsupport::ReadPng;
 
 namespace {
 
@@ -47,12 +52,17 @@ TEST(RenderBmp, TheModulesOwnPictureOnSeededRequests) {
         std::vector<std::uint8_t> streamed;
         WriteBmp(symbol, o, [&](std::span<const std::uint8_t> b) { streamed.insert(streamed.end(), b.begin(), b.end()); });
         ASSERT_EQ(streamed, expected);
+        // The PNG of the same request, read back by libpng: the BMP's pixels.
+        const auto png = ReadPng(Png(symbol, o));
+        ASSERT_TRUE(png) << text << " " << o.width << "x" << o.height;
+        ASSERT_EQ(png->pixels, ReadBmp(bmp)->pixels) << text << " " << o.width << "x" << o.height;
         ++compared;
     }
     EXPECT_EQ(compared, 300);
 }
 
-// Pictures written by the command line before its writers became this library.
+// Pictures written by the command line before its writers became this library: SVG and text
+// byte for byte; PNG pixel for pixel, its compression having changed since.
 TEST(RenderFixtures, SameBytesAsBefore) {
     const std::string chinese = [] {
         std::string s;
@@ -77,8 +87,16 @@ TEST(RenderFixtures, SameBytesAsBefore) {
     for (const auto& c : cases) {
         const Symbol symbol = Encode(c.text, c.level);
         const std::string file = c.file;
-        const auto made = file.ends_with(".png") ? Png(symbol, c.options) : Bytes(Svg(symbol, c.options));
-        EXPECT_EQ(made, Fixture(file)) << file;
+        if (!file.ends_with(".png")) {
+            EXPECT_EQ(Bytes(Svg(symbol, c.options)), Fixture(file)) << file;
+            continue;
+        }
+        const auto made = ReadPng(Png(symbol, c.options));
+        const auto before = ReadPng(Fixture(file));
+        ASSERT_TRUE(made && before) << file;
+        EXPECT_EQ(made->width, before->width) << file;
+        EXPECT_EQ(made->height, before->height) << file;
+        EXPECT_EQ(made->pixels, before->pixels) << file;
     }
     const Symbol hello = Encode("你好，Pixmond");
     EXPECT_EQ(Bytes(TerminalText(hello, TextStyle::HalfBlocks, false)), Fixture("hello.utf8.txt"));
@@ -127,17 +145,67 @@ TEST(RenderRefusals, OptionsOutOfRangeAndFailingSinks) {
         EXPECT_THROW(Png(s, o), std::invalid_argument);
         EXPECT_THROW(Svg(s, o), std::invalid_argument);
     }
-    // A sink that fails part way: its own exception comes out, from inside libpng too.
-    const PictureOptions o{400, 400};
-    for (int failAt : {1, 3}) {
+    // A sink that fails part way: its own exception comes out. The PNG must reach the sink in
+    // several pieces for the first failure to fall inside it: a version-40 symbol over 2000
+    // pixels does.
+    const Symbol large = Encode(std::string(7000, '7'), Level::L);
+    const PictureOptions o{2000, 2000};
+    int pieces = 0;
+    WritePng(large, o, [&](std::span<const std::uint8_t>) { ++pieces; });
+    ASSERT_GE(pieces, 2);
+    for (int failAt : {1, 2}) {
         int calls = 0;
         const ByteSink sink = [&](std::span<const std::uint8_t>) {
             if (++calls == failAt) throw std::runtime_error("disk full");
         };
-        EXPECT_THROW(WritePng(s, o, sink), std::runtime_error);
+        EXPECT_THROW(WritePng(large, o, sink), std::runtime_error);
         calls = 0;
         EXPECT_THROW(WriteBmp(s, o, sink), std::runtime_error);
     }
+}
+
+// The PNG writer keeps one compressor a thread. A picture cut short by its sink, or one drawn
+// by a sink while another is being written, must leave no trace in the next picture.
+TEST(RenderPng, EachPictureWholeWhateverCameBefore) {
+    const Symbol large = Encode(std::string(7000, '7'), Level::L);
+    const Symbol small = Encode("你好，Pixmond");
+    const PictureOptions big{2000, 2000}, normal{200, 200};
+    const auto largePixels = ReadBmp(Bmp(large, big))->pixels;
+    const auto smallPixels = ReadBmp(Bmp(small, normal))->pixels;
+    const auto pixels = [](const std::vector<std::uint8_t>& png) {
+        const auto p = ReadPng(png);
+        return p ? p->pixels : std::vector<testsupport::Rgb>{};
+    };
+
+    // Several IDAT chunks, each with its CRC (libpng checks them).
+    const auto whole = Png(large, big);
+    int idat = 0;
+    for (std::size_t at = 8; at + 8 <= whole.size();) {
+        const std::size_t length = std::size_t{whole[at]} << 24 | std::size_t{whole[at + 1]} << 16 |
+                                   std::size_t{whole[at + 2]} << 8 | whole[at + 3];
+        idat += std::string(whole.begin() + static_cast<std::ptrdiff_t>(at + 4), whole.begin() + static_cast<std::ptrdiff_t>(at + 8)) == "IDAT";
+        at += 12 + length;
+    }
+    EXPECT_GE(idat, 2);
+    EXPECT_EQ(pixels(whole), largePixels);
+
+    // Cut short, then the next pictures, large and small.
+    int calls = 0;
+    EXPECT_THROW(WritePng(large, big, [&](std::span<const std::uint8_t>) {
+                     if (++calls == 1) throw std::runtime_error("disk full");  // mid-stream
+                 }),
+                 std::runtime_error);
+    EXPECT_EQ(pixels(Png(small, normal)), smallPixels);
+    EXPECT_EQ(Png(large, big), whole);
+
+    // A sink that draws another picture while its own is being written.
+    std::vector<std::uint8_t> outer, inner;
+    WritePng(large, big, [&](std::span<const std::uint8_t> bytes) {
+        if (inner.empty()) inner = Png(small, normal);
+        outer.insert(outer.end(), bytes.begin(), bytes.end());
+    });
+    EXPECT_EQ(outer, whole);
+    EXPECT_EQ(pixels(inner), smallPixels);
 }
 
 TEST(RenderTerminal, ColourOnlyWhenTheEnvironmentAllows) {
