@@ -3,6 +3,7 @@
 // pixels), the scaling rule's numbers, the quiet zone, refusals, and the PNG writer's
 // per-thread compressor after failures and when a sink draws a picture of its own.
 #include <gtest/gtest.h>
+#include <zlib.h>
 
 #include <fstream>
 #include <iterator>
@@ -11,6 +12,7 @@
 
 #include "pixmond/create.h"
 #include "pixmond/render/render.h"
+#include "pixmond/render/scanline_deflate.h"
 #include "pixmond/text.h"
 #include "support/bmp.h"
 #include "support/png.h"
@@ -221,4 +223,57 @@ TEST(RenderTerminal, ColourOnlyWhenTheEnvironmentAllows) {
     for (const auto& c : cases)
         EXPECT_EQ(TerminalWantsColour(c.noColor, c.term), c.colour)
             << (c.noColor ? c.noColor : "(unset)") << " " << (c.term ? c.term : "(unset)");
+}
+
+// Our own encoder's zlib streams, read back by zlib's inflate: pictures' scan lines of many
+// sizes (repeated rows, runs, rows a byte wide, rows past the 32 KiB window), bytes of every
+// value, and runs longer than the longest match.
+TEST(ScanlineDeflate, ZlibInflatesItsStreamsToTheirRows) {
+    std::mt19937 rng(777);
+    const Symbol v40 = Encode(std::string(1200, '7'), Level::L);
+    const Symbol small = Encode("你好，Pixmond");
+    struct Case {
+        std::string name;
+        std::vector<std::uint8_t> rows;
+        std::size_t rowBytes;
+    };
+    std::vector<Case> cases;
+    const auto scanlines = [](const Symbol& s, PictureOptions o) {
+        const Layout layout(s.size(), o);
+        const std::size_t rowBytes = 1 + (static_cast<std::size_t>(o.width) + 7) / 8;
+        std::vector<std::uint8_t> rows(rowBytes * static_cast<std::size_t>(o.height));
+        std::vector<std::uint8_t> cells(static_cast<std::size_t>(o.width));
+        for (std::int32_t y = 0; y < o.height; ++y) {
+            layout.FillRow(s, y, cells.data());
+            for (std::size_t x = 0; x < cells.size(); ++x)
+                rows[rowBytes * static_cast<std::size_t>(y) + 1 + x / 8] |= static_cast<std::uint8_t>(cells[x] << (7 - x % 8));
+        }
+        return Case{std::to_string(o.width) + "x" + std::to_string(o.height), rows, rowBytes};
+    };
+    for (const PictureOptions& o : {PictureOptions{200, 200}, PictureOptions{1, 30}, PictureOptions{8, 8},
+                                    PictureOptions{181, 181}, PictureOptions{333, 101}, PictureOptions{1000, 1000}})
+        cases.push_back(scanlines(o.width == 181 || o.width == 1000 ? v40 : small, o));
+    cases.push_back(scanlines(small, {16384, 40}));  // rows of 2,049 bytes
+    std::vector<std::uint8_t> noise(70000);
+    for (auto& b : noise) b = static_cast<std::uint8_t>(rng());
+    cases.push_back({"noise", noise, 7});
+    cases.push_back({"zeros", std::vector<std::uint8_t>(100000, 0), 3});
+    cases.push_back({"one byte", {0x9C}, 1});
+    // Rows that repeat a row further back than the window: no match may reach it.
+    std::vector<std::uint8_t> wide(40000 * 2);
+    for (std::size_t i = 0; i < 40000; ++i) wide[i] = wide[i + 40000] = static_cast<std::uint8_t>(rng());
+    cases.push_back({"rows of 40,000 bytes", wide, 40000});
+    for (const Case& c : cases) {
+        std::vector<std::uint8_t> stream;
+        DeflateScanlines(c.rows, c.rowBytes, stream);
+        std::vector<std::uint8_t> back(c.rows.size() + 1);
+        uLongf length = back.size();
+        ASSERT_EQ(uncompress(back.data(), &length, stream.data(), stream.size()), Z_OK) << c.name;
+        back.resize(length);
+        EXPECT_EQ(back, c.rows) << c.name;
+        // A picture of several pixels a module compresses well.
+        if (c.name == "200x200" || c.name == "1000x1000") {
+            EXPECT_LT(stream.size() * 4, c.rows.size()) << c.name;
+        }
+    }
 }
