@@ -2,7 +2,6 @@
 
 #include <fcntl.h>
 #include <grp.h>
-#include <png.h>
 #include <linux/capability.h>
 #include <pty.h>
 #include <sys/prctl.h>
@@ -209,24 +208,6 @@ RunResult RunOnTerminal(const std::vector<std::string>& args, const Environment&
     ::close(master);
     result.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
     return result;
-}
-
-std::optional<testsupport::Picture> ReadPng(const std::vector<std::uint8_t>& bytes) {
-    png_image image;
-    std::memset(&image, 0, sizeof image);
-    image.version = PNG_IMAGE_VERSION;
-    if (!png_image_begin_read_from_memory(&image, bytes.data(), bytes.size())) return std::nullopt;
-    image.format = PNG_FORMAT_RGB;
-    std::vector<std::uint8_t> rgb(PNG_IMAGE_SIZE(image));
-    if (!png_image_finish_read(&image, nullptr, rgb.data(), 0, nullptr)) {
-        png_image_free(&image);
-        return std::nullopt;
-    }
-    testsupport::Picture p;
-    p.width = static_cast<std::int32_t>(image.width);
-    p.height = static_cast<std::int32_t>(image.height);
-    for (std::size_t i = 0; i + 2 < rgb.size(); i += 3) p.pixels.push_back({rgb[i], rgb[i + 1], rgb[i + 2]});
-    return p;
 }
 
 std::optional<std::string> Decode(const testsupport::Picture& picture) {

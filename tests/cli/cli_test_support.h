@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "support/bmp.h"
+#include "support/png.h"
 
 namespace clitest {
 
@@ -79,8 +80,7 @@ private:
 std::vector<std::uint8_t> ReadFile(const std::filesystem::path& path);
 void WriteFile(const std::filesystem::path& path, const std::string& bytes);
 
-// Any PNG, through libpng, as 8-bit RGB pixels; nullopt when libpng refuses it.
-std::optional<testsupport::Picture> ReadPng(const std::vector<std::uint8_t>& bytes);
+using testsupport::ReadPng;
 // The bytes of the QR symbol zbar finds in a picture.
 std::optional<std::string> Decode(const testsupport::Picture& picture);
 // Rasterises an SVG file with rsvg-convert at its own size.

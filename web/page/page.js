@@ -64,6 +64,10 @@ function startPool() {
   return pool;
 }
 
+// Chunks queued at each worker at once: a worker that finishes one starts the next without
+// waiting for the page to answer, which on a busy machine can take longer than the chunk.
+const CHUNKS_IN_FLIGHT = 3;
+
 // Big pictures take long each: fewer of them a message keeps the progress bar moving.
 function chunkSize(side) {
   return Math.max(1, Math.min(16, Math.floor(4e6 / (side * side))));
@@ -163,7 +167,7 @@ async function startRun() {
     return;
   }
   ui.runStatus.textContent = `正在生成：0 / ${jobs.length}`;
-  for (const worker of workers) feed(worker);
+  for (let i = 0; i < CHUNKS_IN_FLIGHT; i++) for (const worker of workers) feed(worker);
 }
 
 function take(result) {
@@ -171,9 +175,10 @@ function take(result) {
   const name = `${fileStem(result.line, run.lineCount)}.${run.settings.format}`;
   const slot = run.preview.get(result.line);
   if (result.bytes) {
-    const blob = new Blob([result.bytes], { type: MIME_TYPES[run.settings.format] });
-    run.files.push({ line: result.line, name, blob, crc: result.crc });
-    if (slot) showPreview(slot, blob);
+    // The bytes as they came from the worker: a Blob a picture would cost the page a call into
+    // the browser each, more than making the picture. Only the previews and the ZIP get one.
+    run.files.push({ line: result.line, name, bytes: result.bytes, crc: result.crc });
+    if (slot) showPreview(slot, new Blob([result.bytes], { type: MIME_TYPES[run.settings.format] }));
   } else {
     const text = run.jobs.find((job) => job.line === result.line)?.text ?? '';
     addRefused(result.line, text, result.report);

@@ -4,6 +4,7 @@
 #include <emscripten/emscripten.h>
 
 #include <cstdint>
+#include <cstring>
 #include <new>
 #include <stdexcept>
 #include <string>
@@ -14,12 +15,14 @@
 #include "pixmond/qr.h"
 #include "pixmond/render/bmp.h"
 #include "pixmond/render/layout.h"
+#include "pixmond/render/scanline_deflate.h"
 #include "pixmond/render/svg.h"
 
 namespace {
 
 std::vector<std::uint8_t> g_text;
 std::vector<std::uint8_t> g_result;
+std::vector<std::uint8_t> g_rows;  // PNG scan lines before compression, kept from call to call
 std::int32_t g_width = 0;
 std::int32_t g_height = 0;
 
@@ -32,21 +35,31 @@ constexpr std::int32_t kQuietZone = 2;
 
 void SetResult(std::string_view text) { g_result.assign(text.begin(), text.end()); }
 
-// The picture as PNG scan lines before compression: each row a filter byte of 0 (none) and
-// then the pixels, 1 bit each, most significant first, 1 the foreground. The page adds the
-// PNG file around them; the pixels are the scaling rule's, as in every other format.
-std::vector<std::uint8_t> PngRows(const pixmond::Symbol& symbol, const pixmond::render::PictureOptions& options) {
+// The picture's PNG pixel data, compressed: scan lines of a filter byte of 0 (none) and then
+// the pixels, 1 bit each, most significant first, 1 the foreground, as a zlib stream of our own
+// encoder. The page adds the PNG file around it; the pixels are the scaling rule's, as in every
+// other format.
+void PngData(const pixmond::Symbol& symbol, const pixmond::render::PictureOptions& options) {
     const pixmond::render::Layout layout(symbol.size(), options);
     const std::size_t width = static_cast<std::size_t>(layout.width());
     const std::size_t rowBytes = 1 + (width + 7) / 8;
-    std::vector<std::uint8_t> rows(rowBytes * static_cast<std::size_t>(layout.height()), 0);
+    g_rows.assign(rowBytes * static_cast<std::size_t>(layout.height()), 0);
     std::vector<std::uint8_t> pixels(width);
+    // Rows of the same symbol row repeat: drawn once, copied after.
+    std::int32_t shown = -2;
     for (std::int32_t y = 0; y < layout.height(); ++y) {
+        std::uint8_t* row = g_rows.data() + rowBytes * static_cast<std::size_t>(y);
+        const std::int32_t symbolRow = layout.SymbolRow(y);
+        if (symbolRow == shown) {
+            std::memcpy(row, row - rowBytes, rowBytes);
+            continue;
+        }
+        shown = symbolRow;
         layout.FillRow(symbol, y, pixels.data());
-        std::uint8_t* row = rows.data() + rowBytes * static_cast<std::size_t>(y) + 1;
-        for (std::size_t x = 0; x < width; ++x) row[x >> 3] |= static_cast<std::uint8_t>(pixels[x] << (7 - (x & 7)));
+        for (std::size_t x = 0; x < width; ++x) row[1 + (x >> 3)] |= static_cast<std::uint8_t>(pixels[x] << (7 - (x & 7)));
     }
-    return rows;
+    g_result.clear();
+    pixmond::render::DeflateScanlines(g_rows, rowBytes, g_result);
 }
 
 }  // namespace
@@ -69,7 +82,8 @@ EMSCRIPTEN_KEEPALIVE std::uint8_t* pixmond_text_buffer(std::size_t length) {
 //  checks the range as the command line's entry does; a side too small for the code is refused
 //  as pixmond::render refuses it). Colours are 0x00BBGGRR. format: a Format. eci: nonzero for
 //  an ECI header for UTF-8, as pixmond-cli --eci.
-// Returns a Status. Made: the result holds the picture (PNG scan lines, SVG or BMP) and
+// Returns a Status. Made: the result holds the picture (PNG pixel data as a zlib stream, SVG
+// or BMP) and
 // pixmond_picture_width/height its size; refused: the module's report as UTF-8 text.
 // Preconditions (not checked): length <= the last pixmond_text_buffer length; 0 <= level <= 3;
 // format is a Format.
@@ -91,7 +105,7 @@ EMSCRIPTEN_KEEPALIVE int pixmond_make(std::size_t length, int level, std::int32_
                 SetResult(pixmond::render::Svg(sized.symbol, options));
                 break;
             default:
-                g_result = PngRows(sized.symbol, options);
+                PngData(sized.symbol, options);
         }
         return kMade;
     } catch (const std::bad_alloc&) {
