@@ -49,26 +49,30 @@ void PackRow(const std::uint8_t* cells, std::int32_t width, std::uint8_t* packed
 // in the high bit.
 std::size_t RowBytes(std::int32_t width) noexcept { return 1 + (static_cast<std::size_t>(width) + 7) / 8; }
 
-// zlib's settings for a picture of `raw` bytes. Level 6 with the strategy for filtered data
-// (short matches left as literals), on rows filtered as below, makes the files of a list of
-// 200 × 200 codes 7 % smaller than level 9 on unfiltered rows, for under a third of its work;
-// levels 1 to 3 save another third of the work for files 15 % larger.
+// zlib's settings for a picture of `raw` bytes and `scale` pixels a module. Level 6 makes
+// files as small as level 9's or smaller for under half its work (levels 1 to 5 lose the long
+// matches between repeated rows of large pictures). Where modules are several pixels wide, the
+// strategy for filtered data (short matches left as literals) takes another 3 to 20 % off; at
+// one pixel a module short matches are what there is, and the default strategy keeps them.
 // The window need not be longer than the picture (a 200 × 200 picture is 5,200 bytes, against
 // zlib's usual 32 KiB), and the hash and symbol buffers follow it, so that a small picture's
 // compressor is small to reset.
 struct DeflateSettings {
     int windowBits = 15;
     int memLevel = 8;
+    int strategy = Z_FILTERED;
     friend bool operator==(const DeflateSettings&, const DeflateSettings&) = default;
 };
 
-DeflateSettings SettingsFor(std::uint64_t raw) noexcept {
+DeflateSettings SettingsFor(std::uint64_t raw, std::int32_t scale) noexcept {
     DeflateSettings s;
+    s.strategy = scale > 1 ? Z_FILTERED : Z_DEFAULT_STRATEGY;
     s.windowBits = 9;  // zlib's smallest window for compression
     while (s.windowBits < 15 && (std::uint64_t{1} << s.windowBits) < raw) ++s.windowBits;
     // memLevel m: a hash of 2^(m + 7) heads, cleared for each picture, and blocks of 2^(m + 6)
-    // symbols, a fifth of the window's bytes from 13 on (a code's picture compresses tenfold).
-    s.memLevel = std::clamp(s.windowBits - 9, 1, 8);
+    // symbols, a fifth of the window's bytes from 13 on (a code's picture compresses tenfold);
+    // below 4 the smallest pictures come out larger.
+    s.memLevel = std::clamp(s.windowBits - 9, 4, 8);
     return s;
 }
 
@@ -117,7 +121,7 @@ void PngEncoder::Start(const DeflateSettings& settings) {
     if (open_) deflateEnd(&stream_);
     open_ = false;
     stream_ = z_stream{};
-    if (deflateInit2(&stream_, 6, Z_DEFLATED, settings.windowBits, settings.memLevel, Z_FILTERED) != Z_OK)
+    if (deflateInit2(&stream_, 6, Z_DEFLATED, settings.windowBits, settings.memLevel, settings.strategy) != Z_OK)
         throw std::bad_alloc();
     open_ = true;
     settings_ = settings;
@@ -171,7 +175,7 @@ void PngEncoder::Write(const Symbol& symbol, const PictureOptions& options, cons
     const Layout layout(symbol.size(), options);
     const std::int32_t width = layout.width(), height = layout.height();
     const std::size_t rowBytes = RowBytes(width);
-    Start(SettingsFor(static_cast<std::uint64_t>(rowBytes) * static_cast<std::uint64_t>(height)));
+    Start(SettingsFor(static_cast<std::uint64_t>(rowBytes) * static_cast<std::uint64_t>(height), layout.pixelsPerModule()));
     if (out_.empty()) out_.resize(kOutBytes);
     if (raw_.size() < std::max(kRawBytes, rowBytes)) raw_.resize(std::max(kRawBytes, rowBytes));
     if (cells_.size() < static_cast<std::size_t>(width)) cells_.resize(static_cast<std::size_t>(width));
@@ -200,17 +204,18 @@ void PngEncoder::Write(const Symbol& symbol, const PictureOptions& options, cons
     std::memcpy(o + chunkStart_ + 4, "IDAT", 4);
     outUsed_ = chunkStart_ + kChunkHead;
 
-    // Rows of the same symbol row repeat: a repeated row is written with the filter Up (each
-    // byte the difference from the one above), all zeros after its filter byte. zlib finds a
-    // run of zeros at once where an unfiltered repeat would have it search back a row's length.
+    // Rows of the same symbol row repeat: packed once, copied after. (PNG's Up filter would
+    // turn a repeat into zeros, which zlib takes faster, but it hides the rows' likeness to
+    // the rows further up: files of 333 and 1,000 pixels came out 15 % larger.) The row before
+    // stays where it was when the buffer went to zlib, so it is copied from there.
+    const std::uint8_t* shown = nullptr;
     std::int32_t shownRow = -2;
     for (std::int32_t y = 0; y < height; ++y) {
         if (raw_.size() - rawUsed_ < rowBytes) Compress(false, sink);
         std::uint8_t* row = raw_.data() + rawUsed_;
         const std::int32_t symbolRow = layout.SymbolRow(y);
         if (symbolRow == shownRow) {
-            row[0] = 2;
-            std::fill(row + 1, row + rowBytes, std::uint8_t{0});
+            std::memmove(row, shown, rowBytes);
         } else {
             layout.FillRow(symbol, y, cells_.data());
             row[0] = 0;
@@ -218,6 +223,7 @@ void PngEncoder::Write(const Symbol& symbol, const PictureOptions& options, cons
             PackRow(cells_.data(), width, packed);
             shownRow = symbolRow;
         }
+        shown = row;
         rawUsed_ += rowBytes;
     }
     Compress(true, sink);

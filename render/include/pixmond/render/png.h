@@ -1,7 +1,8 @@
 #pragma once
 // PNG pictures: 1 bit a pixel with a two-colour palette (index 0 background, 1 foreground), no
-// interlacing, no filter, zlib level 6 (filtered strategy) with a window no longer than the
-// picture; the pixels of the BMP picture of the same options.
+// interlacing, no filter, zlib level 6 (the filtered strategy where a module is several pixels
+// wide) with a window no longer than the picture; the pixels of the BMP picture of the same
+// options.
 
 #include <cstdint>
 #include <vector>
