@@ -33,6 +33,8 @@ inline constexpr std::string_view kChooseFileTitle = "选择有二维码的图�
 // The dialog's two kinds of file.
 inline constexpr std::string_view kPictureFilesName = "图片";
 inline constexpr std::string_view kAllFilesName = "所有文件";
+// Why a picture larger than the reader takes is not read.
+inline constexpr std::string_view kTooLargeReason = "图片太大";
 
 // Reads the codes of a grey picture. Safe on any thread.
 ReadOutcome ReadGreyPicture(const reading::GreyPicture& picture, std::string where);
