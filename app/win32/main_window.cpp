@@ -43,8 +43,9 @@ ReadOutcome ReadPicture(const BgraPicture& picture, std::string where) {
                            std::move(where));
 }
 
-// The window stays its size: nothing in it follows a size change.
-constexpr DWORD kMainStyle = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX | WS_CLIPCHILDREN;
+// The window stays its size: nothing in it follows a size change. Its children are not clipped
+// from its background: a group box draws only its frame, and the window paints inside it.
+constexpr DWORD kMainStyle = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX;
 
 }  // namespace
 

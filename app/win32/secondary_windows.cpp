@@ -10,7 +10,7 @@
 namespace pixmond::app::win32 {
 namespace {
 
-constexpr DWORD kFixedStyle = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_CLIPCHILDREN;
+constexpr DWORD kFixedStyle = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU;
 
 // A window opened from the main window. A modal one keeps its owner disabled until it closes.
 class Secondary : public Window {
@@ -53,7 +53,7 @@ public:
 
     void Show(HWND picture, int screenHeight) {
         const LargeViewPlace place = LargeViewOpening(screenHeight);
-        Open(WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN, place.left, place.top);
+        Open(WS_OVERLAPPEDWINDOW, place.left, place.top);
         CopyPicture(ControlNamed("图片框1"), picture);
         SetWindowPos(window_, nullptr, place.left, place.top, place.side, place.side, SWP_NOZORDER);
     }

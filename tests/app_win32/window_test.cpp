@@ -312,6 +312,55 @@ TEST_F(WindowTest, UnholdableTextIsReportedAndTheWindowLivesOn) {
     EXPECT_TRUE(PictureBytes(Control("图片框1")));
 }
 
+// A left click with text opens the large view, modal: a square the screen's height less 100 at
+// left half its side, its picture 50 smaller (the screen is Wine's, and a window cannot be
+// taller than it). "关于" sends the feedback percent-encoded; "其他版本" without an
+// address says so.
+TEST_F(WindowTest, SecondaryWindows) {
+    SendMessageW(Control("图片框1"), WM_LBUTTONUP, 0, MAKELPARAM(10, 10));
+    EXPECT_FALSE(window_->OpenWindow(kLargeView));  // no text, no view
+    window_->SetEditText("看大图");
+    ASSERT_TRUE(Generate("按钮3"));
+    SendMessageW(Control("图片框1"), WM_LBUTTONUP, 0, MAKELPARAM(10, 10));
+    Window* view = window_->OpenWindow(kLargeView);
+    ASSERT_TRUE(view);
+    EXPECT_FALSE(IsWindowEnabled(window_->Handle()));
+    RECT place, picture;
+    GetWindowRect(view->Handle(), &place);
+    GetWindowRect(view->ControlNamed("图片框1"), &picture);
+    const int side = GetSystemMetrics(SM_CYSCREEN) - 100;
+    ASSERT_GT(side, 300);
+    EXPECT_EQ(place.left, side / 2);
+    EXPECT_EQ(place.top, 0);
+    EXPECT_EQ(place.right - place.left, side);
+    EXPECT_EQ(place.bottom - place.top, side);
+    EXPECT_EQ(picture.right - picture.left, side - 50);
+    EXPECT_EQ(picture.bottom - picture.top, side - 50);
+    ASSERT_TRUE(PictureBytes(view->ControlNamed("图片框1")));
+    EXPECT_EQ(*PictureBytes(view->ControlNamed("图片框1")), *PictureBytes(Control("图片框1")));
+    SendMessageW(view->Handle(), WM_CLOSE, 0, 0);
+    EXPECT_TRUE(IsWindowEnabled(window_->Handle()));
+
+    window_.reset();
+    settings_ = {"https://push.example.com/", std::string(54, 'k'), "", ""};
+    window_ = std::make_unique<MainWindow>(platform_, settings_);
+    SendMessageW(window_->Handle(), WM_COMMAND, MAKEWPARAM(3, 0), 0);  // the menu's "关于"
+    Window* about = window_->OpenWindow(kAboutWindow);
+    ASSERT_TRUE(about);
+    EXPECT_EQ(WindowText(about->Handle()), "关于");
+    SetWindowText(about->ControlNamed("编辑框1"), "a & b\r\n中");
+    Click(about->ControlNamed("按钮1"));
+    EXPECT_EQ(platform_.opened, (std::vector<std::string>{"https://push.example.com/" + std::string(54, 'k') +
+                                                          ".send?text=%E6%9D%A5%E8%87%AAPixmond%20Windows%E7%89%88%E6%9C%AC"
+                                                          "%E7%9A%84%E5%8F%8D%E9%A6%88&desp=a%20%26%20b%0D%0A%E4%B8%AD"}));
+    SendMessageW(about->Handle(), WM_CLOSE, 0, 0);
+
+    SendMessageW(window_->Handle(), WM_COMMAND, MAKEWPARAM(2, 0), 0);  // the menu's "其他版本"
+    EXPECT_FALSE(window_->OpenWindow(kOtherVersions));
+    ASSERT_EQ(platform_.messages.size(), 1u);
+    EXPECT_EQ(platform_.messages[0].text, "这个版本的程序没有设置手机版的下载地址。");
+}
+
 // Enter on a focused button presses it.
 TEST_F(WindowTest, EnterPressesTheFocusedButton) {
     window_->SetEditText("回车");
