@@ -1,5 +1,9 @@
 #include "core/code_reading.h"
 
+#include <cmath>
+
+#include "pixmond/reading/picture_limits.h"
+
 namespace pixmond::app {
 namespace {
 
@@ -26,6 +30,19 @@ FoundText TextOf(const reading::FoundCode& code) {
 }
 
 }  // namespace
+
+std::string SizeRefusal(std::int64_t width, std::int64_t height) {
+    try {
+        reading::CheckPictureSize(width, height);
+    } catch (const reading::PictureTooLarge& e) {
+        const auto side = std::llround(std::sqrt(static_cast<double>(e.maxPixels())));
+        return "图片为" + std::to_string(e.width()) + " × " + std::to_string(e.height()) + "像素，超过了可识别的上限" +
+               std::to_string(e.maxPixels()) + "像素（" + std::to_string(side) + " × " + std::to_string(side) + "）。";
+    } catch (const reading::BadPicture& e) {
+        return e.what();
+    }
+    return {};
+}
 
 std::string FileWhere(std::string_view path) { return "图片文件“" + std::string(path) + "”"; }
 

@@ -36,6 +36,9 @@ inline constexpr std::string_view kAllFilesName = "所有文件";
 // Why a picture larger than the reader takes is not read.
 inline constexpr std::string_view kTooLargeReason = "图片太大";
 
+// Why a picture of this size is not read (the reader's own limit), or empty when it may be.
+std::string SizeRefusal(std::int64_t width, std::int64_t height);
+
 // Reads the codes of a grey picture. Safe on any thread.
 ReadOutcome ReadGreyPicture(const reading::GreyPicture& picture, std::string where);
 

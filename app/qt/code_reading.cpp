@@ -32,6 +32,8 @@ QString DroppedPictureFile(const QMimeData& data) {
 }  // namespace
 
 ReadOutcome ReadPicture(const QImage& picture, const std::string& where) {
+    if (std::string refusal = SizeRefusal(picture.width(), picture.height()); !refusal.empty())
+        return {where, {}, std::move(refusal)};
     // Transparent parts of a code are most often meant as paper: lay the picture on white.
     QImage flat(picture.size(), QImage::Format_RGB32);
     flat.fill(Qt::white);
@@ -49,8 +51,19 @@ ReadOutcome ReadPicture(const QImage& picture, const std::string& where) {
 
 ReadOutcome ReadPictureFile(const QString& path) {
     const std::string where = FileWhere(Utf8(path));
+    // Qt's readers allocate no picture beyond the reader's pixel limit at eight bytes a pixel
+    // (16-bit colour with opacity), whatever their header claims.
+    static const bool limited = [] {
+        QImageReader::setAllocationLimit(static_cast<int>(reading::kMaxPicturePixels * 8 >> 20));
+        return true;
+    }();
+    (void)limited;
     QImageReader reader(path);
     reader.setAutoTransform(true);  // a photo turned by its EXIF tag is read as it is shown
+    // The size in the file's header, where its reader knows it, is refused before decoding.
+    if (const QSize size = reader.size(); size.isValid())
+        if (std::string refusal = SizeRefusal(size.width(), size.height()); !refusal.empty())
+            return {where, {}, std::move(refusal)};
     const QImage picture = reader.read();
     if (picture.isNull()) return {where, {}, Utf8(reader.errorString())};
     return ReadPicture(picture, where);

@@ -3,12 +3,14 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <set>
 #include <tuple>
 
 #include "cli_test_support.h"
 #include "pixmond/create.h"
 #include "pixmond/failure.h"
+#include "pixmond/random_colour.h"
 #include "pixmond/text.h"
 #include "support/zbar_reader.h"
 
@@ -180,15 +182,33 @@ TEST(Program, ColoursGivenAndRandom) {
     ASSERT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(clitest::ReadFile(dir / "a.bmp"), CreateQrCode(FromUtf8("颜色"), "H", 200, 200, 0xE7F8FF, 0x8A3A1E));
 
-    // The random dark colour: one colour besides the white background, as the window draws it.
+    // The random colour as the window's "随机颜色" makes it: seeded from the millisecond tick
+    // count (the steady clock, shared by every process) plus a counter that starts at 0 in a
+    // fresh process, then three draws r, g, b whose low bytes are red, green and blue. The tick
+    // the child read lies between the two readings here.
+    const auto now = [] {
+        return static_cast<std::uint32_t>(std::chrono::duration_cast<std::chrono::milliseconds>(
+                                              std::chrono::steady_clock::now().time_since_epoch())
+                                              .count());
+    };
+    const std::uint32_t before = now();
     r = RunCli({"颜色", "--random-colour", "-o", "r.bmp"}, "", dir.path());
+    const std::uint32_t after = now();
     ASSERT_EQ(r.status, 0) << r.err;
     const auto picture = testsupport::ReadBmp(clitest::ReadFile(dir / "r.bmp"));
     ASSERT_TRUE(picture);
     std::set<std::tuple<int, int, int>> colours;
     for (const auto& p : picture->pixels) colours.insert({p.r, p.g, p.b});
-    EXPECT_EQ(colours.size(), 2u);
-    EXPECT_TRUE(colours.count({255, 255, 255}));
+    ASSERT_EQ(colours.size(), 2u);
+    ASSERT_TRUE(colours.erase({255, 255, 255}));
+    std::set<std::tuple<int, int, int>> possible;
+    for (std::uint32_t tick = before; tick != after + 1; ++tick) {
+        RandomDraws draws(tick);
+        const int red = draws.Next() % 256, green = draws.Next() % 256, blue = draws.Next() % 256;
+        possible.insert({red, green, blue});
+    }
+    EXPECT_TRUE(possible.count(*colours.begin()))
+        << "the colour of no tick from " << before << " to " << after << " ms (" << possible.size() << " colours)";
 }
 
 TEST(Program, ExitStatusAndMessagesForRefusalsAndBadInput) {

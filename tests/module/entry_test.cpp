@@ -21,6 +21,7 @@ TEST(CreateQrCode, RefusesTextsOfSpacesOnly) {
             << text;
     try {
         CreateQrCode(" ", "H", 200, 200, kWhite, kBlack);
+        ADD_FAILURE() << "a text of one space was encoded";
     } catch (const ModuleFailure& e) {
         EXPECT_STREQ(e.what(), "异常来源：[二维码模块]\r\n方法名称：编码()()\r\n异常信息：没有编码内容");
     }
@@ -172,27 +173,18 @@ TEST(TextConversion, WellFormedUtf8ThatGb18030CannotHoldIsNotCalledInvalid) {
         std::size_t offset;
     } invalid[] = {{"\x80", 0}, {"a\xC0\xAF", 1}, {"ab\xED\xA0\x80", 2}, {"\xF4\x90\x80\x80", 0}, {"abc\xE4\xBD", 3}, {"\xFF", 0}};
     for (const auto& c : invalid) EXPECT_EQ(FindInvalidUtf8(c.text), c.offset) << c.text;
-    // U+E78D, a private-use character with no GB18030 form in the C library's tables.
     const std::string pua = "ab\xEE\x9E\x8D";
     ASSERT_EQ(FindInvalidUtf8(pua), std::nullopt);
-    try {
-        const std::string gb = FromUtf8(pua);
-        EXPECT_EQ(ToUtf8(gb), pua);  // a library that does map it must map it back
-    } catch (const ModuleFailure& e) {
-        EXPECT_EQ(e.message(), "文本含有无法用GB18030表示的字符。字节偏移：2");
-    }
+    // U+E78D: GB18030-2005 gave it A6 D9, which the 2022 edition moved to U+FE10. Both builds
+    // follow the 2022 edition (glibc's converter on Linux, tables from its character map on
+    // Windows), so it has no form at all.
+    EXPECT_EQ(FailureOf([&] { FromUtf8(pua); }).message, "文本含有无法用GB18030表示的字符。字节偏移：2");
+    EXPECT_EQ(ToUtf8("ab\xA6\xD9"), "ab\xEF\xB8\x90");  // U+FE10
 }
 
 TEST(TextConversion, TheRefusalDescribesTheCharacterWhereConversionStopped) {
     // A character GB18030 may not hold, then a byte that is never UTF-8.
     const std::string text = "ab\xEE\x9E\x8D" "c\xFF";
-    bool puaHasAForm = true;
-    try {
-        FromUtf8("\xEE\x9E\x8D");
-    } catch (const ModuleFailure&) {
-        puaHasAForm = false;
-    }
     const auto f = FailureOf([&] { FromUtf8(text); });
-    EXPECT_EQ(f.message, puaHasAForm ? "文本不是有效的UTF-8编码，含有无效字节。字节偏移：6"
-                                     : "文本含有无法用GB18030表示的字符。字节偏移：2");
+    EXPECT_EQ(f.message, "文本含有无法用GB18030表示的字符。字节偏移：2");
 }
