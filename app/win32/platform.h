@@ -67,11 +67,12 @@ public:
 };
 
 // A DIB as the clipboard holds it (a BITMAPINFOHEADER, colour masks where it says so, then the
-// rows): 24 and 32 bits a pixel, uncompressed or with the usual masks. nullopt for any other.
+// rows): 24 and 32 bits a pixel, uncompressed or with the usual masks, of a size the reader
+// takes. nullopt for any other.
 std::optional<BgraPicture> PictureFromDib(const std::uint8_t* dib, std::size_t size);
 
-// A picture file read with the system's imaging components; on failure the reason. Safe on any
-// thread.
+// A picture file read with the system's imaging components, refused by its header's size when the
+// reader would not take it; on failure the reason. Safe on any thread.
 struct PictureFileRead {
     std::optional<BgraPicture> picture;
     std::string failure;

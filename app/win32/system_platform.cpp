@@ -127,7 +127,7 @@ std::optional<BgraPicture> PictureFromDib(const std::uint8_t* dib, std::size_t s
     }
     const std::int64_t width = header.biWidth;
     const std::int64_t height = header.biHeight < 0 ? -static_cast<std::int64_t>(header.biHeight) : header.biHeight;
-    if (width > reading::kMaxPictureSide || height > reading::kMaxPictureSide) return std::nullopt;
+    if (!SizeRefusal(width, height).empty()) return std::nullopt;
     const std::size_t stride = ((static_cast<std::size_t>(width) * header.biBitCount + 31) / 32) * 4;
     if (offset + stride * static_cast<std::size_t>(height) > size) return std::nullopt;
     BgraPicture picture{static_cast<std::int32_t>(width), static_cast<std::int32_t>(height),
@@ -195,9 +195,10 @@ PictureFileRead ReadPictureFile(const std::string& path) {
             result = converter.p->Initialize(frame.p, GUID_WICPixelFormat32bppBGRA, WICBitmapDitherTypeNone, nullptr, 0,
                                              WICBitmapPaletteTypeCustom);
         if (SUCCEEDED(result)) result = converter.p->GetSize(&width, &height);
-        if (SUCCEEDED(result) && (width > static_cast<UINT>(reading::kMaxPictureSide) ||
-                                  height > static_cast<UINT>(reading::kMaxPictureSide))) {
-            read.failure = kTooLargeReason;
+        // The size in the file's header is refused before anything is decoded.
+        std::string refusal = SUCCEEDED(result) ? SizeRefusal(width, height) : std::string();
+        if (!refusal.empty()) {
+            read.failure = std::move(refusal);
         } else if (SUCCEEDED(result)) {
             BgraPicture picture{static_cast<std::int32_t>(width), static_cast<std::int32_t>(height),
                                 std::vector<std::uint8_t>(static_cast<std::size_t>(width) * height * 4), false};
