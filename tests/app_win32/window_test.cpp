@@ -372,6 +372,31 @@ TEST_F(WindowTest, EnterPressesTheFocusedButton) {
     EXPECT_TRUE(PictureBytes(Control("图片框1")));
 }
 
+// A picture on the clipboard (a DIB: the module's BMP without its file header) is read first.
+TEST_F(WindowTest, ClipboardPictureIsRead) {
+    const std::string text = "剪贴板里的图片 12345";
+    GenerationRequest request;
+    request.moduleText = ModuleBytes(text);
+    const GenerationResult made = app::Generate(request);
+    ASSERT_FALSE(made.failure);
+    const std::size_t dibSize = made.picture.size() - sizeof(BITMAPFILEHEADER);
+    HGLOBAL dib = GlobalAlloc(GMEM_MOVEABLE, dibSize);
+    std::memcpy(GlobalLock(dib), made.picture.data() + sizeof(BITMAPFILEHEADER), dibSize);
+    GlobalUnlock(dib);
+    ASSERT_TRUE(OpenClipboard(window_->Handle()));
+    EmptyClipboard();
+    SetClipboardData(CF_DIB, dib);
+    CloseClipboard();
+
+    Click(Control("按钮6"));
+    ASSERT_TRUE(window_->IsReading());
+    EXPECT_FALSE(IsWindowEnabled(Control("按钮6")));
+    ASSERT_TRUE(PumpUntil([this] { return !window_->IsReading(); }));
+    EXPECT_EQ(window_->EditText(), text);
+    EXPECT_TRUE(IsWindowEnabled(Control("按钮6")));
+    EXPECT_TRUE(platform_.messages.empty()) << platform_.messages[0].text;
+}
+
 // A picture file dropped on the window: its code's text goes into the edit box.
 TEST_F(WindowTest, DroppedFileIsRead) {
     const std::string text = "拖进来的二维码 https://example.com/拖";
