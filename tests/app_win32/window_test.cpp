@@ -361,6 +361,18 @@ TEST_F(WindowTest, SecondaryWindows) {
     EXPECT_EQ(platform_.messages[0].text, "这个版本的程序没有设置手机版的下载地址。");
 }
 
+// Tab goes from the edit box to "生成" and on down the buttons of the group box.
+TEST_F(WindowTest, TabOrder) {
+    std::vector<std::string> order;
+    HWND at = Control("编辑框1");
+    for (int i = 0; i < 7; ++i) {
+        order.push_back(WindowText(at));
+        at = GetNextDlgTabItem(window_->Handle(), at, FALSE);
+    }
+    EXPECT_EQ(order, (std::vector<std::string>{"", "生成", "取剪切板文本", "随机颜色", "批量生成", "个人名片", "识别二维码"}));
+    EXPECT_EQ(at, Control("编辑框1"));
+}
+
 // Enter on a focused button presses it.
 TEST_F(WindowTest, EnterPressesTheFocusedButton) {
     window_->SetEditText("回车");
