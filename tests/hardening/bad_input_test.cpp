@@ -1,10 +1,12 @@
 // Bad input, one table of cases, each through the module's public entry and through the
 // command-line program: every case gets its defined outcome, and nothing crashes or hangs.
+#ifdef PIXMOND_CLI
 #include <fcntl.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#endif
 
 #include <gtest/gtest.h>
 
@@ -122,7 +124,7 @@ std::vector<Row> Rows() {
     return rows;
 }
 
-std::string Expected(const Row& row) { return row.cli ? *row.cli : pixmond::ToUtf8(row.text); }
+[[maybe_unused]] std::string Expected(const Row& row) { return row.cli ? *row.cli : pixmond::ToUtf8(row.text); }
 
 TEST(BadInput, ThroughThePublicEntry) {
     for (const Row& row : Rows()) {
