@@ -429,8 +429,8 @@ TEST_F(WindowTest, DroppedFileIsRead) {
     files->fWide = TRUE;
     std::memcpy(reinterpret_cast<std::uint8_t*>(files) + sizeof(DROPFILES), path.c_str(), path.size() * sizeof(wchar_t));
     GlobalUnlock(drop);
-    PostMessageW(window_->Handle(), WM_DROPFILES, reinterpret_cast<WPARAM>(drop), 0);
-    ASSERT_TRUE(PumpUntil([this] { return window_->IsReading(); }));
+    SendMessageW(window_->Handle(), WM_DROPFILES, reinterpret_cast<WPARAM>(drop), 0);
+    ASSERT_TRUE(window_->IsReading());
     ASSERT_TRUE(PumpUntil([this] { return !window_->IsReading(); }));
     EXPECT_EQ(window_->EditText(), text);
     EXPECT_TRUE(platform_.messages.empty()) << platform_.messages[0].text;
