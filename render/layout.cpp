@@ -6,33 +6,47 @@
 
 namespace pixmond::render {
 
-Layout::Layout(std::int32_t symbolSize, const PictureOptions& o)
-    : size_(symbolSize), width_(o.width), height_(o.height) {
+namespace {
+
+std::string Pixels(std::int32_t width, std::int32_t height) {
+    return std::to_string(width) + " × " + std::to_string(height) + " pixels";
+}
+
+}  // namespace
+
+PictureTooSmall::PictureTooSmall(std::int32_t width, std::int32_t height, std::int32_t minimumSide)
+    : std::invalid_argument("a picture of " + Pixels(width, height) + " is too small for this code: at least " +
+                            Pixels(minimumSide, minimumSide)),
+      minimumSide_(minimumSide) {}
+
+void CheckPicture(std::int32_t symbolSize, const PictureOptions& o) {
     if (symbolSize < 21 || symbolSize > 177) throw std::invalid_argument("symbol size out of range");
     if (o.width < 1 || o.width > kMaxPictureSide || o.height < 1 || o.height > kMaxPictureSide)
         throw std::invalid_argument("picture size " + std::to_string(o.width) + "x" + std::to_string(o.height) +
                                     " is outside 1 to " + std::to_string(kMaxPictureSide));
     if (o.quietZone < 0 || o.quietZone > kMaxQuietZone) throw std::invalid_argument("quiet zone out of range");
     const std::int32_t withMargin = symbolSize + 2 * o.quietZone;
-    const std::int32_t gridWidth = std::max(o.width, withMargin);
-    const std::int32_t gridHeight = std::max(o.height, withMargin);
-    scale_ = std::min(gridWidth / withMargin, gridHeight / withMargin);
-    left_ = (gridWidth - symbolSize * scale_) / 2;
-    top_ = (gridHeight - symbolSize * scale_) / 2;
+    if (o.width < withMargin || o.height < withMargin) throw PictureTooSmall(o.width, o.height, withMargin);
+}
+
+Layout::Layout(std::int32_t symbolSize, const PictureOptions& o)
+    : size_(symbolSize), width_(o.width), height_(o.height) {
+    CheckPicture(symbolSize, o);
+    const std::int32_t withMargin = symbolSize + 2 * o.quietZone;
+    scale_ = std::min(o.width / withMargin, o.height / withMargin);
+    left_ = (o.width - symbolSize * scale_) / 2;
+    top_ = (o.height - symbolSize * scale_) / 2;
 }
 
 void Layout::FillRow(const Symbol& symbol, std::int32_t y, std::uint8_t* out) const noexcept {
     std::fill_n(out, width_, std::uint8_t{0});
     const std::int32_t row = SymbolRow(y);
-    if (row < 0 || left_ >= width_) return;
+    if (row < 0) return;
     const std::uint8_t* modules = symbol.row(row).data();
-    // Only whole modules left of the picture's right edge, then the one it cuts.
-    const std::int32_t visible = std::min(size_, (width_ - left_ + scale_ - 1) / scale_);
     std::uint8_t* at = out + left_;
-    for (std::int32_t x = 0; x < visible; ++x) {
-        const std::int32_t n = std::min(scale_, width_ - (left_ + x * scale_));
-        std::fill_n(at, n, modules[x]);
-        at += n;
+    for (std::int32_t x = 0; x < size_; ++x) {
+        std::fill_n(at, scale_, modules[x]);
+        at += scale_;
     }
 }
 

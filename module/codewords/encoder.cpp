@@ -30,11 +30,19 @@ void Encoder::InitQrCode(std::int32_t inputBytes, const EcLevel& level, const Mo
     Fail(FailureKind::TooLong, ClassName(), "初始化二维码", "");
 }
 
-void Encoder::PrepareDataCodewords(std::string_view text, const EcLevel& level, TextForm form, QrCode& record,
-                                   BitVector& dataBits, BitVector& bits) {
+void Encoder::PrepareDataCodewords(std::string_view text, const EcLevel& level, TextForm form, bool utf8Eci,
+                                   QrCode& record, BitVector& dataBits, BitVector& bits) {
     const Mode mode = ChooseMode(text);
     AppendDataBits(text, mode, dataBits, form);
-    InitQrCode(dataBits.SizeInBytes(), level, mode, record);
+    // The ECI header's 12 bits are counted as data: the margin for the mode and length header
+    // stays what it is without one.
+    const bool eci = utf8Eci && form == TextForm::Utf8 && mode == Modes().byte;
+    constexpr std::int32_t kEciBits = 4 + 8;
+    InitQrCode(eci ? (dataBits.Size() + kEciBits + 7) / 8 : dataBits.SizeInBytes(), level, mode, record);
+    if (eci) {
+        bits.AppendBits(0b0111, 4);
+        bits.AppendBits(kUtf8Eci, 8);
+    }
     AppendModeIndicator(mode, bits);
     // Byte mode counts the UTF-8 bytes; the other modes count characters, one byte each.
     const std::int32_t count =
@@ -68,7 +76,7 @@ std::int32_t Encoder::ChooseMaskPattern(const BitVector& finalBits, const EcLeve
 
 void Encoder::Encode(std::string_view text, const EcLevel& level, QrCode& record) const {
     BitVector dataBits, bits;
-    PrepareDataCodewords(text, level, TextForm::Gb18030, record, dataBits, bits);
+    PrepareDataCodewords(text, level, TextForm::Gb18030, false, record, dataBits, bits);
     BitVector finalBits;
     InterleaveEcBytes(bits, record.GetTotalCodewords(), record.GetDataCodewords(), record.GetBlockCount(), finalBits);
     ByteMatrix matrix(record.GetDimension(), record.GetDimension());
@@ -78,14 +86,15 @@ void Encoder::Encode(std::string_view text, const EcLevel& level, QrCode& record
     if (!record.IsValid()) Fail(ClassName(), "编码", "无效的二维码");
 }
 
-void Encoder::EncodeFast(std::string_view text, const EcLevel& level, QrCode& record, TextForm form) const {
+void Encoder::EncodeFast(std::string_view text, const EcLevel& level, QrCode& record, TextForm form,
+                         bool utf8Eci) const {
     // Buffers kept per thread: once they have grown to the largest symbol seen, an encode
     // allocates nothing but the record's own matrix (and only when its size changes).
     thread_local BitVector dataBits, bits;
     thread_local std::vector<std::uint8_t> codewords;
     dataBits.Rewind();
     bits.Rewind();
-    PrepareDataCodewords(text, level, form, record, dataBits, bits);
+    PrepareDataCodewords(text, level, form, utf8Eci, record, dataBits, bits);
     if (record.GetDataCodewords() != bits.SizeInBytes()) Fail(ClassName(), "交错容错字节", "位数和数据字节数不匹配");
     Interleave(bits.Bytes().data(), record.GetTotalCodewords(), record.GetDataCodewords(), record.GetBlockCount(),
                ComputeEcCodewords, codewords);

@@ -29,10 +29,16 @@ public:
     // Data code words ≥ input bytes + 3 keeps room for the header that is added later.
     static constexpr std::int32_t kHeaderMarginBytes = 3;
 
+    // The ECI designator of UTF-8 (ISO/IEC 18004, 7.4.2 and the AIM ECI register).
+    static constexpr std::int32_t kUtf8Eci = 26;
+
     void Encode(std::string_view text, const EcLevel& level, QrCode& record) const;
     // Precondition (not checked) for TextForm::Utf8: the text is well-formed UTF-8.
+    // utf8Eci: a UTF-8 text in byte mode is preceded by an ECI header saying so (mode 0111 and
+    // the designator in 8 bits); the 12 bits count with the data in the version choice. Texts in
+    // the numeric or alphanumeric mode read the same in any reader and get none.
     void EncodeFast(std::string_view text, const EcLevel& level, QrCode& record,
-                    TextForm form = TextForm::Gb18030) const;
+                    TextForm form = TextForm::Gb18030, bool utf8Eci = false) const;
 
     // The smallest version whose data code words ≥ inputBytes + 3 at the level; fills level,
     // mode, version, code-word counts, block count and dimension. Fails (method
@@ -80,8 +86,8 @@ public:
 private:
     // Steps shared by both paths: mode, data bits, version, header, terminator and padding.
     // dataBits and bits come in empty; bits leaves holding the data code words.
-    static void PrepareDataCodewords(std::string_view text, const EcLevel& level, TextForm form, QrCode& record,
-                                     BitVector& dataBits, BitVector& bits);
+    static void PrepareDataCodewords(std::string_view text, const EcLevel& level, TextForm form, bool utf8Eci,
+                                     QrCode& record, BitVector& dataBits, BitVector& bits);
 };
 
 }  // namespace pixmond

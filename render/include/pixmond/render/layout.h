@@ -1,21 +1,38 @@
 #pragma once
 // The scaling rule: which pixel of a picture is dark. The symbol with its quiet zone is
-// enlarged by the largest whole factor that fits both sides (at least 1), centred in a grid of
-// max(width, size + 2 × quiet zone) × max(height, size + 2 × quiet zone) pixels, an odd
-// remainder leaving the extra column on the right and the extra row at the bottom; the picture
-// is the top-left width × height pixels of that grid.
+// enlarged by the largest whole factor that fits both sides and centred in the picture, an odd
+// remainder leaving the extra column on the right and the extra row at the bottom. A picture
+// smaller than the symbol with its quiet zone is refused: cut down, no reader could read it.
+// (The GB18030 entry's own pictures, CreateQrCode, keep their documented cropping instead.)
 
 #include <cstdint>
+#include <stdexcept>
 
 #include "pixmond/qr.h"
 #include "pixmond/render/options.h"
 
 namespace pixmond::render {
 
+// A picture too small for its symbol and quiet zone. what(): "a picture of 20 × 20 pixels is
+// too small for this code: at least 25 × 25 pixels".
+class PictureTooSmall : public std::invalid_argument {
+public:
+    PictureTooSmall(std::int32_t width, std::int32_t height, std::int32_t minimumSide);
+    // The smallest width and height that hold the symbol with its quiet zone.
+    std::int32_t minimumSide() const noexcept { return minimumSide_; }
+
+private:
+    std::int32_t minimumSide_;
+};
+
+// Checks a symbol of symbolSize modules a side against the options, as Layout does: throws
+// PictureTooSmall when the picture cannot hold it with its quiet zone, std::invalid_argument
+// when a value is outside its range (see PictureOptions).
+void CheckPicture(std::int32_t symbolSize, const PictureOptions& options);
+
 class Layout {
 public:
-    // symbolSize: modules per side, 21 to 177. Throws std::invalid_argument when it or an
-    // option is outside its range (see PictureOptions).
+    // symbolSize: modules per side, 21 to 177. Throws as CheckPicture.
     Layout(std::int32_t symbolSize, const PictureOptions& options);
 
     std::int32_t width() const noexcept { return width_; }
