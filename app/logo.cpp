@@ -4,8 +4,7 @@
 
 #include <array>
 
-#include "pixmond/create.h"
-#include "pixmond/qr_code.h"
+#include "pixmond/gb18030.h"
 
 namespace pixmond::app {
 

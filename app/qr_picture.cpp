@@ -2,7 +2,7 @@
 
 #include <exception>
 
-#include "pixmond/qr_code.h"
+#include "pixmond/gb18030.h"
 
 namespace pixmond::app {
 

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "pixmond/create.h"
+#include "pixmond/gb18030.h"
 
 namespace pixmond::app {
 

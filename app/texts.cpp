@@ -3,7 +3,7 @@
 #include <QPlainTextEdit>
 #include <QTextDocument>
 
-#include "pixmond/text.h"
+#include "pixmond/gb18030.h"
 
 namespace pixmond::app {
 namespace {

@@ -21,7 +21,7 @@
 #include "cli/io.h"
 #include "cli/render.h"
 #include "pixmond/failure.h"
-#include "pixmond/text.h"
+#include "pixmond/gb18030.h"
 
 namespace pixmond::cli {
 namespace {

@@ -6,7 +6,7 @@
 
 #include "cli/io.h"
 #include "cli/json.h"
-#include "pixmond/mode.h"
+#include "pixmond/gb18030.h"
 #include "pixmond/render/render.h"
 
 namespace pixmond::cli {

@@ -18,8 +18,8 @@
 #include "cli/options.h"
 #include "cli/render.h"
 #include "pixmond/failure.h"
-#include "pixmond/random_colour.h"
-#include "pixmond/text.h"
+#include "pixmond/colour.h"
+#include "pixmond/gb18030.h"
 
 #ifndef PIXMOND_VERSION
 #define PIXMOND_VERSION "unknown"

@@ -1,8 +1,8 @@
 #include "codewords/encoder.h"
 
-#include "ecc/rs_encoder.h"
+#include "arithmetic/reed_solomon.h"
 #include "pixmond/failure.h"
-#include "pixmond/version.h"
+#include "base/version.h"
 #include "symbol/fast_builder.h"
 #include "symbol/mask.h"
 #include "symbol/matrix_apply.h"
@@ -46,36 +46,6 @@ void Encoder::PrepareDataCodewords(std::string_view text, const EcLevel& level, 
     const std::int32_t rest = dataBits.Size() % 8;
     if (rest) bits.AppendBits(bytes[static_cast<std::size_t>(whole)] >> (8 - rest), rest);
     TerminateDataBits(record.GetDataCodewords(), bits);
-}
-
-std::int32_t Encoder::MaskPenalty(const ByteMatrix& matrix) { return MaskHelper::MaskPenalty(matrix); }
-
-std::int32_t Encoder::ChooseMaskPattern(const BitVector& finalBits, const EcLevel& level, std::int32_t version,
-                                        ByteMatrix& matrix) {
-    const MatrixApply apply;
-    std::int32_t best = -1;
-    std::int32_t minimum = 0x7FFFFFFF;
-    for (std::int32_t m = 0; m < 8; ++m) {
-        apply.BuildSymbol(finalBits, level, version, m, matrix);
-        const std::int32_t penalty = MaskPenalty(matrix);
-        if (penalty < minimum) {
-            minimum = penalty;
-            best = m;
-        }
-    }
-    return best;
-}
-
-void Encoder::Encode(std::string_view text, const EcLevel& level, QrCode& record) const {
-    BitVector dataBits, bits;
-    PrepareDataCodewords(text, level, TextForm::Gb18030, record, dataBits, bits);
-    BitVector finalBits;
-    InterleaveEcBytes(bits, record.GetTotalCodewords(), record.GetDataCodewords(), record.GetBlockCount(), finalBits);
-    ByteMatrix matrix(record.GetDimension(), record.GetDimension());
-    record.SetMaskPattern(ChooseMaskPattern(finalBits, record.GetEcLevel(), record.GetVersion(), matrix));
-    MatrixApply().BuildSymbol(finalBits, record.GetEcLevel(), record.GetVersion(), record.GetMaskPattern(), matrix);
-    record.SetMatrix(std::move(matrix));
-    if (!record.IsValid()) Fail(ClassName(), "编码", "无效的二维码");
 }
 
 void Encoder::EncodeFast(std::string_view text, const EcLevel& level, QrCode& record, TextForm form) const {

@@ -1,5 +1,4 @@
 #include "pixmond/failure.h"
-#include "pixmond/qr_code.h"
 #include "symbol/matrix_apply.h"
 
 namespace pixmond {
@@ -10,7 +9,7 @@ static_assert(MatrixApply::BitLength(MatrixApply::kVersionInfoGenerator) == 13);
 static_assert(MatrixApply::BchRemainder(7, MatrixApply::kVersionInfoGenerator) == 0xC94);
 
 void MatrixApply::BuildTypeInfoBits(const EcLevel& level, std::int32_t mask, BitVector& bits) {
-    if (!QrCode::IsValidMaskPattern(mask)) Fail(ClassName(), "标记类型信息位", "掩图无效");
+    if (mask < 0 || mask > 7) Fail(ClassName(), "标记类型信息位", "掩图无效");
     const std::int32_t t = (level.GetBits() << 3) | mask;
     bits.AppendBits(t, 5);
     bits.AppendBits(BchRemainder(t, kTypeInfoGenerator), 10);

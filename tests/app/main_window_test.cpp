@@ -15,7 +15,7 @@
 #include "app_fixture.h"
 #include "picture_box.h"
 #include "pixmond/failure.h"
-#include "pixmond/random_colour.h"
+#include "pixmond/colour.h"
 #include "support/bmp.h"
 #include "support/zbar_reader.h"
 

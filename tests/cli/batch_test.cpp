@@ -9,9 +9,8 @@
 
 #include "cli/batch.h"
 #include "cli_test_support.h"
-#include "pixmond/create.h"
+#include "pixmond/gb18030.h"
 #include "pixmond/failure.h"
-#include "pixmond/text.h"
 #include "support/zbar_reader.h"
 
 using namespace pixmond;

@@ -11,9 +11,8 @@
 #include <sstream>
 
 #include "cli_test_support.h"
-#include "pixmond/create.h"
+#include "pixmond/gb18030.h"
 #include "pixmond/qr.h"
-#include "pixmond/text.h"
 #include "support/raw_symbol.h"
 
 using namespace clitest;

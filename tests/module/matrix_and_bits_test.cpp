@@ -1,10 +1,10 @@
 // The byte matrix, the bit vector and the QR code record.
 #include <gtest/gtest.h>
 
-#include "pixmond/byte_matrix.h"
-#include "pixmond/qr_code.h"
+#include "base/byte_matrix.h"
+#include "codewords/qr_code.h"
 #include "support/failure_of.h"
-#include "symbol/bit_vector.h"
+#include "base/bit_vector.h"
 
 using namespace pixmond;
 using testsupport::FailureOf;

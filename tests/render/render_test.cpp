@@ -7,9 +7,8 @@
 #include <random>
 #include <stdexcept>
 
-#include "pixmond/create.h"
+#include "pixmond/gb18030.h"
 #include "pixmond/render/render.h"
-#include "pixmond/text.h"
 #include "support/bmp.h"
 #include "support/zbar_reader.h"
 

@@ -1,21 +1,16 @@
 #pragma once
-// From a finished symbol to picture bytes: scaling with a quiet zone, then a 24-bit BMP.
+// The pictures every writer of Pixmond makes: their sizes, and the 24-bit BMP format.
 
+#include <cstddef>
 #include <cstdint>
-#include <vector>
-
-#include "pixmond/byte_matrix.h"
-#include "pixmond/create.h"
-#include "pixmond/qr_code.h"
 
 namespace pixmond {
 
-// The symbol enlarged by a whole factor with a quiet zone of 2 modules on each side, centred in
-// a grid of max(W, dimension + 4) × max(H, dimension + 4) cells of 0 (light) and 1 (dark).
-// Only cells holding exactly 1 are dark. An odd remainder leaves the extra column on the right
-// and the extra row at the bottom.
-// Preconditions (not checked): the record holds a matrix; 1 <= W, H <= kMaxPictureSide.
-ByteMatrix ScaleMatrix(const QrCode& record, std::int32_t width, std::int32_t height);
+// The largest picture side, in pixels. A picture of 16384 × 16384 is 805,306,422 bytes, well
+// inside the 32-bit file-size field of a BMP.
+inline constexpr std::int32_t kMaxPictureSide = 16384;
+// A width or height that is omitted or 0 or less.
+inline constexpr std::int32_t kDefaultPictureSide = 100;
 
 // The 24-bit BMP format that every picture of the module takes, for other writers of the same
 // files: the header's length, a row's length in bytes (3 a pixel, padded to a multiple of 4),
@@ -26,18 +21,5 @@ inline constexpr std::size_t BmpStride(std::int32_t width) noexcept {
     return (24 * static_cast<std::size_t>(width) + 31) / 32 * 4;
 }
 void WriteBmpHeader(std::int32_t width, std::int32_t height, std::uint8_t* out) noexcept;
-
-// A whole BMP file of width × height pixels: 54-byte header, no colour table, rows bottom-up,
-// 3 bytes per pixel in the order blue, green, red, each row padded with zeros to a multiple of
-// 4 bytes. Pixel (x, y) takes the foreground colour where grid cell (x, y) is 1.
-// Preconditions (not checked): 1 <= width <= grid width, 1 <= height <= grid height.
-std::vector<std::uint8_t> MatrixToPicture(const ByteMatrix& grid, std::int32_t width, std::int32_t height,
-                                          Colour background, Colour foreground);
-
-// The same bytes as MatrixToPicture(ScaleMatrix(record, width, height), width, height, ...),
-// drawn straight from the symbol without the intermediate grid.
-// Preconditions (not checked): the record holds a matrix; 1 <= width, height <= kMaxPictureSide.
-std::vector<std::uint8_t> DrawPicture(const QrCode& record, std::int32_t width, std::int32_t height, Colour background,
-                                      Colour foreground);
 
 }  // namespace pixmond
