@@ -38,8 +38,9 @@ public:
     // A copy of the cells (height rows of width columns).
     Table2D<std::uint8_t> GetCells() const;
     // Copies cells[i][j] into cell (j, i) for every cell of the argument; the matrix keeps its
-    // size. Precondition (not checked): the argument is no larger than the matrix. Fails with
-    // source "字节矩阵类", method "置字节矩阵()", message "不是矩阵" when it has no rows or columns.
+    // size. Fails with source "字节矩阵类", method "置字节矩阵()" and message "不是矩阵" when the
+    // argument has no rows or columns, "表格大于矩阵。…" when it has more rows or columns than
+    // the matrix, and "表格的单元数少于行数乘列数" when it holds fewer cells than it says.
     void SetCells(const Table2D<std::uint8_t>& cells);
     // New cells, all 0. Precondition (not checked): width and height at least 1.
     void Init(std::int32_t width, std::int32_t height);
