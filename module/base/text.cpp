@@ -24,8 +24,9 @@ public:
     Converter(const Converter&) = delete;
     Converter& operator=(const Converter&) = delete;
 
-    // On a refusal, describe(in, offset) gives the message.
-    using Describe = std::string (*)(std::string_view in, std::size_t offset, bool cutShort);
+    // On a refusal, describe(in, offset, cutShort, fault) gives the message and says which
+    // fault it is.
+    using Describe = std::string (*)(std::string_view in, std::size_t offset, bool cutShort, TextFault& fault);
     void Convert(std::string_view in, const char* method, Describe describe, std::string& out) {
         if (cd_ == reinterpret_cast<iconv_t>(-1)) Fail("文本转换", method, "系统不支持此编码转换");
         iconv(cd_, nullptr, nullptr, nullptr, nullptr);  // back to the initial state
@@ -46,7 +47,10 @@ public:
                 out.resize(out.size() * 2);
                 continue;
             }
-            Fail(FailureKind::BadText, "文本转换", method, describe(in, in.size() - srcLeft, errno == EINVAL));
+            FailureDetail d;
+            d.offset = static_cast<std::int64_t>(in.size() - srcLeft);
+            std::string message = describe(in, in.size() - srcLeft, errno == EINVAL, d.textFault);
+            Fail(FailureKind::BadText, "文本转换", method, std::move(message), d);
         }
         out.resize(done);
     }
@@ -59,15 +63,19 @@ std::string Refusal(const char* what, std::size_t offset, bool cutShort) {
     return std::string(what) + (cutShort ? "以不完整的字符结束。字节偏移：" : "含有无效字节。字节偏移：") + std::to_string(offset);
 }
 
-std::string DescribeGb18030(std::string_view, std::size_t offset, bool cutShort) {
+std::string DescribeGb18030(std::string_view, std::size_t offset, bool cutShort, TextFault& fault) {
+    fault = TextFault::NotGb18030;
     return Refusal("文本不是有效的GB18030编码，", offset, cutShort);
 }
 
-std::string DescribeUtf8(std::string_view in, std::size_t offset, bool cutShort) {
+std::string DescribeUtf8(std::string_view in, std::size_t offset, bool cutShort, TextFault& fault) {
     // Everything before the offset converted; the character there is either malformed or
     // well formed with no GB18030 form.
-    if (FindInvalidUtf8(in.substr(offset)) == std::size_t{0})
+    if (FindInvalidUtf8(in.substr(offset)) == std::size_t{0}) {
+        fault = TextFault::NotUtf8;
         return InvalidUtf8Message(Utf8Fault{offset, cutShort});
+    }
+    fault = TextFault::NoGb18030Form;
     return "文本含有无法用GB18030表示的字符。字节偏移：" + std::to_string(offset);
 }
 

@@ -9,7 +9,8 @@
 
 namespace pixmond {
 
-void Encoder::InitQrCode(std::int32_t inputBytes, const EcLevel& level, const Mode& mode, QrCode& record) {
+void Encoder::InitQrCode(std::int32_t inputBytes, const EcLevel& level, const Mode& mode, QrCode& record,
+                         std::int64_t textLength) {
     record.SetEcLevel(level);
     record.SetMode(mode);
     for (const Version& v : VersionTable()) {
@@ -27,18 +28,43 @@ void Encoder::InitQrCode(std::int32_t inputBytes, const EcLevel& level, const Mo
             return;
         }
     }
-    Fail(FailureKind::TooLong, ClassName(), "初始化二维码", "");
+    FailTooLong(textLength < 0 ? inputBytes : textLength, mode, level);
+}
+
+std::int64_t Encoder::MaxTextLength(const Mode& mode, const EcLevel& level) {
+    const Version& last = VersionTable().back();
+    const std::int64_t bits = 8 * (std::int64_t{last.GetTotalCodewords()} -
+                                   last.GetEcBlocksForLevel(level).GetTotalEcCodewords() - kHeaderMarginBytes);
+    if (mode == Modes().numeric) {
+        // 10 bits for three digits, 4 or 7 for the one or two left.
+        const std::int64_t rest = bits % 10;
+        return bits / 10 * 3 + (rest >= 7 ? 2 : rest >= 4 ? 1 : 0);
+    }
+    if (mode == Modes().alphanumeric) return bits / 11 * 2 + (bits % 11 >= 6 ? 1 : 0);  // 11 bits a pair
+    return bits / 8;
+}
+
+void Encoder::FailTooLong(std::int64_t textLength, const Mode& mode, const EcLevel& level) {
+    FailureDetail d;
+    d.length = textLength;
+    d.levelMaximum = MaxTextLength(mode, level);
+    d.maximumAtL = MaxTextLength(mode, EcLevels().L);
+    d.level = level.GetName().empty() ? '\0' : level.GetName()[0];
+    d.unit = mode == Modes().numeric        ? LengthUnit::Digits
+             : mode == Modes().alphanumeric ? LengthUnit::Characters
+                                            : LengthUnit::Bytes;
+    Fail(FailureKind::TooLong, ClassName(), "初始化二维码", "", d);
 }
 
 void Encoder::PrepareDataCodewords(std::string_view text, const EcLevel& level, TextForm form, QrCode& record,
                                    BitVector& dataBits, BitVector& bits) {
     const Mode mode = ChooseMode(text);
     AppendDataBits(text, mode, dataBits, form);
-    InitQrCode(dataBits.SizeInBytes(), level, mode, record);
-    AppendModeIndicator(mode, bits);
     // Byte mode counts the UTF-8 bytes; the other modes count characters, one byte each.
     const std::int32_t count =
         mode == Modes().byte ? dataBits.SizeInBytes() : static_cast<std::int32_t>(text.size());
+    InitQrCode(dataBits.SizeInBytes(), level, mode, record, count);
+    AppendModeIndicator(mode, bits);
     AppendLengthInfo(count, record.GetVersion(), mode, bits);
     const auto& bytes = dataBits.Bytes();
     const std::int32_t whole = dataBits.Size() / 8;

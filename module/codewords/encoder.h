@@ -36,7 +36,16 @@ public:
     // The smallest version whose data code words ≥ inputBytes + 3 at the level; fills level,
     // mode, version, code-word counts, block count and dimension. Fails (method
     // "初始化二维码", empty message) when none fits.
-    static void InitQrCode(std::int32_t inputBytes, const EcLevel& level, const Mode& mode, QrCode& record);
+    // textLength (the text's length as the mode counts it, for the failure's detail; -1: the
+    // same as inputBytes) does not change the choice.
+    static void InitQrCode(std::int32_t inputBytes, const EcLevel& level, const Mode& mode, QrCode& record,
+                           std::int64_t textLength = -1);
+    // The longest text the mode carries at the level in version 40, with the margin above: in
+    // UTF-8 bytes, digits or characters. For level H: 1273 bytes, 3055 digits, 1851 characters.
+    static std::int64_t MaxTextLength(const Mode& mode, const EcLevel& level);
+    // Fails with kind TooLong, method "初始化二维码" and an empty message, the detail telling the
+    // text's length and the maxima of the level and of level L.
+    [[noreturn]] static void FailTooLong(std::int64_t textLength, const Mode& mode, const EcLevel& level);
 
     static void AppendDataBits(std::string_view text, const Mode& mode, BitVector& bits,
                                TextForm form = TextForm::Gb18030);

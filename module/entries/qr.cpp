@@ -32,9 +32,14 @@ class SymbolBuilder {
 public:
     // Precondition (checked by the callers): spaces and level already checked.
     static Symbol Build(std::string_view utf8, Level level) {
-        if (const auto fault = FindUtf8Fault(utf8))
-            Fail(FailureKind::BadText, ModuleName(), "编码()", InvalidUtf8Message(*fault));
-        if (utf8.size() > kLongestText) Fail(FailureKind::TooLong, Encoder::ClassName(), "初始化二维码", "");
+        if (const auto fault = FindUtf8Fault(utf8)) {
+            FailureDetail d;
+            d.textFault = TextFault::NotUtf8;
+            d.offset = static_cast<std::int64_t>(fault->offset);
+            Fail(FailureKind::BadText, ModuleName(), "编码()", InvalidUtf8Message(*fault), d);
+        }
+        if (utf8.size() > kLongestText)
+            Encoder::FailTooLong(static_cast<std::int64_t>(utf8.size()), Encoder::ChooseMode(utf8), ToEcLevel(level));
         // One record per thread: its matrix keeps its storage from one encode to the next.
         thread_local QrCode record;
         Encoder().EncodeFast(utf8, ToEcLevel(level), record, TextForm::Utf8);
