@@ -1,6 +1,5 @@
 #include "cli/batch.h"
 
-#include <pthread.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -19,6 +18,7 @@
 
 #include "cli/batch_list.h"
 #include "cli/io.h"
+#include "cli/platform.h"
 #include "cli/render.h"
 #include "pixmond/failure.h"
 #include "pixmond/gb18030.h"
@@ -168,15 +168,18 @@ ListSize MeasureList(std::FILE* file) {
 
 void PrepareFolder(const std::string& dir) {
     std::error_code ec;
-    std::filesystem::create_directories(dir, ec);
-    if (!std::filesystem::is_directory(dir))
+    std::filesystem::create_directories(Utf8Path(dir), ec);
+    if (!std::filesystem::is_directory(Utf8Path(dir)))
         throw OutputError("cannot make the folder '" + dir + "': " + (ec ? ec.message() : "a file has that name"));
     // Permissions alone do not tell (root, read-only mounts): try it.
-    std::string probe = (std::filesystem::path(dir) / ".pixmond-probe.XXXXXX").string();
-    const int fd = ::mkstemp(probe.data());
-    if (fd < 0) throw OutputError("cannot write into '" + dir + "': " + std::strerror(errno));
-    ::close(fd);
-    ::unlink(probe.c_str());
+    std::string probe;
+    const int fd = CreateUniqueFile(Utf8Of(Utf8Path(dir) / ".pixmond-probe."), probe);
+    if (fd >= 0) {
+        ::close(fd);
+        RemoveFile(probe);
+        return;
+    }
+    throw OutputError("cannot write into '" + dir + "': " + std::strerror(errno));
 }
 
 // Empty when the line's picture was written; otherwise what went wrong.
@@ -188,12 +191,13 @@ std::string MakeLine(const BatchSettings& s, const Job& job, std::uint64_t lineC
         const PictureRequest request{job.text, s.level, s.size, s.background, s.foreground, s.type, false};
         const Picture picture = EncodePicture(request);
         const std::string name = LineFileStem(job.line, lineCount) + "." + std::string(TypeExtension(s.type));
-        WritePictureFile(picture, request, (std::filesystem::path(s.dir) / name).string());
+        WritePictureFile(picture, request, Utf8Of(Utf8Path(s.dir) / name));
         return {};
+    } catch (const ModuleFailure& e) {
+        return RefusalText(e);
     } catch (const std::bad_alloc&) {
         return "out of memory";
     } catch (const std::exception& e) {
-        // A module failure's text is its report, shown as it stands.
         return e.what();
     }
 }
@@ -224,9 +228,7 @@ int RunBatch(const BatchSettings& s) {
 
     // Every thread holds the ending signals back; the ticker takes them, so an interrupt lets
     // the pictures in progress finish instead of leaving half of one.
-    const sigset_t signals = TerminationSignals();
-    sigset_t previousMask;
-    pthread_sigmask(SIG_BLOCK, &signals, &previousMask);
+    std::optional<TerminationSignalsHeld> signals(std::in_place);
 
     const auto start = Clock::now();
     const unsigned jobs = std::max(1u, s.jobs);
@@ -238,9 +240,7 @@ int RunBatch(const BatchSettings& s) {
 
     std::thread ticker([&] {
         while (!finished.load()) {
-            const timespec wait{0, 100'000'000};
-            const int signal = sigtimedwait(&signals, nullptr, &wait);
-            if (signal > 0) {
+            if (const int signal = signals->Take(std::chrono::milliseconds(100))) {
                 interruptedBy = signal;
                 queue.Stop();
             }
@@ -286,7 +286,7 @@ int RunBatch(const BatchSettings& s) {
     finished = true;
     ticker.join();
     console.ClearBar();
-    pthread_sigmask(SIG_SETMASK, &previousMask, nullptr);
+    signals.reset();
 
     const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
     char summary[200];

@@ -1,6 +1,5 @@
 #include "cli/batch_list.h"
 
-#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -11,35 +10,19 @@
 #include <vector>
 
 #include "cli/io.h"
+#include "cli/platform.h"
 
 namespace pixmond::cli {
 namespace {
 
 std::string Reason(int error) { return std::strerror(error); }
 
-// A file without a name, so nothing is left behind however the program ends. Returns -1 with
-// errno set when the folder refuses.
-int OpenUnnamedFile(const std::string& folder) {
-    const int fd = ::open(folder.c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0600);
-    if (fd >= 0 || (errno != EOPNOTSUPP && errno != EISDIR)) return fd;
-    // A file system without unnamed files: a named one, unlinked at once.
-    std::string path = (std::filesystem::path(folder) / "pixmond-list.XXXXXX").string();
-    const int named = ::mkostemp(path.data(), O_CLOEXEC);
-    if (named >= 0) ::unlink(path.c_str());
-    return named;
-}
-
-std::string TemporaryFolder() {
-    const char* dir = std::getenv("TMPDIR");
-    return dir && *dir ? dir : "/tmp";
-}
-
 }  // namespace
 
 BatchList::BatchList(const std::string& name) : shown_(name == "-" ? "standard input" : "'" + name + "'") {
     if (name == "-") {
         // A descriptor of our own, so closing the list leaves standard input alone.
-        const int fd = ::fcntl(STDIN_FILENO, F_DUPFD_CLOEXEC, 0);
+        const int fd = DuplicateStdin();
         if (fd < 0) throw InputError("cannot read standard input: " + Reason(errno));
         file_.reset(::fdopen(fd, "rb"));
         if (!file_) {
@@ -48,7 +31,7 @@ BatchList::BatchList(const std::string& name) : shown_(name == "-" ? "standard i
             throw InputError("cannot read standard input: " + Reason(error));
         }
     } else {
-        file_.reset(std::fopen(name.c_str(), "rbe"));
+        file_.reset(OpenFile(name, "rb"));
         if (!file_) throw InputError("cannot read " + shown_ + ": " + Reason(errno));
     }
     struct stat status {};
@@ -64,7 +47,7 @@ BatchList::BatchList(const std::string& name) : shown_(name == "-" ? "standard i
     const auto copyFailed = [&](int error) {
         return InputError("cannot copy " + shown_ + " into a temporary file in '" + folder + "': " + Reason(error));
     };
-    const int fd = OpenUnnamedFile(folder);
+    const int fd = OpenUnnamedTemporaryFile();
     if (fd < 0) throw copyFailed(errno);
     File copy(::fdopen(fd, "w+b"));
     if (!copy) {

@@ -61,9 +61,7 @@ int RunDecode(const std::vector<std::string>& files, bool json) {
     for (const std::string& file : files) {
         std::vector<reading::FoundCode> found;
         try {
-            const GreyPixels picture = LoadGreyPicture(file);
-            found = reading::ReadCodes({picture.pixels, picture.width, picture.height,
-                                        static_cast<std::size_t>(picture.width)});
+            found = reading::ReadCodes(LoadGreyPicture(file).Picture());
         } catch (const InputError& e) {
             std::fprintf(stderr, "pixmond-cli: %s\n", e.what());
             status = kUnreadable;

@@ -1,9 +1,5 @@
 #include "cli/io.h"
 
-#include <fcntl.h>
-#include <pthread.h>
-#include <sys/random.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -13,10 +9,10 @@
 #include <filesystem>
 #include <vector>
 
+#include "cli/platform.h"
+
 namespace pixmond::cli {
 namespace {
-
-mode_t g_umask = 022;
 
 std::string Reason(int error) { return std::strerror(error); }
 
@@ -38,28 +34,21 @@ int WriteAll(int fd, std::span<const std::uint8_t> bytes) {
     return 0;
 }
 
-// A new file named stem + six random letters and digits, open for writing, private until
-// Commit; its name goes to `name`. mkstemp would do the same, but its randomness comes from
-// the clock, and reaching the clock's shared pages costs a program that makes one code several
-// page faults; getrandom is one system call. Returns -1 with errno set on failure.
-int CreateTemporary(const std::string& stem, std::string& name) {
+}  // namespace
+
+int CreateUniqueFile(const std::string& stem, std::string& name) {
     static constexpr char kLetters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
     for (int attempt = 0; attempt < 100; ++attempt) {
         std::uint8_t random[6];
-        if (::getrandom(random, sizeof random, 0) != static_cast<ssize_t>(sizeof random)) {
-            if (errno == EINTR) continue;
-            return -1;
-        }
+        if (!RandomBytes(random, sizeof random)) return -1;
         name = stem;
         for (const std::uint8_t r : random) name += kLetters[r % (sizeof kLetters - 1)];
-        const int fd = ::open(name.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+        const int fd = CreateNewFile(name);
         if (fd >= 0 || errno != EEXIST) return fd;
     }
     errno = EEXIST;
     return -1;
 }
-
-}  // namespace
 
 std::string ReadAllBounded(std::FILE* stream, const std::string& what) {
     std::string text;
@@ -109,11 +98,6 @@ bool LineReader::Next(std::string& line, bool& tooLong) {
     return true;
 }
 
-void RememberUmask() {
-    g_umask = ::umask(022);
-    ::umask(g_umask);
-}
-
 void GatheredWrites::operator()(std::span<const std::uint8_t> bytes) {
     if (held_.size() + bytes.size() > kChunk) {
         Flush();
@@ -135,22 +119,22 @@ void GatheredWrites::Flush() {
 AtomicFile::AtomicFile(const std::string& path)
     : path_(path), gathered_([this](std::span<const std::uint8_t> bytes) { WriteNow(bytes); }) {
     namespace fs = std::filesystem;
-    const fs::path target(path);
+    const fs::path target = Utf8Path(path);
     std::error_code ec;
     if (fs::is_directory(target, ec)) throw OutputError("cannot write '" + path + "': it is a folder");
     if (!target.has_filename()) throw OutputError("cannot write '" + path + "': it names no file");
     const fs::path folder = target.has_parent_path() ? target.parent_path() : fs::path(".");
     std::string hidden(".");
-    hidden += target.filename().string();
+    hidden += Utf8Of(target.filename());
     hidden += '.';
-    const std::string stem = (folder / hidden).string();
-    fd_ = CreateTemporary(stem, temp_);
+    const std::string stem = Utf8Of(folder / Utf8Path(hidden));
+    fd_ = CreateUniqueFile(stem, temp_);
     if (fd_ < 0) Throw(path, errno);
 }
 
 AtomicFile::~AtomicFile() {
     if (fd_ >= 0) ::close(fd_);
-    if (!temp_.empty()) ::unlink(temp_.c_str());
+    if (!temp_.empty()) RemoveFile(temp_);
 }
 
 void AtomicFile::WriteNow(std::span<const std::uint8_t> bytes) {
@@ -159,7 +143,7 @@ void AtomicFile::WriteNow(std::span<const std::uint8_t> bytes) {
 }
 
 void AtomicFile::Fail(int error) {
-    ::unlink(temp_.c_str());
+    RemoveFile(temp_);
     temp_.clear();
     if (error == EISDIR) throw OutputError("cannot write '" + path_ + "': it is a folder");
     Throw(path_, error);
@@ -167,11 +151,10 @@ void AtomicFile::Fail(int error) {
 
 void AtomicFile::Commit() {
     gathered_.Flush();
-    int error = 0;
-    if (::fchmod(fd_, 0666 & ~g_umask) != 0) error = errno;
+    int error = MakeReadable(fd_);
     if (::close(fd_) != 0 && !error) error = errno;
     fd_ = -1;
-    if (!error && ::rename(temp_.c_str(), path_.c_str()) != 0) error = errno;
+    if (!error) error = RenameOver(temp_, path_);
     if (error) Fail(error);
     temp_.clear();
 }
@@ -181,19 +164,5 @@ void WriteStdout(std::span<const std::uint8_t> bytes) {
     if (const int error = WriteAll(STDOUT_FILENO, bytes))
         throw OutputError("cannot write to standard output: " + Reason(error));
 }
-
-sigset_t TerminationSignals() {
-    sigset_t set;
-    sigemptyset(&set);
-    for (const int s : {SIGINT, SIGTERM, SIGHUP, SIGQUIT}) sigaddset(&set, s);
-    return set;
-}
-
-TerminationSignalsBlocked::TerminationSignalsBlocked() {
-    const sigset_t set = TerminationSignals();
-    pthread_sigmask(SIG_BLOCK, &set, &previous_);
-}
-
-TerminationSignalsBlocked::~TerminationSignalsBlocked() { pthread_sigmask(SIG_SETMASK, &previous_, nullptr); }
 
 }  // namespace pixmond::cli

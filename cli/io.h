@@ -1,7 +1,6 @@
 #pragma once
 // Reading texts and writing pictures: bounded reads, and files that are either whole or absent.
 
-#include <csignal>
 #include <cstdint>
 #include <cstdio>
 #include <functional>
@@ -51,9 +50,10 @@ private:
     bool first_ = true;
 };
 
-// Reads the process umask once, so that later files get the usual permissions although they
-// start as private temporary files. Call before any thread starts.
-void RememberUmask();
+// A new file named stem + six random letters and digits, open for reading and writing and
+// private to the user; its name goes to `name`. mkstemp would do the same, but its randomness
+// comes from the clock (see RandomBytes). Returns -1 with errno set on failure.
+int CreateUniqueFile(const std::string& stem, std::string& name);
 
 // Writes all bytes to standard output and flushes. Throws OutputError.
 void WriteStdout(std::span<const std::uint8_t> bytes);
@@ -95,22 +95,6 @@ private:
     std::string temp_;
     int fd_ = -1;
     GatheredWrites gathered_;
-};
-
-// The signals that end a program from outside: interrupt, terminate, hang-up, quit.
-sigset_t TerminationSignals();
-
-// While alive, the calling thread holds the termination signals back; one that arrives
-// meanwhile takes effect when the blocker goes, after the file is complete.
-class TerminationSignalsBlocked {
-public:
-    TerminationSignalsBlocked();
-    ~TerminationSignalsBlocked();
-    TerminationSignalsBlocked(const TerminationSignalsBlocked&) = delete;
-    TerminationSignalsBlocked& operator=(const TerminationSignalsBlocked&) = delete;
-
-private:
-    sigset_t previous_;
 };
 
 }  // namespace pixmond::cli

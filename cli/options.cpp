@@ -4,6 +4,8 @@
 #include <charconv>
 #include <filesystem>
 
+#include "cli/platform.h"
+
 namespace pixmond::cli {
 namespace {
 
@@ -216,7 +218,7 @@ std::optional<OutputType> ParseType(std::string_view name) {
 }
 
 std::optional<OutputType> TypeFromFileName(std::string_view fileName) {
-    const std::string ext = Lower(std::filesystem::path(fileName).extension().string());
+    const std::string ext = Lower(Utf8Of(Utf8Path(fileName).extension()));
     if (ext == ".bmp") return OutputType::Bmp;
     if (ext == ".png") return OutputType::Png;
     if (ext == ".svg") return OutputType::Svg;

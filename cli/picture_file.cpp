@@ -1,14 +1,14 @@
 #include "cli/picture_file.h"
 
-#include <stb_image.h>
-
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <memory>
+#include <vector>
 
 #include "cli/io.h"
-#include "pixmond/reading/read_codes.h"
+#include "cli/platform.h"
 
 namespace pixmond::cli {
 namespace {
@@ -16,29 +16,31 @@ namespace {
 struct FileCloser {
     void operator()(std::FILE* f) const noexcept { std::fclose(f); }
 };
-struct StbFree {
-    void operator()(stbi_uc* p) const noexcept { stbi_image_free(p); }
-};
 
 std::string Named(const std::string& path) { return path == "-" ? std::string("standard input") : "'" + path + "'"; }
 
-std::string ReadBytes(const std::string& path) {
+std::vector<std::uint8_t> ReadBytes(const std::string& path) {
     std::unique_ptr<std::FILE, FileCloser> opened;
     std::FILE* stream = stdin;
     if (path != "-") {
-        opened.reset(std::fopen(path.c_str(), "rb"));
+        opened.reset(OpenFile(path, "rb"));
         if (!opened) throw InputError("cannot read " + Named(path) + ": " + std::strerror(errno));
         stream = opened.get();
     }
-    std::string bytes;
-    std::vector<char> chunk(256 * 1024);
+    // Read in chunks straight into a buffer that grows by half whenever it fills.
+    constexpr std::size_t kChunk = 256 * 1024;
+    constexpr std::size_t kLimit = reading::kMaxPictureFileBytes;
+    std::vector<std::uint8_t> bytes;
     while (true) {
-        const std::size_t n = std::fread(chunk.data(), 1, chunk.size(), stream);
-        bytes.append(chunk.data(), n);
-        if (bytes.size() > kMaxPictureFileBytes)
-            throw InputError(Named(path) + " is larger than " + std::to_string(kMaxPictureFileBytes >> 20) +
+        const std::size_t have = bytes.size();
+        if (bytes.capacity() - have < kChunk) bytes.reserve(std::max(have + kChunk, have + have / 2));
+        bytes.resize(have + kChunk);
+        const std::size_t n = std::fread(bytes.data() + have, 1, kChunk, stream);
+        bytes.resize(have + n);
+        if (bytes.size() > kLimit)
+            throw InputError(Named(path) + " is larger than " + std::to_string(kLimit >> 20) +
                              " MiB; no picture of a code needs that much");
-        if (n < chunk.size()) break;
+        if (n < kChunk) break;
     }
     if (std::ferror(stream)) throw InputError("cannot read " + Named(path) + ": " + std::strerror(errno));
     if (bytes.empty()) throw InputError(Named(path) + " is empty, not a picture");
@@ -47,34 +49,17 @@ std::string ReadBytes(const std::string& path) {
 
 }  // namespace
 
-GreyPixels LoadGreyPicture(const std::string& path) {
-    const std::string bytes = ReadBytes(path);
-    // stb_image counts in int; the size bound above keeps within it.
-    const auto* data = reinterpret_cast<const stbi_uc*>(bytes.data());
-    const int length = static_cast<int>(bytes.size());
-    int width = 0, height = 0, channels = 0;
-    const auto notPicture = [&] {
-        return InputError(Named(path) + " is not a picture pixmond-cli can read (PNG, JPEG, BMP, GIF): " +
-                          stbi_failure_reason());
-    };
-    // The sides first, so that a huge picture is refused before it is decoded.
-    if (!stbi_info_from_memory(data, length, &width, &height, &channels)) throw notPicture();
-    if (width > reading::kMaxPictureSide || height > reading::kMaxPictureSide)
-        throw InputError(Named(path) + " is " + std::to_string(width) + " x " + std::to_string(height) +
-                         " pixels; pictures of at most " + std::to_string(reading::kMaxPictureSide) +
-                         " pixels a side are read");
-    // Grey and alpha: a code on a transparent ground is dark on nothing, so it goes onto white.
-    const std::unique_ptr<stbi_uc, StbFree> decoded(stbi_load_from_memory(data, length, &width, &height, &channels, 2));
-    if (!decoded) throw notPicture();
-    GreyPixels out{std::vector<std::uint8_t>(static_cast<std::size_t>(width) * static_cast<std::size_t>(height)), width,
-                   height};
-    const stbi_uc* in = decoded.get();
-    for (std::uint8_t& pixel : out.pixels) {
-        const unsigned grey = in[0], alpha = in[1];
-        pixel = static_cast<std::uint8_t>((grey * alpha + 255 * (255 - alpha) + 127) / 255);
-        in += 2;
+reading::GreyImage LoadGreyPicture(const std::string& path) {
+    const std::vector<std::uint8_t> bytes = ReadBytes(path);
+    try {
+        return reading::DecodePicture(bytes);
+    } catch (const reading::PictureTooLarge& e) {
+        throw InputError(Named(path) + " is " + std::to_string(e.width()) + " x " + std::to_string(e.height()) +
+                         " pixels; pictures of at most " + reading::PixelLimitText(e.maxPixels()) + ", " +
+                         std::to_string(reading::kMaxPictureSide) + " a side, are read");
+    } catch (const reading::UnreadablePicture& e) {
+        throw InputError(Named(path) + " is not a picture pixmond-cli can read: " + e.what());
     }
-    return out;
 }
 
 }  // namespace pixmond::cli

@@ -49,6 +49,10 @@ std::string SymbolJson(const Symbol& symbol) {
     return out;
 }
 
+std::string RefusalText(const ModuleFailure& failure) {
+    return ExplainFailure(failure.record()) + "\n" + failure.what();
+}
+
 Picture EncodePicture(const PictureRequest& request) {
     SizedSymbol sized = EncodeForPicture(request.text, request.level, request.size.width, request.size.height);
     return {std::move(sized.symbol), {sized.width, sized.height, request.background, request.foreground, 2}, {}};

@@ -40,6 +40,10 @@ struct Picture {
 // ModuleFailure when the module refuses.
 Picture EncodePicture(const PictureRequest& request);
 
+// What the command line says when the module refuses: the plain sentence (ExplainFailure), then
+// on the next line the module's report as it stands.
+std::string RefusalText(const ModuleFailure& failure);
+
 // Draws an encoded picture in request.type, handing its bytes to sink as they are made, so a
 // BMP of 16384 x 16384 pixels never sits whole in memory. Lets the sink's exceptions through.
 void DrawPicture(const Picture& picture, const PictureRequest& request, const render::ByteSink& sink);

@@ -1,7 +1,5 @@
 #include "cli/run.h"
 
-#include <unistd.h>
-
 #include <algorithm>
 #include <csignal>
 #include <cstdio>
@@ -16,6 +14,7 @@
 #include "cli/decode.h"
 #include "cli/io.h"
 #include "cli/options.h"
+#include "cli/platform.h"
 #include "cli/render.h"
 #include "pixmond/failure.h"
 #include "pixmond/colour.h"
@@ -37,7 +36,7 @@ bool IsBinary(OutputType type) { return type == OutputType::Bmp || type == Outpu
 bool IsTerminalText(OutputType type) { return type == OutputType::Utf8 || type == OutputType::Ascii; }
 
 int RunSingle(const Options& o) {
-    if (o.destination == Destination::Stdout && IsBinary(o.type) && ::isatty(STDOUT_FILENO))
+    if (o.destination == Destination::Stdout && IsBinary(o.type) && IsTerminal(stdout))
         return UsageError("will not write a " + std::string(TypeName(o.type)) +
                           " picture to a terminal; use -o FILE or redirect standard output");
 
@@ -57,13 +56,13 @@ int RunSingle(const Options& o) {
     request.foreground = o.randomColour ? RandomColour() : o.foreground;
     request.type = o.type;
     request.ansiColours =
-        WantsAnsiColours(o.destination == Destination::Stdout && IsTerminalText(o.type) && ::isatty(STDOUT_FILENO));
+        WantsAnsiColours(o.destination == Destination::Stdout && IsTerminalText(o.type) && IsTerminal(stdout));
 
     std::optional<Picture> picture;
     try {
         picture = EncodePicture(request);
     } catch (const ModuleFailure& e) {
-        std::fprintf(stderr, "%s\n", e.what());
+        std::fprintf(stderr, "%s\n", RefusalText(e).c_str());
         return 1;
     }
 
@@ -90,10 +89,9 @@ int RunSingle(const Options& o) {
 }  // namespace
 
 int Main(int argc, char** argv) {
-    // A closed pipe is reported as a write error, not a silent death.
-    std::signal(SIGPIPE, SIG_IGN);
-    RememberUmask();
-    const std::vector<std::string_view> args(argv + (argc > 0 ? 1 : 0), argv + argc);
+    PrepareProcess();
+    const std::vector<std::string> utf8Args = Utf8Arguments(argc, argv);
+    const std::vector<std::string_view> args(utf8Args.begin(), utf8Args.end());
     const ParseResult parsed = ParseArguments(args);
     if (parsed.error) return UsageError(*parsed.error);
     const Options& o = parsed.options;
@@ -118,7 +116,7 @@ int Main(int argc, char** argv) {
             // One colour for the whole list, so the pictures do not depend on the threads.
             s.foreground = o.randomColour ? RandomColour() : o.foreground;
             s.jobs = o.jobs ? o.jobs : std::max(1u, std::thread::hardware_concurrency());
-            s.progressBar = ::isatty(STDERR_FILENO);
+            s.progressBar = IsTerminal(stderr);
             return RunBatch(s);
         }
         return RunSingle(o);

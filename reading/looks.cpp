@@ -7,10 +7,7 @@
 namespace pixmond::reading::detail {
 
 void CheckPicture(const GreyPicture& p) {
-    const auto side = [](std::int32_t v) { return v >= 1 && v <= kMaxPictureSide; };
-    if (!side(p.width) || !side(p.height))
-        throw BadPicture("a picture must be 1 to " + std::to_string(kMaxPictureSide) + " pixels a side, not " +
-                         std::to_string(p.width) + " x " + std::to_string(p.height));
+    CheckPictureSize(p.width, p.height);
     const auto width = static_cast<std::size_t>(p.width);
     const auto rows = static_cast<std::size_t>(p.height);
     if (p.stride < width) throw BadPicture("a picture's rows cannot be closer than its width");
@@ -74,27 +71,31 @@ PackedGrey Doubled(std::span<const std::uint8_t> pixels, std::int32_t width, std
 }
 
 PackedGrey Binarized(std::span<const std::uint8_t> pixels, std::int32_t width, std::int32_t height) {
-    const auto w = static_cast<std::size_t>(width), h = static_cast<std::size_t>(height);
-    // Sums of the pixels above and left of each point, one row and column of zeros first.
-    std::vector<std::uint64_t> sums((w + 1) * (h + 1), 0);
-    for (std::size_t y = 0; y < h; ++y) {
-        std::uint64_t row = 0;
-        for (std::size_t x = 0; x < w; ++x) {
-            row += pixels[y * w + x];
-            sums[(y + 1) * (w + 1) + x + 1] = sums[y * (w + 1) + x + 1] + row;
-        }
-    }
+    const auto w = static_cast<std::size_t>(width);
     const std::int32_t half = std::max<std::int32_t>(7, std::min(width, height) / 24);
     PackedGrey out{std::vector<std::uint8_t>(pixels.size()), width, height};
+    // Each column's sum over the rows of the current square, moved down a row at a time, and
+    // the sums of those along the row: memory for two rows, whatever the picture's height.
+    std::vector<std::uint32_t> columns(w, 0);
+    std::vector<std::uint64_t> along(w + 1, 0);
+    std::int32_t top = 0, bottom = 0;  // the rows summed: top ..< bottom
     for (std::int32_t y = 0; y < height; ++y) {
-        const auto y0 = static_cast<std::size_t>(std::max(0, y - half));
-        const auto y1 = static_cast<std::size_t>(std::min(height, y + half + 1));
+        const std::int32_t y0 = std::max(0, y - half), y1 = std::min(height, y + half + 1);
+        for (; bottom < y1; ++bottom) {
+            const std::uint8_t* row = pixels.data() + static_cast<std::size_t>(bottom) * w;
+            for (std::size_t x = 0; x < w; ++x) columns[x] += row[x];
+        }
+        for (; top < y0; ++top) {
+            const std::uint8_t* row = pixels.data() + static_cast<std::size_t>(top) * w;
+            for (std::size_t x = 0; x < w; ++x) columns[x] -= row[x];
+        }
+        for (std::size_t x = 0; x < w; ++x) along[x + 1] = along[x] + columns[x];
+        const auto rows = static_cast<std::uint64_t>(y1 - y0);
         for (std::int32_t x = 0; x < width; ++x) {
             const auto x0 = static_cast<std::size_t>(std::max(0, x - half));
             const auto x1 = static_cast<std::size_t>(std::min(width, x + half + 1));
-            const std::uint64_t sum = sums[y1 * (w + 1) + x1] - sums[y0 * (w + 1) + x1] - sums[y1 * (w + 1) + x0] +
-                                      sums[y0 * (w + 1) + x0];
-            const std::uint64_t area = (y1 - y0) * (x1 - x0);
+            const std::uint64_t sum = along[x1] - along[x0];
+            const std::uint64_t area = rows * (x1 - x0);
             const std::size_t i = static_cast<std::size_t>(y) * w + static_cast<std::size_t>(x);
             // A flat patch stays white: only a pixel clearly below its surroundings is dark.
             out.pixels[i] = pixels[i] * area + 2 * area < sum ? 0 : 255;

@@ -25,6 +25,10 @@ constexpr std::array<Look, 5> kPlan = {Look::Plain, Look::Inverted, Look::Halved
 // averaged away) goes first.
 constexpr std::int64_t kLargeArea = 1000 * 1000;
 constexpr std::array<Look, 5> kLargePlan = {Look::Halved, Look::Plain, Look::Inverted, Look::Binarized, Look::Doubled};
+// Above this many pixels (a 20-megapixel photo and up) the halved copy stands in for the
+// picture: every look at full size would take seconds each in zbar, and a code in so large a
+// picture has modules of many pixels.
+constexpr std::int64_t kHugeArea = 16 * 1000 * 1000;
 
 struct Extent {
     std::int32_t top, bottom, middleX, middleY, size;
@@ -82,21 +86,22 @@ void PutInReadingOrder(std::vector<FoundCode>& codes) {
 }
 
 // The copy a look shows zbar, or nothing when the look does not apply to a picture this size.
-std::optional<PackedGrey> CopyFor(Look look, const PackedGrey& plain) {
-    const std::span<const std::uint8_t> pixels = plain.pixels;
+// plain: the picture's rows without gaps.
+std::optional<PackedGrey> CopyFor(Look look, std::span<const std::uint8_t> pixels, std::int32_t width,
+                                  std::int32_t height) {
     switch (look) {
         case Look::Plain:
             return std::nullopt;
         case Look::Inverted:
-            return detail::Inverted(pixels, plain.width, plain.height);
+            return detail::Inverted(pixels, width, height);
         case Look::Halved:
-            if (plain.width < 2 || plain.height < 2) return std::nullopt;
-            return detail::Halved(pixels, plain.width, plain.height);
+            if (width < 2 || height < 2) return std::nullopt;
+            return detail::Halved(pixels, width, height);
         case Look::Doubled:
-            if (std::int64_t{plain.width} * plain.height > kMaxDoubledArea) return std::nullopt;
-            return detail::Doubled(pixels, plain.width, plain.height);
+            if (std::int64_t{width} * height > kMaxDoubledArea) return std::nullopt;
+            return detail::Doubled(pixels, width, height);
         case Look::Binarized:
-            return detail::Binarized(pixels, plain.width, plain.height);
+            return detail::Binarized(pixels, width, height);
     }
     return std::nullopt;
 }
@@ -104,20 +109,43 @@ std::optional<PackedGrey> CopyFor(Look look, const PackedGrey& plain) {
 }  // namespace
 
 std::vector<FoundCode> ReadCodes(const GreyPicture& picture) {
-    const bool large = std::int64_t{picture.width} * picture.height >= kLargeArea;
-    return ReadCodesWith(picture, large ? kLargePlan : kPlan);
+    detail::CheckPicture(picture);
+    const std::int64_t area = std::int64_t{picture.width} * picture.height;
+    if (area > kHugeArea) {
+        const std::size_t count = static_cast<std::size_t>(area);
+        std::optional<PackedGrey> packed;
+        if (picture.stride != static_cast<std::size_t>(picture.width)) packed = detail::Packed(picture);
+        PackedGrey halved = detail::Halved(packed ? std::span<const std::uint8_t>(packed->pixels)
+                                                  : picture.pixels.first(count),
+                                           picture.width, picture.height);
+        packed.reset();
+        std::vector<FoundCode> found =
+            ReadCodes({halved.pixels, halved.width, halved.height, static_cast<std::size_t>(halved.width)});
+        const detail::LookScale scale = detail::ScaleOf(Look::Halved);
+        for (FoundCode& code : found)
+            for (Point& p : code.corners) p = {p.x * scale.numerator / scale.denominator, p.y * scale.numerator / scale.denominator};
+        return found;
+    }
+    return ReadCodesWith(picture, area >= kLargeArea ? kLargePlan : kPlan);
 }
 
 std::vector<FoundCode> ReadCodesWith(const GreyPicture& picture, std::span<const Look> looks, bool everyLook) {
     detail::CheckPicture(picture);
-    const PackedGrey plain = detail::Packed(picture);
+    // The picture's own pixels when its rows have no gaps, else a copy without them. Each
+    // look's copy lives only while zbar reads it: at most the picture and one copy at a time.
+    const std::size_t area = static_cast<std::size_t>(picture.width) * static_cast<std::size_t>(picture.height);
+    std::optional<PackedGrey> packed;
+    if (picture.stride != static_cast<std::size_t>(picture.width)) packed = detail::Packed(picture);
+    const std::span<const std::uint8_t> plain = packed ? std::span<const std::uint8_t>(packed->pixels)
+                                                       : picture.pixels.first(area);
     std::vector<FoundCode> found;
     for (const Look look : looks) {
         if (!found.empty() && !everyLook) break;
-        const std::optional<PackedGrey> copy = CopyFor(look, plain);
+        const std::optional<PackedGrey> copy = CopyFor(look, plain, picture.width, picture.height);
         if (look != Look::Plain && !copy) continue;
-        const PackedGrey& shown = copy ? *copy : plain;
-        for (const ScannedCode& scanned : detail::ScanWithZbar(shown.pixels, shown.width, shown.height)) {
+        const std::span<const std::uint8_t> shown = copy ? std::span<const std::uint8_t>(copy->pixels) : plain;
+        const std::int32_t width = copy ? copy->width : picture.width, height = copy ? copy->height : picture.height;
+        for (const ScannedCode& scanned : detail::ScanWithZbar(shown, width, height)) {
             FoundCode code{scanned.bytes, DecodeCodeText(scanned.bytes), Corners(scanned, detail::ScaleOf(look))};
             if (std::none_of(found.begin(), found.end(), [&](const FoundCode& f) { return SameCode(f, code); }))
                 found.push_back(std::move(code));

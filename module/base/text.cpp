@@ -1,34 +1,47 @@
 #include "base/text.h"
 
-#include <iconv.h>
-
 #include <algorithm>
 #include <cerrno>
 #include <cstdint>
 #include <cstring>
 #include <string>
 
+#include "base/gb18030_table.h"
 #include "pixmond/failure.h"
+
+#ifndef _WIN32
+#include <iconv.h>
+#endif
 
 namespace pixmond {
 namespace {
 
+using detail::ConversionStop;
+
+#ifdef _WIN32
+// Windows converts by tables generated from the C library's GB18030 character map: its own code
+// page 54936 is missing under Wine, where the tests run, and would leave the conversion
+// unchecked; the tables give Windows the Linux build's bytes, counts and refusals.
+std::optional<ConversionStop> Gb18030ToUtf8(std::string_view in, std::string& out) {
+    return detail::Gb18030ToUtf8ByTable(in, out);
+}
+std::optional<ConversionStop> Utf8ToGb18030(std::string_view in, std::string& out) {
+    return detail::Utf8ToGb18030ByTable(in, out);
+}
+#else
 // One conversion descriptor per thread and direction: iconv_t keeps shift state and may not
 // be shared between threads, and opening one costs far more than a short conversion.
 class Converter {
 public:
-    Converter(const char* to, const char* from) : cd_(iconv_open(to, from)) {}
+    Converter(const char* to, const char* from, const char* method) : cd_(iconv_open(to, from)), method_(method) {}
     ~Converter() {
         if (cd_ != reinterpret_cast<iconv_t>(-1)) iconv_close(cd_);
     }
     Converter(const Converter&) = delete;
     Converter& operator=(const Converter&) = delete;
 
-    // On a refusal, describe(in, offset, cutShort, fault) gives the message and says which
-    // fault it is.
-    using Describe = std::string (*)(std::string_view in, std::size_t offset, bool cutShort, TextFault& fault);
-    void Convert(std::string_view in, const char* method, Describe describe, std::string& out) {
-        if (cd_ == reinterpret_cast<iconv_t>(-1)) Fail("文本转换", method, "系统不支持此编码转换");
+    std::optional<ConversionStop> Convert(std::string_view in, std::string& out) {
+        if (cd_ == reinterpret_cast<iconv_t>(-1)) Fail("文本转换", method_, "系统不支持此编码转换");
         iconv(cd_, nullptr, nullptr, nullptr, nullptr);  // back to the initial state
         out.resize(std::max(out.capacity(), in.size() * 2 + 16));
         char* src = const_cast<char*>(in.data());
@@ -47,22 +60,33 @@ public:
                 out.resize(out.size() * 2);
                 continue;
             }
-            FailureDetail d;
-            d.offset = static_cast<std::int64_t>(in.size() - srcLeft);
-            std::string message = describe(in, in.size() - srcLeft, errno == EINVAL, d.textFault);
-            Fail(FailureKind::BadText, "文本转换", method, std::move(message), d);
+            out.resize(done);
+            return ConversionStop{in.size() - srcLeft, errno == EINVAL};
         }
         out.resize(done);
+        return std::nullopt;
     }
 
 private:
     iconv_t cd_;
+    const char* method_;
 };
+
+std::optional<ConversionStop> Gb18030ToUtf8(std::string_view in, std::string& out) {
+    thread_local Converter converter("UTF-8", "GB18030", "ToUtf8");
+    return converter.Convert(in, out);
+}
+std::optional<ConversionStop> Utf8ToGb18030(std::string_view in, std::string& out) {
+    thread_local Converter converter("GB18030", "UTF-8", "FromUtf8");
+    return converter.Convert(in, out);
+}
+#endif
 
 std::string Refusal(const char* what, std::size_t offset, bool cutShort) {
     return std::string(what) + (cutShort ? "以不完整的字符结束。字节偏移：" : "含有无效字节。字节偏移：") + std::to_string(offset);
 }
 
+// Each describes a refusal and says which fault it is.
 std::string DescribeGb18030(std::string_view, std::size_t offset, bool cutShort, TextFault& fault) {
     fault = TextFault::NotGb18030;
     return Refusal("文本不是有效的GB18030编码，", offset, cutShort);
@@ -79,6 +103,14 @@ std::string DescribeUtf8(std::string_view in, std::size_t offset, bool cutShort,
     return "文本含有无法用GB18030表示的字符。字节偏移：" + std::to_string(offset);
 }
 
+[[noreturn]] void FailConversion(const char* method, std::string_view in, const ConversionStop& stop,
+                                 std::string (*describe)(std::string_view, std::size_t, bool, TextFault&)) {
+    FailureDetail d;
+    d.offset = static_cast<std::int64_t>(stop.offset);
+    std::string message = describe(in, stop.offset, stop.cutShort, d.textFault);
+    Fail(FailureKind::BadText, "文本转换", method, std::move(message), d);
+}
+
 bool IsAscii(std::string_view s) {
     for (unsigned char c : s)
         if (c >= 0x80) return false;
@@ -92,8 +124,8 @@ void ToUtf8(std::string_view gb18030, std::string& out) {
         out.assign(gb18030);
         return;
     }
-    thread_local Converter converter("UTF-8", "GB18030");
-    converter.Convert(gb18030, "ToUtf8", DescribeGb18030, out);
+    if (const auto stop = Gb18030ToUtf8(gb18030, out))
+        FailConversion("ToUtf8", gb18030, *stop, DescribeGb18030);
 }
 
 std::string ToUtf8(std::string_view gb18030) {
@@ -104,9 +136,9 @@ std::string ToUtf8(std::string_view gb18030) {
 
 std::string FromUtf8(std::string_view utf8) {
     if (IsAscii(utf8)) return std::string(utf8);
-    thread_local Converter converter("GB18030", "UTF-8");
     std::string out;
-    converter.Convert(utf8, "FromUtf8", DescribeUtf8, out);
+    if (const auto stop = Utf8ToGb18030(utf8, out))
+        FailConversion("FromUtf8", utf8, *stop, DescribeUtf8);
     return out;
 }
 

@@ -8,7 +8,7 @@
 
 #include "app_fixture.h"
 #include "picture_box.h"
-#include "time_text.h"
+#include "core/time_text.h"
 
 using namespace apptest;
 using pixmond::app::DateTime;

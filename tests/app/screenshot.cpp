@@ -25,7 +25,7 @@ int main(int argc, char* argv[]) {
         return 2;
     }
     const QString output = QString::fromLocal8Bit(argv[argc - 1]);
-    QApplication::setWindowIcon(QIcon(QPixmap::fromImage(pixmond::app::PaintLogo())));
+    QApplication::setWindowIcon(QIcon(QPixmap::fromImage(pixmond::app::LogoImage())));
     pixmond::app::MainWindow window(platform, {});
     window.show();
     const auto shoot = [&] {

@@ -27,8 +27,8 @@ namespace {
 const QString kKey = QStringLiteral("SCT0123456789abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNO");
 
 AppSettings FullSettings() {
-    return {QStringLiteral("https://push.example.com/"), kKey, QStringLiteral("https://example.com/batch?from=pixmond"),
-            QStringLiteral("https://example.com/mobile")};
+    return {"https://push.example.com/", kKey.toStdString(), "https://example.com/batch?from=pixmond",
+            "https://example.com/mobile"};
 }
 
 void TriggerMenu(MainWindow& window, const QString& entry) {
@@ -123,7 +123,7 @@ private slots:
         window.SetEditText(QStringLiteral("x"));
         LargeView* view = OpenLargeView(window);
         QVERIFY(view);
-        QCOMPARE(Named<PictureBox>(*view, "图片框1")->Image(), pixmond::app::PaintLogo());
+        QCOMPARE(Named<PictureBox>(*view, "图片框1")->Image(), pixmond::app::LogoImage());
         view->close();
     }
 

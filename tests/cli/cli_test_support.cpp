@@ -86,7 +86,8 @@ void DropPermissionOverride() {
         if (::prctl(PR_CAPBSET_DROP, capability, 0, 0, 0) != 0) ::_exit(125);
 }
 
-RunResult Spawn(const std::vector<std::string>& args, int stdinFd, const fs::path& dir, bool withoutOverride) {
+RunResult Spawn(const std::vector<std::string>& args, int stdinFd, const fs::path& dir, bool withoutOverride,
+                void (*inChild)() = nullptr, const std::function<void(pid_t)>& whileRunning = {}) {
     // Files rather than pipes: no deadlock however much the child writes.
     const TempDir io;
     std::vector<std::string> argvStrings{PIXMOND_CLI};
@@ -106,12 +107,14 @@ RunResult Spawn(const std::vector<std::string>& args, int stdinFd, const fs::pat
         ::dup2(out, 1);
         ::dup2(err, 2);
         if (withoutOverride) DropPermissionOverride();
+        if (inChild) inChild();
         if (::chdir(dir.c_str()) != 0) ::_exit(126);
         ::execv(argv[0], argv.data());
         ::_exit(127);
     }
     ::close(out);
     ::close(err);
+    if (whileRunning) whileRunning(pid);
     RunResult result;
     int status = 0;
     rusage usage{};
@@ -131,6 +134,11 @@ RunResult RunCliWithStdin(const std::vector<std::string>& args, int stdinFd, con
 
 RunResult RunCliWithoutOverride(const std::vector<std::string>& args, const fs::path& dir) {
     return Spawn(args, -1, dir, true);
+}
+
+RunResult RunCliAround(const std::vector<std::string>& args, const fs::path& dir, void (*inChild)(),
+                       const std::function<void(pid_t)>& whileRunning) {
+    return Spawn(args, -1, dir, false, inChild, whileRunning);
 }
 
 RunResult RunCliPiped(const std::vector<std::string>& args, const std::string& input, const fs::path& dir) {

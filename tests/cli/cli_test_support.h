@@ -1,8 +1,11 @@
 #pragma once
 // Running the built pixmond-cli as a child process and reading back what it writes.
 
+#include <sys/types.h>
+
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <utility>
 #include <string>
@@ -31,6 +34,12 @@ RunResult RunCliWithStdin(const std::vector<std::string>& args, int stdinFd,
 // pass over file permissions (status 125 when it cannot give that up): a read-only folder is
 // read-only for it, as for any user.
 RunResult RunCliWithoutOverride(const std::vector<std::string>& args, const std::filesystem::path& dir);
+
+// The same with standard input closed, `inChild` run in the child just before it becomes
+// pixmond-cli (limits, signal dispositions: async-signal-safe calls only), and `whileRunning`
+// run here with the child's process id before the child is waited for.
+RunResult RunCliAround(const std::vector<std::string>& args, const std::filesystem::path& dir, void (*inChild)(),
+                       const std::function<void(pid_t)>& whileRunning);
 
 // The same with input written into a pipe, while the child reads it, by a second thread.
 RunResult RunCliPiped(const std::vector<std::string>& args, const std::string& input,

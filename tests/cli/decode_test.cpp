@@ -2,9 +2,8 @@
 // code, standard input, and the options that do not go with it.
 #include <gtest/gtest.h>
 
-#include <stb_image_write.h>
-
 #include <charconv>
+#include <filesystem>
 #include <cstdio>
 #include <optional>
 #include <string_view>
@@ -13,6 +12,7 @@
 #include "cli_test_support.h"
 #include "pixmond/gb18030.h"
 #include "pixmond/qr.h"
+#include "support/picture_writers.h"
 #include "support/raw_symbol.h"
 
 using namespace clitest;
@@ -50,32 +50,17 @@ Grey OneCode(const pixmond::ByteMatrix& symbol, int module) {
     return picture;
 }
 
-void Collect(void* context, void* data, int size) {
-    static_cast<std::string*>(context)->append(static_cast<const char*>(data), std::size_t(size));
-}
+testsupport::GreyPixels Pixels(const Grey& p) { return {p.width, p.height, p.pixels, {}}; }
 
-std::string Png(const Grey& p) {
-    std::string out;
-    stbi_write_png_to_func(Collect, &out, p.width, p.height, 1, p.pixels.data(), p.width);
-    return out;
-}
+std::string Png(const Grey& p) { return testsupport::PngFile(Pixels(p)); }
 
-std::string Jpeg(const Grey& p, int quality) {
-    std::string out;
-    stbi_write_jpg_to_func(Collect, &out, p.width, p.height, 1, p.pixels.data(), quality);
-    return out;
-}
+std::string Jpeg(const Grey& p, int quality) { return testsupport::JpegFile(Pixels(p), quality); }
 
 // Dark modules opaque black, the rest fully transparent (and black underneath).
 std::string TransparentPng(const Grey& p) {
-    std::vector<std::uint8_t> greyAlpha;
-    for (const std::uint8_t v : p.pixels) {
-        greyAlpha.push_back(0);
-        greyAlpha.push_back(v == 0 ? 255 : 0);
-    }
-    std::string out;
-    stbi_write_png_to_func(Collect, &out, p.width, p.height, 2, greyAlpha.data(), p.width * 2);
-    return out;
+    testsupport::GreyPixels clear{p.width, p.height, std::vector<std::uint8_t>(p.pixels.size(), 0), {}};
+    for (const std::uint8_t v : p.pixels) clear.alpha.push_back(v == 0 ? 255 : 0);
+    return testsupport::PngFile(clear);
 }
 
 std::string Text(const std::vector<std::uint8_t>& bytes) { return {bytes.begin(), bytes.end()}; }
@@ -89,6 +74,8 @@ protected:
         WriteFile(dir_ / "code.bmp",
                   Text(pixmond::CreateQrCode(pixmond::FromUtf8("窗口里的图片"), "H", 200, 200, pixmond::kWhite,
                                              pixmond::kBlack)));
+        WriteFile(dir_ / "code.gif", testsupport::GifFile(Pixels(OneCode(SymbolOf("动图的第一帧"), 3))));
+        WriteFile(dir_ / "code.webp", testsupport::WebPFile(Pixels(OneCode(SymbolOf("网页上存下的图片"), 4)), 60));
         WriteFile(dir_ / "lines.png", Png(OneCode(SymbolOf("第一行\n第二行\r\n"), 3)));
         WriteFile(dir_ / "clear.png", TransparentPng(OneCode(SymbolOf("透明"), 4)));
         WriteFile(dir_ / "blank.png", Png(White(120, 90)));
@@ -107,6 +94,7 @@ TEST_F(DecodeFiles, TextsInFileOrderAndTheExitStatus) {
     };
     const Case cases[] = {
         {{"code.png", "code.jpg", "code.bmp"}, 0, "你好，Pixmond\nhttps://example.com/pixmond\n窗口里的图片\n", {}},
+        {{"code.gif", "code.webp"}, 0, "动图的第一帧\n网页上存下的图片\n", {}},
         {{"lines.png"}, 0, "第一行\n第二行\r\n\n", {}},
         {{"clear.png"}, 0, "透明\n", {}},
         {{"code.png", "blank.png"}, 1, "你好，Pixmond\n", {"blank.png: no QR code found"}},
@@ -128,6 +116,37 @@ TEST_F(DecodeFiles, TextsInFileOrderAndTheExitStatus) {
         if (c.errs.empty()) {
             EXPECT_EQ(r.err, "");
         }
+    }
+}
+
+// A header claiming a huge picture is refused before anything is decoded; a file cut short ends
+// with the decoder's reason. Each exits 2, prints nothing, and the next file is still read.
+TEST_F(DecodeFiles, HugeAndCutShortPicturesEndWithTheirReason) {
+    const std::string seeds = PIXMOND_READING_SEEDS;
+    std::filesystem::copy_file(seeds + "/jpeg-30000.jpg", dir_ / "huge.jpg");
+    std::filesystem::copy_file(seeds + "/png-20000.png", dir_ / "huge.png");
+    for (const char* name : {"code.png", "code.jpg", "code.gif", "code.webp", "code.bmp"}) {
+        const std::vector<std::uint8_t> whole = ReadFile(dir_ / name);
+        WriteFile(dir_ / (std::string("cut-") + name), std::string(whole.begin(), whole.begin() + whole.size() * 2 / 3));
+    }
+    const std::pair<std::string, std::string> cases[] = {
+        {"huge.jpg", "pixmond-cli: 'huge.jpg' is 30000 x 30000 pixels; pictures of at most 67108864 pixels (8192 x 8192), "
+                     "32768 a side, are read\n"},
+        {"huge.png", "pixmond-cli: 'huge.png' is 20000 x 20000 pixels; pictures of at most 67108864 pixels (8192 x 8192), "
+                     "32768 a side, are read\n"},
+        {"cut-code.png", "pixmond-cli: 'cut-code.png' is not a picture pixmond-cli can read: PNG: "},
+        {"cut-code.jpg", "pixmond-cli: 'cut-code.jpg' is not a picture pixmond-cli can read: JPEG: Premature end of JPEG file\n"},
+        {"cut-code.gif", "pixmond-cli: 'cut-code.gif' is not a picture pixmond-cli can read: GIF: "},
+        {"cut-code.webp", "pixmond-cli: 'cut-code.webp' is not a picture pixmond-cli can read: WebP: the file ends too soon"},
+        {"cut-code.bmp", "pixmond-cli: 'cut-code.bmp' is not a picture pixmond-cli can read: BMP: the file ends before its "
+                         "pixels do"},
+    };
+    for (const auto& [file, err] : cases) {
+        SCOPED_TRACE(file);
+        const RunResult r = RunCli({"--decode", file, "code.png"}, "", dir_.path());
+        EXPECT_EQ(r.status, 2);
+        EXPECT_EQ(r.out, "你好，Pixmond\n");
+        EXPECT_EQ(r.err.rfind(err, 0), 0u) << r.err;
     }
 }
 

@@ -75,40 +75,44 @@ TEST(ParseArguments, ValuesSpelledEveryWay) {
     EXPECT_EQ(Parse({"--batch", "l", "-d", "o", "-t", "svg"}).options.type, OutputType::Svg);
 }
 
-TEST(ParseArguments, UsageErrorsAreOneLine) {
-    const std::vector<std::vector<std::string_view>> cases = {
-        {"--bogus"},
-        {"-x"},
-        {"a", "b"},
-        {"x", "-o"},
-        {"x", "-o", ""},
-        {"x", "-t", "gif"},
-        {"x", "-s", "0"},
-        {"x", "-s", "-5"},
-        {"x", "-s", "10x"},
-        {"x", "-s", "2147483648"},
-        {"x", "--fg", "12345"},
-        {"x", "--bg", "GGGGGG"},
-        {"x", "--fg", "000000", "--random-colour"},
-        {"x", "-o", "picture"},
-        {"x", "-o", "-", "--json"},
-        {"x", "--json", "-t", "utf8"},
-        {"x", "--json=yes"},
-        {"x", "-d", "out"},
-        {"x", "-j", "2"},
-        {"--batch", "l"},
-        {"--batch", "l", "-d", "o", "text"},
-        {"--batch", "l", "-d", "o", "-o", "a.png"},
-        {"--batch", "l", "-d", "o", "--json"},
-        {"--batch", "l", "-d", "o", "-j", "0"},
-        {"--batch", "l", "-d", "o", "-j", "many"},
+// Each refusal names its own reason, on one line.
+TEST(ParseArguments, UsageErrorsAreOneLineNamingTheReason) {
+    const struct {
+        std::vector<std::string_view> args;
+        std::string error;
+    } cases[] = {
+        {{"--bogus"}, "unknown option '--bogus' (see --help)"},
+        {{"-x"}, "unknown option '-x' (see --help)"},
+        {{"a", "b"}, "give the text as one argument (put it in quotes)"},
+        {{"x", "-o"}, "option '-o' needs a value"},
+        {{"x", "-o", ""}, "-o needs a file name, or - for standard output"},
+        {{"x", "-t", "gif"}, "unknown type 'gif' (bmp, png, svg, utf8 or ascii)"},
+        {{"x", "-s", "0"}, "size must be N or WxH with whole numbers from 1, not '0'"},
+        {{"x", "-s", "-5"}, "size must be N or WxH with whole numbers from 1, not '-5'"},
+        {{"x", "-s", "10x"}, "size must be N or WxH with whole numbers from 1, not '10x'"},
+        {{"x", "-s", "2147483648"}, "size must be N or WxH with whole numbers from 1, not '2147483648'"},
+        {{"x", "--fg", "12345"}, "--fg takes a colour as RRGGBB, not '12345'"},
+        {{"x", "--bg", "GGGGGG"}, "--bg takes a colour as RRGGBB, not 'GGGGGG'"},
+        {{"x", "--fg", "000000", "--random-colour"}, "--fg and --random-colour cannot be used together"},
+        {{"x", "-o", "picture"}, "cannot tell the format of 'picture' from its name; add -t bmp|png|svg|utf8|ascii"},
+        {{"x", "-o", "-", "--json"}, "--json writes to standard output; send the picture to a file with -o"},
+        {{"x", "--json", "-t", "utf8"}, "--json writes to standard output; send the picture to a file with -o"},
+        {{"x", "--json=yes"}, "option '--json' takes no value"},
+        {{"x", "-d", "out"}, "-d only applies to --batch"},
+        {{"x", "-j", "2"}, "-j only applies to --batch"},
+        {{"--batch", "l"}, "--batch needs -d DIR for the pictures"},
+        {{"--batch", "l", "-d", "o", "text"}, "--batch reads its texts from the file; give no TEXT"},
+        {{"--batch", "l", "-d", "o", "-o", "a.png"}, "--batch writes into -d DIR; -o cannot be used with it"},
+        {{"--batch", "l", "-d", "o", "--json"}, "--json describes a single symbol; it cannot be used with --batch"},
+        {{"--batch", "l", "-d", "o", "-j", "0"}, "jobs must be a whole number from 1 to 1024, not '0'"},
+        {{"--batch", "l", "-d", "o", "-j", "many"}, "jobs must be a whole number from 1 to 1024, not 'many'"},
     };
-    for (const auto& args : cases) {
-        const ParseResult r = Parse(args);
+    for (const auto& c : cases) {
+        const ParseResult r = Parse(c.args);
         std::string shown;
-        for (auto a : args) shown += std::string(a) + " ";
+        for (auto a : c.args) shown += std::string(a) + " ";
         ASSERT_TRUE(r.error) << shown;
-        EXPECT_EQ(r.error->find('\n'), std::string::npos) << shown;
+        EXPECT_EQ(*r.error, c.error) << shown;
     }
 }
 

@@ -3,12 +3,14 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <set>
 #include <tuple>
 
 #include "cli_test_support.h"
 #include "pixmond/gb18030.h"
 #include "pixmond/failure.h"
+#include "pixmond/colour.h"
 #include "support/zbar_reader.h"
 
 using namespace pixmond;
@@ -179,15 +181,33 @@ TEST(Program, ColoursGivenAndRandom) {
     ASSERT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(clitest::ReadFile(dir / "a.bmp"), CreateQrCode(FromUtf8("颜色"), "H", 200, 200, 0xE7F8FF, 0x8A3A1E));
 
-    // The random dark colour: one colour besides the white background, as the window draws it.
+    // The random colour as the window's "随机颜色" makes it: seeded from the millisecond tick
+    // count (the steady clock, shared by every process) plus a counter that starts at 0 in a
+    // fresh process, then three draws r, g, b whose low bytes are red, green and blue. The tick
+    // the child read lies between the two readings here.
+    const auto now = [] {
+        return static_cast<std::uint32_t>(std::chrono::duration_cast<std::chrono::milliseconds>(
+                                              std::chrono::steady_clock::now().time_since_epoch())
+                                              .count());
+    };
+    const std::uint32_t before = now();
     r = RunCli({"颜色", "--random-colour", "-o", "r.bmp"}, "", dir.path());
+    const std::uint32_t after = now();
     ASSERT_EQ(r.status, 0) << r.err;
     const auto picture = testsupport::ReadBmp(clitest::ReadFile(dir / "r.bmp"));
     ASSERT_TRUE(picture);
     std::set<std::tuple<int, int, int>> colours;
     for (const auto& p : picture->pixels) colours.insert({p.r, p.g, p.b});
-    EXPECT_EQ(colours.size(), 2u);
-    EXPECT_TRUE(colours.count({255, 255, 255}));
+    ASSERT_EQ(colours.size(), 2u);
+    ASSERT_TRUE(colours.erase({255, 255, 255}));
+    std::set<std::tuple<int, int, int>> possible;
+    for (std::uint32_t tick = before; tick != after + 1; ++tick) {
+        RandomDraws draws(tick);
+        const int red = draws.Next() % 256, green = draws.Next() % 256, blue = draws.Next() % 256;
+        possible.insert({red, green, blue});
+    }
+    EXPECT_TRUE(possible.count(*colours.begin()))
+        << "the colour of no tick from " << before << " to " << after << " ms (" << possible.size() << " colours)";
 }
 
 TEST(Program, ExitStatusAndMessagesForRefusalsAndBadInput) {
@@ -199,13 +219,20 @@ TEST(Program, ExitStatusAndMessagesForRefusalsAndBadInput) {
         int status;
         std::string err;  // the whole of stderr when status is 1; a part of it when 2
     };
+    const std::string kNothing = "没有可编码的内容：文本为空，或只有空格。\n";
     const Case cases[] = {
-        {{"   ", "-o", "a.png"}, "", 1, ModuleReport("   ", "H", 200) + "\n"},
-        {{"　", "-o", "a.png"}, "", 1, ModuleReport("　", "H", 200) + "\n"},  // ideographic space
-        {{"-o", "a.png"}, "", 1, ModuleReport("", "H", 200) + "\n"},          // empty standard input
-        {{"x", "-l", "X", "-o", "a.png"}, "", 1, ModuleReport("x", "X", 200) + "\n"},
-        {{"x", "-s", "16385", "-o", "a.png"}, "", 1, ModuleReport("x", "H", 16385) + "\n"},
-        {{std::string(3000, 'a'), "-o", "a.png"}, "", 1, ModuleReport(std::string(3000, 'a'), "H", 200) + "\n"},
+        // A refusal: the plain sentence, then the module's report as it stands.
+        {{"   ", "-o", "a.png"}, "", 1, kNothing + ModuleReport("   ", "H", 200) + "\n"},
+        {{"　", "-o", "a.png"}, "", 1, kNothing + ModuleReport("　", "H", 200) + "\n"},  // ideographic space
+        {{"-o", "a.png"}, "", 1, kNothing + ModuleReport("", "H", 200) + "\n"},          // empty standard input
+        {{"x", "-l", "X", "-o", "a.png"}, "", 1, "容错等级只能是 L、M、Q、H 之一。\n" + ModuleReport("x", "X", 200) + "\n"},
+        {{"x", "-s", "16385", "-o", "a.png"}, "", 1,
+         "图片太大：宽和高最大为 16384 像素。\n" + ModuleReport("x", "H", 16385) + "\n"},
+        {{std::string(1500, 'a'), "-o", "a.png"}, "", 1,
+         "文本太长：1500 字节，H 级最多 1273 字节；改用 L 级最多 2953 字节。\n"
+         "异常来源：[编码类]\r\n方法名称：初始化二维码()\r\n异常信息：\n"},
+        {{std::string(3000, 'a'), "-o", "a.png"}, "", 1,
+         "文本太长：3000 字节，H 级最多 1273 字节；请缩短文本。\n" + ModuleReport(std::string(3000, 'a'), "H", 200) + "\n"},
         {{"--nope"}, "", 2, "unknown option"},
         {{"ab\xff", "-o", "a.png"}, "", 2, "not valid UTF-8"},
         {{"-o", "a.png"}, "ok\xe4\xbd", 2, "not valid UTF-8"},  // cut inside a character

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <set>
 
 #include "cli/render.h"
@@ -155,9 +156,14 @@ TEST(TerminalText, ReadsBackAsTheSymbolInsideALightMargin) {
             const Symbol& m = made.symbol;
             const auto rows = ReadTerminal(std::string(made.bytes.begin(), made.bytes.end()), style);
             const std::int32_t side = m.size() + 2 * kTerminalMargin;
-            ASSERT_GE(rows.size(), static_cast<std::size_t>(side));
-            for (std::size_t y = side; y < rows.size(); ++y)  // the half row below the last
+            // A line of half blocks holds two rows, so an odd side leaves one half row over, dark.
+            const std::int32_t lines = style == TextStyle::Ascii ? side : (side + 1) / 2;
+            ASSERT_EQ(std::count(made.bytes.begin(), made.bytes.end(), '\n'), lines);
+            ASSERT_EQ(rows.size(), static_cast<std::size_t>(style == TextStyle::Ascii ? side : 2 * lines));
+            for (std::size_t y = side; y < rows.size(); ++y) {
+                EXPECT_EQ(rows[y].size(), static_cast<std::size_t>(side));
                 for (bool light : rows[y]) EXPECT_FALSE(light);
+            }
             for (std::int32_t y = 0; y < side; ++y) {
                 ASSERT_EQ(rows[y].size(), static_cast<std::size_t>(side));
                 for (std::int32_t x = 0; x < side; ++x) {

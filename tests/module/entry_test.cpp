@@ -20,6 +20,7 @@ TEST(CreateQrCode, RefusesTextsOfSpacesOnly) {
             << text;
     try {
         CreateQrCode(" ", "H", 200, 200, kWhite, kBlack);
+        ADD_FAILURE() << "a text of one space was encoded";
     } catch (const ModuleFailure& e) {
         EXPECT_STREQ(e.what(), "异常来源：[二维码模块]\r\n方法名称：编码()()\r\n异常信息：没有编码内容");
     }
@@ -138,6 +139,32 @@ TEST(TextConversion, RoundTripsAndNamesTheOffsetOfBadBytes) {
     EXPECT_EQ(FailureOf([] { CreateQrCode("ab\xC4", "H", 200, 200, kWhite, kBlack); }).method, "ToUtf8");
 }
 
+// The standard's own bytes, which the Linux build (iconv) and the Windows build (tables) must
+// both give, and back again; the byte count of a text is the length of these.
+TEST(TextConversion, Gb18030BytesAreTheStandardsOnEveryPlatform) {
+    const struct {
+        const char* utf8;
+        std::string gb18030;
+    } table[] = {
+        {"Pixmond 123\n", "Pixmond 123\n"},
+        {"中文", "\xD6\xD0\xCE\xC4"},
+        {"€", "\xA2\xE3"},
+        {"😀", "\x94\x39\xFC\x36"},            // U+1F600, by the supplementary planes' rule
+        {"\xEE\x80\x80", "\xAA\xA1"},          // U+E000, the first private-use character
+        {"\xC2\x80", "\x81\x30\x81\x30"},      // U+0080, the first four-byte code
+        {"\xEF\xBF\xBF", "\x84\x31\xA4\x39"},  // U+FFFF, the last in the BMP
+        {"\xF4\x8F\xBF\xBF", "\xE3\x32\x9A\x35"},  // U+10FFFF, the very last
+        {"𠂇", "\xFE\x51"},                     // U+20087, two bytes although above the BMP
+    };
+    for (const auto& c : table) {
+        EXPECT_EQ(FromUtf8(c.utf8), c.gb18030) << c.utf8;
+        EXPECT_EQ(ToUtf8(c.gb18030), c.utf8) << c.utf8;
+    }
+    // U+E78D's code went to U+FE10 when Unicode gave that character its own code point.
+    EXPECT_EQ(FailureOf([] { FromUtf8("中\xEE\x9E\x8D"); }).message, "文本含有无法用GB18030表示的字符。字节偏移：3");
+    EXPECT_EQ(ToUtf8("\xA6\xD9"), "\xEF\xB8\x90");
+}
+
 TEST(TextConversion, WellFormedUtf8ThatGb18030CannotHoldIsNotCalledInvalid) {
     EXPECT_EQ(FindInvalidUtf8("ok 你好 😀"), std::nullopt);
     const struct {
@@ -145,27 +172,18 @@ TEST(TextConversion, WellFormedUtf8ThatGb18030CannotHoldIsNotCalledInvalid) {
         std::size_t offset;
     } invalid[] = {{"\x80", 0}, {"a\xC0\xAF", 1}, {"ab\xED\xA0\x80", 2}, {"\xF4\x90\x80\x80", 0}, {"abc\xE4\xBD", 3}, {"\xFF", 0}};
     for (const auto& c : invalid) EXPECT_EQ(FindInvalidUtf8(c.text), c.offset) << c.text;
-    // U+E78D, a private-use character with no GB18030 form in the C library's tables.
     const std::string pua = "ab\xEE\x9E\x8D";
     ASSERT_EQ(FindInvalidUtf8(pua), std::nullopt);
-    try {
-        const std::string gb = FromUtf8(pua);
-        EXPECT_EQ(ToUtf8(gb), pua);  // a library that does map it must map it back
-    } catch (const ModuleFailure& e) {
-        EXPECT_EQ(e.message(), "文本含有无法用GB18030表示的字符。字节偏移：2");
-    }
+    // U+E78D: GB18030-2005 gave it A6 D9, which the 2022 edition moved to U+FE10. Both builds
+    // follow the 2022 edition (glibc's converter on Linux, tables from its character map on
+    // Windows), so it has no form at all.
+    EXPECT_EQ(FailureOf([&] { FromUtf8(pua); }).message, "文本含有无法用GB18030表示的字符。字节偏移：2");
+    EXPECT_EQ(ToUtf8("ab\xA6\xD9"), "ab\xEF\xB8\x90");  // U+FE10
 }
 
 TEST(TextConversion, TheRefusalDescribesTheCharacterWhereConversionStopped) {
     // A character GB18030 may not hold, then a byte that is never UTF-8.
     const std::string text = "ab\xEE\x9E\x8D" "c\xFF";
-    bool puaHasAForm = true;
-    try {
-        FromUtf8("\xEE\x9E\x8D");
-    } catch (const ModuleFailure&) {
-        puaHasAForm = false;
-    }
     const auto f = FailureOf([&] { FromUtf8(text); });
-    EXPECT_EQ(f.message, puaHasAForm ? "文本不是有效的UTF-8编码，含有无效字节。字节偏移：6"
-                                     : "文本含有无法用GB18030表示的字符。字节偏移：2");
+    EXPECT_EQ(f.message, "文本含有无法用GB18030表示的字符。字节偏移：2");
 }

@@ -11,17 +11,27 @@ using namespace pixmond;
 
 using testsupport::FailureOf;
 
+// The set's named levels, its list by index and the lookup all give the same four, with the
+// standard's indicator bits; a caller that changes the level it was given changes only that.
 TEST(EcLevels, ByIndexGivesLMQHWithTheirIndicatorBits) {
+    const EcLevelSet& set = EcLevels();
     const struct {
         std::int32_t index;
         const char* name;
         std::int32_t bits;
-    } cases[] = {{1, "L", 1}, {2, "M", 0}, {3, "Q", 3}, {4, "H", 2}};
+        const EcLevel& named;
+    } cases[] = {{1, "L", 1, set.L}, {2, "M", 0, set.M}, {3, "Q", 3, set.Q}, {4, "H", 2, set.H}};
     for (const auto& c : cases) {
-        const EcLevel l = GetEcLevelByIndex(c.index);
+        const EcLevel expected(c.index, c.bits, c.name);
+        EcLevel l = GetEcLevelByIndex(c.index);
         EXPECT_EQ(l.GetOrdinal(), c.index);
         EXPECT_EQ(l.GetName(), c.name);
         EXPECT_EQ(l.GetBits(), c.bits);
+        EXPECT_EQ(c.named, expected) << c.name;
+        EXPECT_EQ(set.byIndex[static_cast<std::size_t>(c.index - 1)], expected) << c.name;
+        l.Init(9, 9, "X");
+        EXPECT_EQ(GetEcLevelByIndex(c.index), expected) << c.name;
+        EXPECT_EQ(c.named, expected) << c.name;
     }
 }
 
@@ -32,15 +42,6 @@ TEST(EcLevels, IndexOutsideOneToFourFailsNamingIt) {
         EXPECT_EQ(f.method, "取容错级别_按索引");
         EXPECT_EQ(f.message, "索引异常。当前索引：" + std::to_string(index));
     }
-}
-
-TEST(EcLevels, CopiesAreIndependentOfTheSet) {
-    EcLevel copy = GetEcLevelByIndex(4);
-    copy.Init(9, 9, "X");
-    std::string name = EcLevels().H.GetName();
-    name[0] = 'Z';
-    EXPECT_EQ(EcLevels().H, EcLevel(4, 2, "H"));
-    EXPECT_EQ(GetEcLevelByIndex(4).GetName(), "H");
 }
 
 TEST(Modes, CountWidthsChangeAtVersionsTenAndTwentySeven) {

@@ -53,11 +53,13 @@ char32_t Draw(Kind kind, std::mt19937& rng) {
     return U'?';
 }
 
+// The bytes a version 40 symbol holds in byte mode at L, M, Q and H (the standard's table 7).
+constexpr std::size_t kVersion40Bytes[4] = {2953, 2331, 1663, 1273};
+
 // Characters each level holds at most for each kind, roughly (version 40), so the lengths drawn
 // reach just beyond every capacity.
 double RoughCapacity(Kind kind, Level level) {
-    static constexpr double kBytes[4] = {2953, 2331, 1663, 1273};
-    const double bytes = kBytes[static_cast<int>(level)];
+    const double bytes = static_cast<double>(kVersion40Bytes[static_cast<int>(level)]);
     switch (kind) {
         case Kind::Digits: return bytes * 2.4;
         case Kind::Alphanumeric: return bytes * 1.455;
@@ -136,11 +138,17 @@ TEST(Utf8Entry, SameSymbolAsTheGb18030EntryOnSeededTexts) {
                 try {
                     gb18030 = FromUtf8(utf8);
                 } catch (const ModuleFailure&) {
-                    ++unholdable;  // no GB18030 form: the UTF-8 entry must still take it
-                    try {
-                        EXPECT_EQ(Encode(utf8, level).dataBytes(), static_cast<int>(utf8.size()));
-                    } catch (const ModuleFailure& e) {
-                        EXPECT_TRUE(e.kind() == FailureKind::TooLong || e.kind() == FailureKind::EmptyText) << e.what();
+                    // No GB18030 form: the UTF-8 entry must still take it, in byte mode (it is not
+                    // ASCII), and refuse it only when it is longer than version 40 holds.
+                    ++unholdable;
+                    if (utf8.size() <= kVersion40Bytes[static_cast<int>(level)]) {
+                        try {
+                            EXPECT_EQ(Encode(utf8, level).dataBytes(), static_cast<int>(utf8.size()));
+                        } catch (const ModuleFailure& e) {
+                            ADD_FAILURE() << utf8.size() << " bytes at level " << LevelName(level) << " refused: " << e.what();
+                        }
+                    } else {
+                        EXPECT_EQ(FailureOf([&] { Encode(utf8, level); }).kind, FailureKind::TooLong) << utf8.size();
                     }
                     continue;
                 }
@@ -170,6 +178,23 @@ TEST(Utf8Entry, SameSymbolAsTheGb18030EntryOnSeededTexts) {
     EXPECT_GT(compared, 2500);
     EXPECT_GT(bothRefused, 100);
     EXPECT_GT(unholdable, 0);
+}
+
+// Texts GB18030 cannot hold (U+E78D has no form in glibc's converter) on both sides of each
+// level's byte capacity at version 40.
+TEST(Utf8Entry, TextsWithoutAGb18030FormHoldAsManyBytesAsAnyOther) {
+    const std::string pua = "\xEE\x9E\x8D";
+    for (const Level level : {Level::L, Level::M, Level::Q, Level::H}) {
+        const std::size_t capacity = kVersion40Bytes[static_cast<int>(level)];
+        std::string text;
+        while (text.size() + pua.size() <= capacity) text += pua;
+        text.append(capacity - text.size(), 'a');
+        ASSERT_EQ(text.size(), capacity);
+        const Symbol full = Encode(text, level);
+        EXPECT_EQ(full.version(), 40) << LevelName(level);
+        EXPECT_EQ(full.dataBytes(), static_cast<int>(capacity)) << LevelName(level);
+        EXPECT_EQ(FailureOf([&] { Encode(text + "a", level); }).kind, FailureKind::TooLong) << LevelName(level);
+    }
 }
 
 TEST(Utf8Entry, RefusalsInOrderWithTheirKinds) {

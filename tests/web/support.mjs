@@ -37,18 +37,33 @@ export async function launchBrowser() {
   return chromium.launch({ executablePath: process.env.PIXMOND_CHROMIUM || '/usr/bin/chromium', headless: true, args });
 }
 
-// The page from the disk, as a user opens it. Errors on the page fail the test at close().
+// What the page may load: itself from the disk and what it makes in memory. The page promises
+// that nothing is sent anywhere.
+export function staysOnTheMachine(url) {
+  return ['file:', 'blob:', 'data:'].includes(new URL(url).protocol);
+}
+
+// The page from the disk, as a user opens it. Errors on the page fail the test at close(), and
+// so does any request that would leave the machine (it is stopped before it goes out).
 export async function openPage(browser) {
   const context = await browser.newContext({ acceptDownloads: true });
+  const sent = new Set();
+  await context.route((url) => !staysOnTheMachine(url.href), (route) => {
+    sent.add(route.request().url());
+    return route.abort('blockedbyclient');
+  });
+  context.on('request', (request) => { if (!staysOnTheMachine(request.url())) sent.add(request.url()); });
   const page = await context.newPage();
   const errors = [];
   page.on('pageerror', (error) => errors.push(error.message));
   page.on('console', (message) => { if (message.type() === 'error') errors.push(message.text()); });
+  page.on('websocket', (socket) => sent.add(socket.url()));
   await page.goto(pathToFileURL(PAGE).href);
   return {
     page,
     async close() {
       await context.close();
+      assert.deepEqual([...sent], [], 'the page sent requests off the machine');
       assert.deepEqual(errors, [], 'the page reported errors');
     },
   };
@@ -91,11 +106,12 @@ export async function downloadAll(page) {
   return { dir: files, names: readdirSync(files).sort() };
 }
 
-// The refused lines as the page lists them: [{line, report}] in the page's order.
+// The refused lines as the page lists them: [{line, heading, reason, report}] in the page's order.
 export async function refusedLines(page) {
   return page.locator('#refused li').evaluateAll((items) => items.map((item) => ({
     line: Number(item.dataset.line),
     heading: item.querySelector('.line').textContent,
+    reason: item.querySelector('.reason').textContent,
     report: item.querySelector('.report').textContent,
   })));
 }

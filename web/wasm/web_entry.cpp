@@ -93,8 +93,8 @@ EMSCRIPTEN_KEEPALIVE int pixmond_make(std::size_t length, int level, std::int32_
         SetResult("out of memory");
         return kNoMemory;
     } catch (const pixmond::ModuleFailure& failure) {
-        // The report as the command line shows it.
-        SetResult(failure.what());
+        // As the command line shows a refusal: the plain sentence, then on the next line the report.
+        SetResult(pixmond::ExplainFailure(failure.record()) + "\n" + failure.what());
         return kRefused;
     } catch (const std::invalid_argument& error) {
         SetResult(error.what());

@@ -12,25 +12,17 @@
 #include <vector>
 
 #include "pixmond/reading/code_text.h"
+#include "pixmond/reading/picture_limits.h"
 
 namespace pixmond::reading {
-
-// The largest side a picture may have, in pixels.
-inline constexpr std::int32_t kMaxPictureSide = 1 << 15;
 
 // A grey picture the caller keeps alive while it is read: 0 black, 255 white, row by row from
 // the top, each row `stride` bytes apart.
 struct GreyPicture {
     std::span<const std::uint8_t> pixels;
-    std::int32_t width = 0;   // 1 .. kMaxPictureSide
+    std::int32_t width = 0;   // 1 .. kMaxPictureSide, width × height at most kMaxPicturePixels
     std::int32_t height = 0;  // 1 .. kMaxPictureSide
     std::size_t stride = 0;   // >= width; pixels must hold stride × (height − 1) + width bytes
-};
-
-// A picture that breaks GreyPicture's rules; what() says which.
-class BadPicture : public std::invalid_argument {
-public:
-    using std::invalid_argument::invalid_argument;
 };
 
 // zbar refused to scan; what() says so.
@@ -66,9 +58,10 @@ enum class Look {
 // Every code found, top to bottom, then left to right within a row of codes (codes whose
 // middles lie within the vertical extent of the row's first code). The looks are tried in turn
 // until one finds a code: plain, inverted, halved, binarized, doubled; from a million pixels on,
-// halved first (doubled only up to 2048 × 2048 pixels). So codes of different kinds in one
+// halved first (doubled only up to 2048 × 2048 pixels); above 16 million, the halved copy is read
+// in the picture's place, with the plan for its size. So codes of different kinds in one
 // picture (one dark on light, one light on dark) are not all found. Thread-safe.
-// Throws BadPicture, ReadingFailure, std::bad_alloc.
+// Throws BadPicture (PictureTooLarge above the size limit), ReadingFailure, std::bad_alloc.
 std::vector<FoundCode> ReadCodes(const GreyPicture& picture);
 
 // The same with the given looks, tried in order until one finds a code (every look when

@@ -1,0 +1,95 @@
+#include "core/code_reading.h"
+
+#include <cmath>
+
+#include "pixmond/reading/picture_limits.h"
+
+namespace pixmond::app {
+namespace {
+
+// A list entry shows this many characters of a text's first line.
+constexpr std::size_t kShownCharacters = 40;
+
+// The first line of a text, at most kShownCharacters characters of it, and whether it was cut.
+std::string ListEntry(std::size_t number, std::string_view text) {
+    std::size_t end = 0, characters = 0;
+    while (end < text.size() && characters < kShownCharacters && text[end] != '\r' && text[end] != '\n') {
+        ++end;
+        while (end < text.size() && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80) ++end;
+        ++characters;
+    }
+    return std::to_string(number) + ". " + std::string(text.substr(0, end)) + (end < text.size() ? "…" : "");
+}
+
+FoundText TextOf(const reading::FoundCode& code) {
+    FoundText found{code.text.text, std::nullopt};
+    if (code.text.encoding == reading::TextEncoding::Bytes)
+        found.note = Message{"这个二维码里的内容不是文字，输入框中是它的字节（十六进制）。", std::string(kReadingTitle),
+                             BoxIcon::None};
+    return found;
+}
+
+}  // namespace
+
+std::string SizeRefusal(std::int64_t width, std::int64_t height) {
+    try {
+        reading::CheckPictureSize(width, height);
+    } catch (const reading::PictureTooLarge& e) {
+        const auto side = std::llround(std::sqrt(static_cast<double>(e.maxPixels())));
+        return "图片为" + std::to_string(e.width()) + " × " + std::to_string(e.height()) + "像素，超过了可识别的上限" +
+               std::to_string(e.maxPixels()) + "像素（" + std::to_string(side) + " × " + std::to_string(side) + "）。";
+    } catch (const reading::BadPicture& e) {
+        return e.what();
+    }
+    return {};
+}
+
+std::string FileWhere(std::string_view path) { return "图片文件“" + std::string(path) + "”"; }
+
+ReadOutcome ReadGreyPicture(const reading::GreyPicture& picture, std::string where) {
+    ReadOutcome outcome{std::move(where), {}, {}};
+    try {
+        outcome.codes = reading::ReadCodes(picture);
+    } catch (const reading::BadPicture& e) {
+        outcome.failure = e.what();
+    } catch (const reading::ReadingFailure& e) {
+        outcome.failure = e.what();
+    }
+    return outcome;
+}
+
+std::vector<std::uint8_t> GreyOnWhite(std::span<const std::uint8_t> bgra, std::int32_t width, std::int32_t height,
+                                      std::size_t stride, bool opaque) {
+    std::vector<std::uint8_t> grey(static_cast<std::size_t>(width) * static_cast<std::size_t>(height));
+    for (std::int32_t y = 0; y < height; ++y) {
+        const std::uint8_t* row = bgra.data() + static_cast<std::size_t>(y) * stride;
+        std::uint8_t* out = grey.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(width);
+        for (std::int32_t x = 0; x < width; ++x, row += 4) {
+            // Rec. 601 weights in 16-bit fixed point.
+            const std::uint32_t luma = (row[0] * 7471u + row[1] * 38470u + row[2] * 19595u + 32768u) >> 16;
+            const std::uint32_t alpha = opaque ? 255u : row[3];
+            out[x] = static_cast<std::uint8_t>((luma * alpha + 255u * (255u - alpha) + 127u) / 255u);
+        }
+    }
+    return grey;
+}
+
+std::variant<Message, Choice, FoundText> ReplyTo(const ReadOutcome& outcome) {
+    if (!outcome.failure.empty())
+        return Message{"无法读取" + outcome.where + "：" + outcome.failure, std::string(kReadingTitle), BoxIcon::Error};
+    if (outcome.codes.empty())
+        return Message{"在" + outcome.where + "中没有找到二维码。", std::string(kReadingTitle), BoxIcon::None};
+    if (outcome.codes.size() == 1) return TextOf(outcome.codes.front());
+    Choice choice{std::string(kReadingTitle),
+                  outcome.where + "中有" + std::to_string(outcome.codes.size()) + "个二维码，请选择一个：", {}};
+    for (std::size_t i = 0; i < outcome.codes.size(); ++i)
+        choice.entries.push_back(ListEntry(i + 1, outcome.codes[i].text.text));
+    return choice;
+}
+
+std::optional<FoundText> Picked(const ReadOutcome& outcome, std::optional<int> pick) {
+    if (!pick || *pick < 0 || static_cast<std::size_t>(*pick) >= outcome.codes.size()) return std::nullopt;
+    return TextOf(outcome.codes[static_cast<std::size_t>(*pick)]);
+}
+
+}  // namespace pixmond::app

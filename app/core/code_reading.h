@@ -1,0 +1,67 @@
+#pragma once
+// "识别二维码": the codes found in a picture, and what the window does with them: a code's text
+// goes into the edit box, several codes make the user choose, none or a picture that cannot be
+// read is a message.
+
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <variant>
+#include <vector>
+
+#include "core/messages.h"
+#include "pixmond/reading/read_codes.h"
+
+namespace pixmond::app {
+
+// What was found in one picture.
+struct ReadOutcome {
+    std::string where;  // the picture as the messages name it
+    std::vector<reading::FoundCode> codes;
+    std::string failure;  // why the picture could not be read; empty when it was
+};
+
+// The pictures as the messages name them.
+std::string FileWhere(std::string_view path);
+inline constexpr std::string_view kClipboardWhere = "剪贴板中的图片";
+inline constexpr std::string_view kDroppedWhere = "拖入的图片";
+// The title of the file dialog.
+inline constexpr std::string_view kChooseFileTitle = "选择有二维码的图片";
+// The dialog's two kinds of file.
+inline constexpr std::string_view kPictureFilesName = "图片";
+inline constexpr std::string_view kAllFilesName = "所有文件";
+
+// Why a picture of this size is not read (the reader's own limit), or empty when it may be.
+std::string SizeRefusal(std::int64_t width, std::int64_t height);
+
+// Reads the codes of a grey picture. Safe on any thread.
+ReadOutcome ReadGreyPicture(const reading::GreyPicture& picture, std::string where);
+
+// Four bytes a pixel, blue, green, red, alpha (alpha ignored when opaque is true), rows
+// `stride` bytes apart from the top: laid on white and made grey. For a window system's own
+// pictures.
+std::vector<std::uint8_t> GreyOnWhite(std::span<const std::uint8_t> bgra, std::int32_t width, std::int32_t height,
+                                      std::size_t stride, bool opaque);
+
+// The text a code gives the edit box, and what to say with it.
+struct FoundText {
+    std::string text;
+    std::optional<Message> note;
+};
+// The user is to pick one code of several.
+struct Choice {
+    std::string title;
+    std::string prompt;
+    std::vector<std::string> entries;  // "1. " and the start of each code's first line
+};
+
+// What the window does with an outcome: say why nothing was found, ask for a choice, or take
+// the one code's text.
+std::variant<Message, Choice, FoundText> ReplyTo(const ReadOutcome& outcome);
+// The text of the code picked in a Choice (counted from 0); nullopt when the user cancelled.
+std::optional<FoundText> Picked(const ReadOutcome& outcome, std::optional<int> pick);
+
+}  // namespace pixmond::app

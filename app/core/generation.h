@@ -1,0 +1,49 @@
+#pragma once
+// A generation: what a press of "生成" or "随机颜色" asks the module for, and what comes back.
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <variant>
+#include <vector>
+
+#include "core/messages.h"
+#include "pixmond/gb18030.h"
+
+namespace pixmond::app {
+
+// The main picture box's side, and the side of every picture the window asks for.
+inline constexpr std::int32_t kPictureSide = 200;
+
+enum class Ink { Black, RandomColour };
+
+struct GenerationRequest {
+    std::string moduleText;  // GB18030
+    std::string level = "H";
+    std::int32_t width = kPictureSide;
+    std::int32_t height = kPictureSide;
+    Colour background = kWhite;
+    Colour foreground = kBlack;
+    std::optional<std::uint32_t> colourSeed;  // the seed of a random colour
+};
+
+struct GenerationResult {
+    std::vector<std::uint8_t> picture;  // a BMP file; empty when it failed
+    std::optional<Message> failure;     // the module's report
+};
+
+// A press of a generate button with the edit box's text: the request, or the message that
+// refuses the text. A random colour takes the next colour seed from the tick count. A text
+// the module's code page cannot hold fails as ModuleBytes does, before anything is asked.
+std::variant<GenerationRequest, Message> AskGeneration(std::string_view editText, Ink ink,
+                                                       std::uint32_t tickMilliseconds);
+
+// Runs a request. Reentrant: each call has its own record, so the picture never depends on
+// what another thread asks for at the same time. A module failure comes back as its report.
+GenerationResult Generate(const GenerationRequest& request);
+
+// The picture of "其他版本": a code of the mobile address, or why there is none.
+std::variant<std::vector<std::uint8_t>, Message> OtherVersionsPicture(std::string_view mobileAddress);
+
+}  // namespace pixmond::app

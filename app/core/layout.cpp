@@ -1,0 +1,82 @@
+#include "core/layout.h"
+
+#include <stdexcept>
+#include <string>
+
+namespace pixmond::app {
+namespace {
+
+using enum ControlKind;
+
+constexpr Control kMainControls[] = {
+    {"图片框1", PictureBox, 92, 16, 200, 200, "", ""},
+    {"标签1", Label, 8, 232, 111, 24, "输入文本", ""},
+    {"标签2", Label, 117, 232, 104, 24, "Loading...", ""},
+    {"编辑框1", TextEdit, 8, 259, 368, 149, "", ""},
+    {"按钮3", Button, 16, 416, 351, 32, "生成", ""},
+    {"分组框1", GroupBox, 384, 7, 149, 441, "额外的功能", ""},
+    {"按钮1", Button, 17, 28, 115, 32, "取剪切板文本", "分组框1"},
+    {"按钮2", Button, 17, 71, 115, 32, "随机颜色", "分组框1"},
+    {"按钮4", Button, 17, 114, 115, 32, "批量生成", "分组框1"},
+    {"按钮5", Button, 17, 157, 115, 32, "个人名片", "分组框1"},
+    {"按钮6", Button, 17, 200, 115, 32, "识别二维码", "分组框1"},
+};
+
+constexpr Control kCardControls[] = {
+    {"分组框1", GroupBox, 8, 8, 312, 160, "基础", ""},
+    {"标签1", Label, 22, 17, 80, 24, "姓名", "分组框1"},
+    {"编辑框1", LineEdit, 21, 47, 248, 30, "", "分组框1"},
+    {"标签2", Label, 22, 79, 80, 24, "手机", "分组框1"},
+    {"编辑框2", LineEdit, 21, 109, 248, 30, "", "分组框1"},
+    {"分组框2", GroupBox, 328, 8, 288, 320, "附加", ""},
+    {"标签3", Label, 22, 21, 80, 24, "备注", "分组框2"},
+    {"编辑框3", LineEdit, 22, 54, 248, 30, "", "分组框2"},
+    {"标签4", Label, 22, 93, 80, 24, "邮箱", "分组框2"},
+    {"编辑框4", LineEdit, 22, 126, 248, 30, "", "分组框2"},
+    {"标签5", Label, 22, 165, 80, 24, "单位", "分组框2"},
+    {"编辑框5", LineEdit, 22, 198, 248, 30, "", "分组框2"},
+    {"标签6", Label, 22, 237, 80, 24, "地址", "分组框2"},
+    {"编辑框6", LineEdit, 22, 275, 248, 30, "", "分组框2"},
+    {"按钮1", Button, 55, 183, 224, 34, "生成代码", ""},
+};
+
+constexpr Control kAboutControls[] = {
+    {"分组框1", GroupBox, 9, 14, 416, 141, "关于", ""},
+    {"图片框1", PictureBox, 14, 25, 100, 100, "", "分组框1"},
+    {"标签1", Label, 141, 28, 184, 64, "程序名：Pixmond\n开发者：Pixmond 开发组\n创建日期：2019/06/30", "分组框1"},
+    {"分组框2", GroupBox, 8, 171, 416, 172, "反馈", ""},
+    {"编辑框1", TextEdit, 8, 18, 399, 104, "", "分组框2"},
+    {"按钮1", Button, 96, 130, 224, 32, "发送给开发者", "分组框2"},
+};
+
+constexpr Control kOtherControls[] = {
+    {"标签1", Label, 44, 16, 136, 24, "扫码下载手机版", ""},
+    {"图片框1", PictureBox, 37, 52, 150, 150, "", ""},
+};
+
+constexpr Control kLargeViewControls[] = {
+    {"图片框1", PictureBox, 0, 0, 200, 200, "", ""},
+};
+
+}  // namespace
+
+const WindowLayout kMainWindow{"Pixmond", 541, 456, kMainControls};
+const WindowLayout kBusinessCard{"", 645, 369, kCardControls};
+const WindowLayout kAboutWindow{"关于", 446, 381, kAboutControls};
+const WindowLayout kOtherVersions{"其他版本", 231, 249, kOtherControls};
+const WindowLayout kLargeView{"查看大图", 0, 0, kLargeViewControls};
+
+const Control& ControlNamed(const WindowLayout& window, std::string_view name) {
+    for (const Control& control : window.controls)
+        if (control.name == name) return control;
+    throw std::out_of_range("no control named " + std::string(name));
+}
+
+LargeViewPlace LargeViewOpening(int screenHeight) {
+    const int side = screenHeight - 100;
+    return {side / 2, 0, side};
+}
+
+int LargeViewPictureSide(int width, int height) { return (height < width ? height : width) - 50; }
+
+}  // namespace pixmond::app

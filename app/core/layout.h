@@ -1,0 +1,51 @@
+#pragma once
+// The windows' layout: every control's name, kind, place, size and caption, the same for every
+// face. Places are in pixels, relative to the window's client area, or to the group box a
+// control sits in.
+
+#include <span>
+#include <string_view>
+
+namespace pixmond::app {
+
+enum class ControlKind { PictureBox, Label, LineEdit, TextEdit, Button, GroupBox };
+
+struct Control {
+    std::string_view name;
+    ControlKind kind;
+    int x, y, width, height;
+    std::string_view caption;
+    std::string_view group;  // the group box it sits in; empty: the window itself
+};
+
+struct WindowLayout {
+    std::string_view title;
+    int clientWidth, clientHeight;  // of the fixed-size windows; 0 for the large view
+    std::span<const Control> controls;
+};
+
+// The control of a window by its name; a name it does not have is a fault of the caller
+// (std::out_of_range).
+const Control& ControlNamed(const WindowLayout& window, std::string_view name);
+
+extern const WindowLayout kMainWindow;
+extern const WindowLayout kBusinessCard;
+extern const WindowLayout kAboutWindow;
+extern const WindowLayout kOtherVersions;
+extern const WindowLayout kLargeView;
+
+// Where the main window opens, on the screen.
+inline constexpr int kMainWindowLeft = 50, kMainWindowTop = 50;
+// The main window's menu bar, left to right; "程序相关" does nothing.
+inline constexpr std::string_view kMenuEntries[] = {"程序相关", "其他版本", "关于"};
+
+// The large view: a square window the screen's height less 100 pixels, its left at half its
+// side, its top at 0.
+struct LargeViewPlace {
+    int left, top, side;
+};
+LargeViewPlace LargeViewOpening(int screenHeight);
+// The side of the large view's picture for a window size: 50 pixels short of the smaller side.
+int LargeViewPictureSide(int width, int height);
+
+}  // namespace pixmond::app

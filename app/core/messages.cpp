@@ -1,0 +1,39 @@
+#include "core/messages.h"
+
+#include "pixmond/failure.h"
+
+namespace pixmond::app {
+
+Message LengthRefused() { return {" 文本不能超过800字且不为0", std::string(kHintTitle), BoxIcon::None}; }
+
+Message ModuleReport(std::string report) { return {std::move(report), std::string(kFailureTitle), BoxIcon::Error}; }
+
+Message ModuleRefusal(const ModuleFailure& failure) {
+    return ModuleReport(ExplainFailure(failure.record()) + "\r\n\r\n" + failure.what());
+}
+
+Message OtherFailure(std::string_view what) {
+    return ModuleReport("程序运行出错：" + std::string(what.empty() ? "未知的错误" : what));
+}
+
+Message FailureMessage(std::exception_ptr failure) {
+    try {
+        std::rethrow_exception(failure);
+    } catch (const ModuleFailure& moduleFailure) {
+        return ModuleRefusal(moduleFailure);
+    } catch (const std::exception& other) {
+        return OtherFailure(other.what());
+    } catch (...) {
+        return OtherFailure({});
+    }
+}
+
+Message NotSet(std::string_view what) {
+    return {"这个版本的程序没有设置" + std::string(what) + "。", std::string(kHintTitle), BoxIcon::None};
+}
+
+Message CannotOpen(std::string_view address) {
+    return {"无法打开网址：" + std::string(address), std::string(kHintTitle), BoxIcon::Error};
+}
+
+}  // namespace pixmond::app

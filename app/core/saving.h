@@ -1,0 +1,36 @@
+#pragma once
+// Saving the picture: a right click on the main picture writes it into the program's folder on
+// the desktop, named by the date and time.
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "core/messages.h"
+#include "core/time_text.h"
+
+namespace pixmond::app {
+
+inline constexpr std::string_view kSaveFolderName = "Pixmond保存的二维码";
+
+struct SaveOutcome {
+    std::string path;  // the file written, or meant to be (UTF-8)
+    bool ok = false;
+    std::string reason;  // why it failed
+};
+
+// Writes bytes to desktop/Pixmond保存的二维码/<name>.bmp, creating missing folders (the desktop
+// folder too) and replacing a file of that name. An empty desktop means the current directory.
+// Written beside the target and renamed over it, so a failed write never leaves half a file.
+SaveOutcome SavePictureFile(std::string_view desktopFolder, std::string_view name,
+                            const std::vector<std::uint8_t>& bytes);
+
+// The right click: with an empty edit box nothing happens (nullopt); a picture the module has
+// not made in this run (picture null: the logo) is not saved but explained; otherwise the
+// picture is saved under the time's name and the message says where, or why not.
+std::optional<Message> SaveShownPicture(std::string_view editText, const std::vector<std::uint8_t>* picture,
+                                        std::string_view desktopFolder, const DateTime& now);
+
+}  // namespace pixmond::app

@@ -1,0 +1,20 @@
+#include <QIcon>
+#include <QPixmap>
+
+#include "core/build_settings.h"
+#include "application.h"
+#include "logo.h"
+#include "main_window.h"
+#include "platform.h"
+
+int main(int argc, char* argv[]) {
+    pixmond::app::QtPlatform platform;
+    pixmond::app::Application application(argc, argv, platform);
+    QApplication::setApplicationName(QStringLiteral("Pixmond"));
+    QApplication::setDesktopFileName(QStringLiteral("pixmond"));
+    QApplication::setWindowIcon(QIcon(QPixmap::fromImage(pixmond::app::LogoImage())));
+
+    pixmond::app::MainWindow window(platform, pixmond::app::BuildSettings());
+    window.show();
+    return QApplication::exec();
+}

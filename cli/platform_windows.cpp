@@ -1,0 +1,218 @@
+// rand_s, the C runtime's random numbers from the system, is declared only when asked for.
+#define _CRT_RAND_S
+#include "cli/platform.h"
+
+// clang-format off
+#include <windows.h>
+#include <shellapi.h>
+// clang-format on
+#include <fcntl.h>
+#include <io.h>
+#include <sys/stat.h>
+
+#include <atomic>
+#include <cerrno>
+#include <csignal>
+#include <cstdlib>
+#include <string>
+#include <thread>
+
+namespace pixmond::cli {
+namespace {
+
+std::wstring Wide(const std::string& utf8) {
+    if (utf8.empty()) return {};
+    const int n = MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), nullptr, 0);
+    std::wstring wide(static_cast<std::size_t>(n), L'\0');
+    MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), wide.data(), n);
+    return wide;
+}
+
+std::string Utf8(const wchar_t* wide, std::size_t length) {
+    if (length == 0) return {};
+    const int n = WideCharToMultiByte(CP_UTF8, 0, wide, static_cast<int>(length), nullptr, 0, nullptr, nullptr);
+    std::string utf8(static_cast<std::size_t>(n), '\0');
+    WideCharToMultiByte(CP_UTF8, 0, wide, static_cast<int>(length), utf8.data(), n, nullptr, nullptr);
+    return utf8;
+}
+
+// The errno that says what a Windows error means, so messages read as on Linux.
+int ErrnoOf(DWORD error) {
+    switch (error) {
+        case ERROR_FILE_NOT_FOUND:
+        case ERROR_PATH_NOT_FOUND:
+        case ERROR_INVALID_DRIVE:
+        case ERROR_BAD_NETPATH:
+            return ENOENT;
+        case ERROR_FILE_EXISTS:
+        case ERROR_ALREADY_EXISTS:
+            return EEXIST;
+        case ERROR_ACCESS_DENIED:
+        case ERROR_SHARING_VIOLATION:
+        case ERROR_LOCK_VIOLATION:
+        case ERROR_WRITE_PROTECT:
+            return EACCES;
+        case ERROR_DISK_FULL:
+        case ERROR_HANDLE_DISK_FULL:
+            return ENOSPC;
+        case ERROR_INVALID_NAME:
+        case ERROR_BAD_PATHNAME:
+        case ERROR_DIRECTORY:
+            return EINVAL;
+        case ERROR_FILENAME_EXCED_RANGE:
+            return ENAMETOOLONG;
+        case ERROR_NOT_ENOUGH_MEMORY:
+        case ERROR_OUTOFMEMORY:
+            return ENOMEM;
+        default:
+            return EIO;
+    }
+}
+
+// Ctrl+C and its kin, as signals: the console calls the handler on a thread of its own. While
+// files are being finished (g_blocking) it waits for them; while a batch holds the signals
+// (g_held) it leaves the signal to the batch; otherwise the program ends at once with the
+// status a shell gives a program that SIGINT ended on Linux.
+std::atomic<int> g_blocking{0};
+std::atomic<bool> g_held{false};
+std::atomic<int> g_pending{0};
+
+int SignalOf(DWORD event) {
+    switch (event) {
+        case CTRL_C_EVENT:
+        case CTRL_BREAK_EVENT:
+            return SIGINT;
+        default:  // the console closing, the user logging off, the system shutting down
+            return SIGTERM;
+    }
+}
+
+BOOL WINAPI OnConsoleEvent(DWORD event) {
+    const int signal = SignalOf(event);
+    g_pending = signal;
+    if (g_held) return TRUE;
+    while (g_blocking > 0) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    std::fflush(stdout);
+    ExitProcess(128 + static_cast<UINT>(signal));
+}
+
+}  // namespace
+
+std::vector<std::string> Utf8Arguments(int, char**) {
+    int count = 0;
+    wchar_t** wide = CommandLineToArgvW(GetCommandLineW(), &count);
+    std::vector<std::string> args;
+    for (int i = 1; wide && i < count; ++i) args.push_back(Utf8(wide[i], wcslen(wide[i])));
+    LocalFree(wide);
+    return args;
+}
+
+void PrepareProcess() {
+    _setmode(_fileno(stdin), _O_BINARY);
+    _setmode(_fileno(stdout), _O_BINARY);
+    _setmode(_fileno(stderr), _O_BINARY);
+    // A console shows our UTF-8 as UTF-8 and our colour sequences as colours. A redirected
+    // stream gets the bytes as they are, as on Linux.
+    if (IsTerminal(stdout) || IsTerminal(stderr)) SetConsoleOutputCP(CP_UTF8);
+    for (const DWORD which : {STD_OUTPUT_HANDLE, STD_ERROR_HANDLE}) {
+        const HANDLE handle = GetStdHandle(which);
+        DWORD mode = 0;
+        if (handle != INVALID_HANDLE_VALUE && GetConsoleMode(handle, &mode))
+            SetConsoleMode(handle, mode | ENABLE_VIRTUAL_TERMINAL_PROCESSING);
+    }
+    SetConsoleCtrlHandler(OnConsoleEvent, TRUE);
+}
+
+bool IsTerminal(std::FILE* stream) {
+    // _isatty also says yes for NUL and other character devices: only a console is a terminal.
+    const auto handle = reinterpret_cast<HANDLE>(_get_osfhandle(_fileno(stream)));
+    DWORD mode = 0;
+    return handle != INVALID_HANDLE_VALUE && GetConsoleMode(handle, &mode);
+}
+
+std::FILE* OpenFile(const std::string& path, const char* mode) {
+    // N: not inherited by child processes.
+    return _wfopen(Wide(path).c_str(), Wide(std::string(mode) + "N").c_str());
+}
+
+int CreateNewFile(const std::string& path) {
+    return _wopen(Wide(path).c_str(), _O_RDWR | _O_CREAT | _O_EXCL | _O_BINARY | _O_NOINHERIT, _S_IREAD | _S_IWRITE);
+}
+
+int MakeReadable(int) { return 0; }  // a new file already has its folder's permissions
+
+int RenameOver(const std::string& from, const std::string& to) {
+    if (MoveFileExW(Wide(from).c_str(), Wide(to).c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) return 0;
+    const DWORD error = GetLastError();
+    // Replacing a folder is refused as access denied: say what it is.
+    const DWORD attributes = GetFileAttributesW(Wide(to).c_str());
+    if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY)) return EISDIR;
+    return ErrnoOf(error);
+}
+
+void RemoveFile(const std::string& path) { DeleteFileW(Wide(path).c_str()); }
+
+bool RandomBytes(void* buffer, std::size_t size) {
+    auto* bytes = static_cast<unsigned char*>(buffer);
+    for (std::size_t i = 0; i < size; ++i) {
+        unsigned int r = 0;
+        if (rand_s(&r) != 0) {
+            errno = EIO;
+            return false;
+        }
+        bytes[i] = static_cast<unsigned char>(r);
+    }
+    return true;
+}
+
+int DuplicateStdin() {
+    const int fd = _dup(_fileno(stdin));
+    if (fd >= 0) _setmode(fd, _O_BINARY);
+    return fd;
+}
+
+std::string TemporaryFolder() {
+    wchar_t folder[MAX_PATH + 1];
+    const DWORD n = GetTempPathW(MAX_PATH + 1, folder);
+    return n ? Utf8(folder, n) : std::string(".");
+}
+
+// Deleted by the system when its last handle closes, however the program ends.
+int OpenUnnamedTemporaryFile() {
+    const std::string folder = TemporaryFolder();
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        unsigned char random[8];
+        if (!RandomBytes(random, sizeof random)) return -1;
+        std::string name = folder + "pixmond-list.";
+        for (const unsigned char r : random) name += static_cast<char>('a' + r % 26);
+        const HANDLE handle = CreateFileW(Wide(name).c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+                                          FILE_ATTRIBUTE_TEMPORARY | FILE_FLAG_DELETE_ON_CLOSE, nullptr);
+        if (handle == INVALID_HANDLE_VALUE) {
+            if (GetLastError() == ERROR_FILE_EXISTS) continue;
+            errno = ErrnoOf(GetLastError());
+            return -1;
+        }
+        const int fd = _open_osfhandle(reinterpret_cast<intptr_t>(handle), _O_RDWR | _O_BINARY);
+        if (fd < 0) CloseHandle(handle);
+        return fd;
+    }
+    errno = EEXIST;
+    return -1;
+}
+
+TerminationSignalsBlocked::TerminationSignalsBlocked() { ++g_blocking; }
+TerminationSignalsBlocked::~TerminationSignalsBlocked() { --g_blocking; }
+
+TerminationSignalsHeld::TerminationSignalsHeld() { g_held = true; }
+TerminationSignalsHeld::~TerminationSignalsHeld() { g_held = false; }
+
+int TerminationSignalsHeld::Take(std::chrono::milliseconds wait) {
+    const auto until = std::chrono::steady_clock::now() + wait;
+    while (true) {
+        if (const int signal = g_pending.exchange(0)) return signal;
+        if (std::chrono::steady_clock::now() >= until) return 0;
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+}
+
+}  // namespace pixmond::cli

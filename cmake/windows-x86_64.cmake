@@ -1,0 +1,32 @@
+# Cross-building for 64-bit Windows with Debian's MinGW-w64, the POSIX-threads variant (so that
+# std::thread and std::mutex work). scripts/windows uses it:
+#   cmake -S . -B build-windows -DCMAKE_TOOLCHAIN_FILE=cmake/windows-x86_64.cmake
+# The programs run here under Wine: CMAKE_CROSSCOMPILING_EMULATOR is scripts/wine-run, so ctest
+# and gtest_discover_tests start them like native ones.
+set(CMAKE_SYSTEM_NAME Windows)
+set(CMAKE_SYSTEM_PROCESSOR x86_64)
+set(PIXMOND_MINGW x86_64-w64-mingw32)
+set(CMAKE_C_COMPILER ${PIXMOND_MINGW}-gcc-posix)
+set(CMAKE_CXX_COMPILER ${PIXMOND_MINGW}-g++-posix)
+set(CMAKE_RC_COMPILER ${PIXMOND_MINGW}-windres)
+set(CMAKE_AR ${PIXMOND_MINGW}-gcc-ar-posix CACHE FILEPATH "")
+set(CMAKE_RANLIB ${PIXMOND_MINGW}-gcc-ranlib-posix CACHE FILEPATH "")
+
+# Libraries and headers come from MinGW's own root and from the libraries built for Windows
+# into the build folder (scripts/windows-libraries); programs of the build machine from its path.
+set(PIXMOND_WINDOWS_PREFIX ${CMAKE_BINARY_DIR}/third-party/prefix)
+set(CMAKE_FIND_ROOT_PATH /usr/${PIXMOND_MINGW} ${PIXMOND_WINDOWS_PREFIX})
+set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
+set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
+set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
+set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
+set(ENV{PKG_CONFIG_LIBDIR} ${PIXMOND_WINDOWS_PREFIX}/lib/pkgconfig)
+set(ENV{PKG_CONFIG_SYSROOT_DIR} "")
+
+# The C++ runtime and winpthread go inside every program, so none needs a MinGW DLL beside it.
+set(CMAKE_EXE_LINKER_FLAGS_INIT
+    "-static-libgcc -static-libstdc++ -Wl,-Bstatic,--whole-archive -lwinpthread -Wl,--no-whole-archive,-Bdynamic")
+set(CMAKE_SHARED_LINKER_FLAGS_INIT "${CMAKE_EXE_LINKER_FLAGS_INIT}")
+
+get_filename_component(PIXMOND_SOURCE_DIR ${CMAKE_CURRENT_LIST_DIR} DIRECTORY)
+set(CMAKE_CROSSCOMPILING_EMULATOR ${PIXMOND_SOURCE_DIR}/scripts/wine-run ${CMAKE_BINARY_DIR})

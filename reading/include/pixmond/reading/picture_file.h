@@ -1,0 +1,40 @@
+#pragma once
+// Picture files as the reader takes them: PNG (libpng), JPEG (libjpeg-turbo), GIF (giflib, the
+// first frame), WebP (libwebp) and BMP (our own reader), decoded to grey pixels on white. The
+// size in a file's header is checked against the limit before any pixel is decoded, and a
+// damaged or cut-short file is refused with the decoder's reason.
+
+#include <cstddef>
+#include <cstdint>
+#include <span>
+#include <stdexcept>
+#include <vector>
+
+#include "pixmond/reading/picture_limits.h"
+#include "pixmond/reading/read_codes.h"
+
+namespace pixmond::reading {
+
+struct GreyImage {
+    std::vector<std::uint8_t> pixels;  // width × height, row by row from the top, 0 black
+    std::int32_t width = 0;
+    std::int32_t height = 0;
+
+    // The pixels as ReadCodes takes them; valid while this image lives.
+    GreyPicture Picture() const noexcept { return {pixels, width, height, static_cast<std::size_t>(width)}; }
+};
+
+// Bytes that are no picture this reader knows, or a picture that is damaged or cut short;
+// what() says which format and why, in the decoder's words where it gave any.
+class UnreadablePicture : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// The picture in a file's bytes, told by its first bytes (not by any name). Transparent parts
+// are laid on white; a GIF gives its first frame. Throws PictureTooLarge when the header claims
+// more than maxPixels (at most kMaxPicturePixels), before decoding; UnreadablePicture;
+// std::bad_alloc. Thread-safe.
+GreyImage DecodePicture(std::span<const std::uint8_t> bytes, std::int64_t maxPixels = kMaxPicturePixels);
+
+}  // namespace pixmond::reading

@@ -1,0 +1,61 @@
+#include "pixmond/reading/picture_file.h"
+
+#include <algorithm>
+#include <array>
+#include <string>
+#include <string_view>
+
+#include "bmp_picture.h"
+#include "decoding.h"
+#include "gif_picture.h"
+#include "jpeg_picture.h"
+#include "png_picture.h"
+#include "webp_picture.h"
+
+namespace pixmond::reading {
+namespace detail {
+
+GreyImage WhiteImage(std::int64_t width, std::int64_t height, std::int64_t maxPixels) {
+    CheckPictureSize(width, height, maxPixels);
+    return {std::vector<std::uint8_t>(static_cast<std::size_t>(width * height), 255), static_cast<std::int32_t>(width),
+            static_cast<std::int32_t>(height)};
+}
+
+void Damaged(std::string_view format, std::string_view reason) {
+    throw UnreadablePicture(std::string(format) + ": " + std::string(reason));
+}
+
+}  // namespace detail
+
+namespace {
+
+bool StartsWith(std::span<const std::uint8_t> bytes, std::string_view start, std::size_t at = 0) {
+    return bytes.size() >= at + start.size() &&
+           std::equal(start.begin(), start.end(), bytes.begin() + static_cast<std::ptrdiff_t>(at),
+                      [](char a, std::uint8_t b) { return static_cast<std::uint8_t>(a) == b; });
+}
+
+GreyImage DecodeAny(std::span<const std::uint8_t> bytes, std::int64_t maxPixels) {
+    if (StartsWith(bytes, "\x89PNG\r\n\x1a\n")) return detail::DecodePng(bytes, maxPixels);
+    if (StartsWith(bytes, "\xff\xd8\xff")) return detail::DecodeJpeg(bytes, maxPixels);
+    if (StartsWith(bytes, "GIF87a") || StartsWith(bytes, "GIF89a")) return detail::DecodeGif(bytes, maxPixels);
+    if (StartsWith(bytes, "RIFF") && StartsWith(bytes, "WEBP", 8)) return detail::DecodeWebP(bytes, maxPixels);
+    if (StartsWith(bytes, "BM")) return detail::DecodeBmp(bytes, maxPixels);
+    throw UnreadablePicture(bytes.empty() ? "the file is empty"
+                                          : "it begins as no PNG, JPEG, GIF, WebP or BMP file does");
+}
+
+}  // namespace
+
+GreyImage DecodePicture(std::span<const std::uint8_t> bytes, std::int64_t maxPixels) {
+    try {
+        return DecodeAny(bytes, std::min(maxPixels, kMaxPicturePixels));
+    } catch (const PictureTooLarge&) {
+        throw;
+    } catch (const BadPicture& e) {
+        // A header claiming no pixels at all is damage, not a size to refuse.
+        throw UnreadablePicture(e.what());
+    }
+}
+
+}  // namespace pixmond::reading
