@@ -13,12 +13,10 @@ Layout::Layout(std::int32_t symbolSize, const PictureOptions& o)
         throw std::invalid_argument("picture size " + std::to_string(o.width) + "x" + std::to_string(o.height) +
                                     " is outside 1 to " + std::to_string(kMaxPictureSide));
     if (o.quietZone < 0 || o.quietZone > kMaxQuietZone) throw std::invalid_argument("quiet zone out of range");
-    const std::int32_t withMargin = symbolSize + 2 * o.quietZone;
-    const std::int32_t gridWidth = std::max(o.width, withMargin);
-    const std::int32_t gridHeight = std::max(o.height, withMargin);
-    scale_ = std::min(gridWidth / withMargin, gridHeight / withMargin);
-    left_ = (gridWidth - symbolSize * scale_) / 2;
-    top_ = (gridHeight - symbolSize * scale_) / 2;
+    const SymbolPlacement p = PlaceSymbol(symbolSize, o.quietZone, o.width, o.height);
+    scale_ = p.scale;
+    left_ = p.left;
+    top_ = p.top;
 }
 
 void Layout::FillRow(const Symbol& symbol, std::int32_t y, std::uint8_t* out) const noexcept {
@@ -34,6 +32,12 @@ void Layout::FillRow(const Symbol& symbol, std::int32_t y, std::uint8_t* out) co
         std::fill_n(at, n, modules[x]);
         at += n;
     }
+}
+
+void Layout::PackRow(const Symbol& symbol, std::int32_t y, std::uint8_t* cells, std::uint8_t* out) const noexcept {
+    FillRow(symbol, y, cells);
+    std::fill_n(out, (static_cast<std::size_t>(width_) + 7) / 8, std::uint8_t{0});
+    for (std::int32_t x = 0; x < width_; ++x) out[x >> 3] |= static_cast<std::uint8_t>(cells[x] << (7 - (x & 7)));
 }
 
 }  // namespace pixmond::render

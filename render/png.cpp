@@ -51,16 +51,12 @@ bool WritePngStream(png_structp png, png_infop info, PngSink* sink, const Symbol
     png_set_compression_level(png, 9);
     png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_NONE);
     png_write_info(png, info);
-    const std::size_t rowBytes = (static_cast<std::size_t>(width) + 7) / 8;
     std::int32_t shown = -2;
     for (std::int32_t y = 0; y < layout.height(); ++y) {
         // Rows of the same symbol row repeat: packed once, written again.
         const std::int32_t symbolRow = layout.SymbolRow(y);
         if (symbolRow != shown) {
-            layout.FillRow(symbol, y, cells);
-            std::fill(packed, packed + rowBytes, png_byte{0});
-            for (std::int32_t x = 0; x < width; ++x)
-                packed[x >> 3] |= static_cast<png_byte>(cells[x] << (7 - (x & 7)));
+            layout.PackRow(symbol, y, cells, packed);
             shown = symbolRow;
         }
         png_write_row(png, packed);

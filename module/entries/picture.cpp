@@ -13,19 +13,10 @@ struct Geometry {
 };
 
 Geometry GeometryFor(const ByteMatrix& symbol, std::int32_t width, std::int32_t height) {
-    const std::int32_t inputWidth = symbol.GetWidth();
-    const std::int32_t inputHeight = symbol.GetHeight();
-    // A quiet zone of 2 modules on each side.
-    const std::int32_t qrWidth = inputWidth + 4;
-    const std::int32_t qrHeight = inputHeight + 4;
-    Geometry g{};
-    g.outputWidth = std::max(width, qrWidth);
-    g.outputHeight = std::max(height, qrHeight);
-    // The smaller of the two whole ratios: integer division equals the truncated real quotient.
-    g.multiple = std::min(g.outputWidth / qrWidth, g.outputHeight / qrHeight);
-    g.leftPadding = (g.outputWidth - inputWidth * g.multiple) / 2;
-    g.topPadding = (g.outputHeight - inputHeight * g.multiple) / 2;
-    return g;
+    // A quiet zone of 2 modules on each side; the symbol is square.
+    const SymbolPlacement p = PlaceSymbol(symbol.GetWidth(), 2, width, height);
+    return Geometry{std::max(width, symbol.GetWidth() + 4), std::max(height, symbol.GetHeight() + 4), p.scale, p.left,
+                    p.top};
 }
 
 // One grid row of the symbol's row y: light, with the row's modules enlarged into place.
@@ -96,21 +87,13 @@ std::uint8_t* PixelRow(std::vector<std::uint8_t>& bmp, std::int32_t width, std::
     return bmp.data() + kBmpHeaderBytes + BmpStride(width) * static_cast<std::uint64_t>(height - 1 - y);
 }
 
-// Pixels of one row in the order blue, green, red; a cell of 1 is dark. The colour is picked by
-// index, not by a branch, which random-looking modules would mispredict half the time.
-void WritePixels(std::uint8_t* row, const std::uint8_t* cells, std::int32_t width, Colour background, Colour foreground) {
-    const std::uint8_t palette[2][3] = {
-        {static_cast<std::uint8_t>(background >> 16), static_cast<std::uint8_t>(background >> 8), static_cast<std::uint8_t>(background)},
-        {static_cast<std::uint8_t>(foreground >> 16), static_cast<std::uint8_t>(foreground >> 8), static_cast<std::uint8_t>(foreground)},
-    };
-    for (std::int32_t x = 0; x < width; ++x) std::memcpy(row + 3 * x, palette[cells[x] == 1], 3);
-}
 
 }  // namespace
 
 std::vector<std::uint8_t> MatrixToPicture(const ByteMatrix& grid, std::int32_t width, std::int32_t height,
                                           Colour background, Colour foreground) {
     std::vector<std::uint8_t> bmp = EmptyBmp(width, height);
+    const BmpPalette palette(background, foreground);
     const std::uint8_t* previousCells = nullptr;
     const std::uint8_t* previousRow = nullptr;
     for (std::int32_t y = 0; y < height; ++y) {
@@ -120,7 +103,7 @@ std::vector<std::uint8_t> MatrixToPicture(const ByteMatrix& grid, std::int32_t w
         if (previousCells && std::memcmp(cells, previousCells, static_cast<std::size_t>(width)) == 0)
             std::memcpy(row, previousRow, static_cast<std::size_t>(BmpStride(width)));
         else
-            WritePixels(row, cells, width, background, foreground);
+            palette.WritePixels(cells, width, row);
         previousCells = cells;
         previousRow = row;
     }
@@ -132,6 +115,7 @@ std::vector<std::uint8_t> DrawPicture(const QrCode& record, std::int32_t width, 
     const ByteMatrix& symbol = record.GetMatrix();
     const Geometry g = GeometryFor(symbol, width, height);
     std::vector<std::uint8_t> bmp = EmptyBmp(width, height);
+    const BmpPalette palette(background, foreground);
     // One grid row at a time: the symbol row it shows, or −1 for the quiet zone.
     std::vector<std::uint8_t> line(static_cast<std::size_t>(g.outputWidth));
     std::int32_t shown = -2;
@@ -147,7 +131,7 @@ std::vector<std::uint8_t> DrawPicture(const QrCode& record, std::int32_t width, 
                 std::fill(line.begin(), line.end(), 0);
             else
                 ScaledRow(symbol, symbolRow, g, line.data());
-            WritePixels(row, line.data(), width, background, foreground);
+            palette.WritePixels(line.data(), width, row);
             shown = symbolRow;
         }
         previousRow = row;

@@ -41,9 +41,7 @@ std::vector<std::uint8_t> PngRows(const pixmond::Symbol& symbol, const pixmond::
     std::vector<std::uint8_t> rows(rowBytes * static_cast<std::size_t>(layout.height()), 0);
     std::vector<std::uint8_t> pixels(width);
     for (std::int32_t y = 0; y < layout.height(); ++y) {
-        layout.FillRow(symbol, y, pixels.data());
-        std::uint8_t* row = rows.data() + rowBytes * static_cast<std::size_t>(y) + 1;
-        for (std::size_t x = 0; x < width; ++x) row[x >> 3] |= static_cast<std::uint8_t>(pixels[x] << (7 - (x & 7)));
+        layout.PackRow(symbol, y, pixels.data(), rows.data() + rowBytes * static_cast<std::size_t>(y) + 1);
     }
     return rows;
 }

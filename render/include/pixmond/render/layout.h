@@ -1,9 +1,7 @@
 #pragma once
-// The scaling rule: which pixel of a picture is dark. The symbol with its quiet zone is
-// enlarged by the largest whole factor that fits both sides (at least 1), centred in a grid of
-// max(width, size + 2 × quiet zone) × max(height, size + 2 × quiet zone) pixels, an odd
-// remainder leaving the extra column on the right and the extra row at the bottom; the picture
-// is the top-left width × height pixels of that grid.
+// Which pixel of a picture is dark, by the scaling rule every picture of Pixmond follows
+// (PlaceSymbol in pixmond/picture.h): the symbol with its quiet zone enlarged by the largest
+// whole factor that fits both sides, centred, the picture the top-left width × height pixels.
 
 #include <cstdint>
 
@@ -36,6 +34,11 @@ public:
     // Preconditions (not checked): symbol.size() is the layout's symbol size; 0 <= y < height();
     // out holds width() bytes.
     void FillRow(const Symbol& symbol, std::int32_t y, std::uint8_t* out) const noexcept;
+
+    // The same row packed 1 bit a pixel, highest bit first, as a 1-bit PNG row: (width() + 7) / 8
+    // bytes, the bits past the last pixel 0. cells holds width() bytes of scratch.
+    // Preconditions (not checked): as FillRow.
+    void PackRow(const Symbol& symbol, std::int32_t y, std::uint8_t* cells, std::uint8_t* out) const noexcept;
 
 private:
     std::int32_t size_, width_, height_, scale_, left_, top_;
