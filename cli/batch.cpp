@@ -13,6 +13,7 @@
 #include <filesystem>
 #include <mutex>
 #include <optional>
+#include <system_error>
 #include <thread>
 #include <vector>
 
@@ -34,53 +35,82 @@ struct Job {
     bool tooLong = false;
 };
 
-// The reader runs ahead of the encoders by at most a few lines, whatever the file's length.
-class JobQueue {
-public:
-    explicit JobQueue(std::size_t capacity) : capacity_(capacity) {}
+// Lines travel in chunks, so that threads meet once a chunk instead of once a line. A fixed set
+// of chunks goes round between the reader and the encoders: their texts keep their memory from
+// one use to the next, and the reader runs ahead by at most that set, whatever the file's length.
+struct Chunk {
+    std::vector<Job> jobs;  // jobs[0 .. used) hold lines
+    std::size_t used = 0;
+};
 
-    // False once stopped: the job is dropped.
-    bool Push(Job job) {
+class ChunkQueue {
+public:
+    ChunkQueue(std::size_t chunks, std::size_t linesEach) : chunks_(chunks) {
+        for (Chunk& c : chunks_) {
+            c.jobs.resize(linesEach);
+            free_.push_back(&c);
+        }
+    }
+
+    // An empty chunk for the reader; null once stopped.
+    Chunk* TakeFree() {
         std::unique_lock lock(mutex_);
-        notFull_.wait(lock, [&] { return stopped_ || jobs_.size() < capacity_; });
+        changed_.wait(lock, [&] { return stopped_ || !free_.empty(); });
+        if (stopped_) return nullptr;
+        Chunk* c = free_.back();
+        free_.pop_back();
+        c->used = 0;
+        return c;
+    }
+
+    // False once stopped: the chunk's lines are dropped.
+    bool Push(Chunk* chunk) {
+        const std::lock_guard lock(mutex_);
         if (stopped_) return false;
-        jobs_.push_back(std::move(job));
-        notEmpty_.notify_one();
+        full_.push_back(chunk);
+        changed_.notify_all();
         return true;
     }
 
-    // Nothing once closed and drained, or stopped.
-    std::optional<Job> Pop() {
+    // A chunk of lines for an encoder, after giving back the one it has done (or null); null
+    // once closed and drained, or stopped.
+    Chunk* Next(Chunk* done) {
         std::unique_lock lock(mutex_);
-        notEmpty_.wait(lock, [&] { return stopped_ || closed_ || !jobs_.empty(); });
-        if (stopped_ || jobs_.empty()) return std::nullopt;
-        Job job = std::move(jobs_.front());
-        jobs_.pop_front();
-        notFull_.notify_one();
-        return job;
+        if (done) {
+            free_.push_back(done);
+            changed_.notify_all();
+        }
+        changed_.wait(lock, [&] { return stopped_ || closed_ || !full_.empty(); });
+        if (stopped_ || full_.empty()) return nullptr;
+        Chunk* c = full_.front();
+        full_.pop_front();
+        return c;
     }
 
     void Close() {
         const std::lock_guard lock(mutex_);
         closed_ = true;
-        notEmpty_.notify_all();
+        changed_.notify_all();
     }
 
     void Stop() {
         const std::lock_guard lock(mutex_);
         stopped_ = true;
-        jobs_.clear();
-        notEmpty_.notify_all();
-        notFull_.notify_all();
+        stopping_ = true;
+        changed_.notify_all();
     }
+
+    bool Stopped() const noexcept { return stopping_.load(std::memory_order_relaxed); }
 
 private:
     std::mutex mutex_;
-    std::condition_variable notFull_, notEmpty_;
-    std::deque<Job> jobs_;
-    std::size_t capacity_;
+    std::condition_variable changed_;
+    std::vector<Chunk> chunks_;
+    std::vector<Chunk*> free_;
+    std::deque<Chunk*> full_;
     bool closed_ = false;
     bool stopped_ = false;
+    std::atomic<bool> stopping_{false};  // stopped_, read between pictures without the lock
 };
 
 // Standard error, shared by the encoders' reports and the progress bar, which is redrawn
@@ -124,6 +154,8 @@ private:
 struct Counts {
     std::atomic<std::uint64_t> written{0};
     std::atomic<std::uint64_t> failed{0};
+    // Lines refused for the command line's sake, not their text: a size too small for their code.
+    std::atomic<std::uint64_t> usage{0};
 };
 
 std::string MinutesSeconds(double seconds) {
@@ -182,13 +214,25 @@ void PrepareFolder(const std::string& dir) {
     throw OutputError("cannot write into '" + dir + "': " + std::strerror(errno));
 }
 
-// Empty when the line's picture was written; otherwise what went wrong.
-std::string MakeLine(const BatchSettings& s, const Job& job, std::uint64_t lineCount) {
+// Empty when the line's picture was written; otherwise what went wrong, and usage set when it
+// is the options' fault (InputError) rather than the line's.
+// A GB18030 list's line is converted here, on the encoder's thread.
+std::string MakeLine(const BatchSettings& s, const Job& job, std::uint64_t lineCount, ListEncoding encoding,
+                     bool& usage) {
     if (job.tooLong)
         return "the line holds more than " + std::to_string(kMaxTextBytes) + " bytes; no QR code holds that much";
     try {
-        if (const auto fault = FindUtf8Fault(job.text)) return "the line is not valid UTF-8: " + InvalidUtf8Message(*fault);
-        const PictureRequest request{job.text, s.level, s.size, s.background, s.foreground, s.type, false};
+        thread_local std::string converted;
+        if (encoding == ListEncoding::Gb18030) {
+            try {
+                ToUtf8(job.text, converted);
+            } catch (const ModuleFailure& e) {
+                return "the line has no Unicode form: " + std::string(e.what());
+            }
+        }
+        const std::string& text = encoding == ListEncoding::Gb18030 ? converted : job.text;
+        if (const auto fault = FindUtf8Fault(text)) return "the line is not valid UTF-8: " + InvalidUtf8Message(*fault);
+        const PictureRequest request{text, s.level, s.size, s.background, s.foreground, s.type, false, s.encoding};
         const Picture picture = EncodePicture(request);
         const std::string name = LineFileStem(job.line, lineCount) + "." + std::string(TypeExtension(s.type));
         WritePictureFile(picture, request, Utf8Of(Utf8Path(s.dir) / name));
@@ -197,6 +241,9 @@ std::string MakeLine(const BatchSettings& s, const Job& job, std::uint64_t lineC
         return RefusalText(e);
     } catch (const std::bad_alloc&) {
         return "out of memory";
+    } catch (const InputError& e) {
+        usage = true;
+        return e.what();
     } catch (const std::exception& e) {
         return e.what();
     }
@@ -232,13 +279,23 @@ int RunBatch(const BatchSettings& s) {
 
     const auto start = Clock::now();
     const unsigned jobs = std::max(1u, s.jobs);
-    JobQueue queue(4 * static_cast<std::size_t>(jobs));
+    // Chunks of up to 32 lines, smaller for a short list so that every thread gets a share.
+    const auto chunkLines = static_cast<std::size_t>(std::clamp<std::uint64_t>(size.texts / (4 * jobs), 1, 32));
+    ChunkQueue queue(2 * static_cast<std::size_t>(jobs) + 2, chunkLines);
     Console console(s.progressBar);
     Counts counts;
     std::atomic<bool> finished{false};
     std::atomic<int> interruptedBy{0};
 
-    std::thread ticker([&] {
+    // Threads may be refused (a process limit, no memory for a stack): as many encoders start
+    // as the system allows, at least one, and without the ticker or any encoder the run is
+    // refused before a picture is made.
+    const auto cannotStart = [&](const std::system_error& e) {
+        signals.reset();
+        std::fprintf(stderr, "pixmond-cli: cannot start a thread for the batch: %s\n", e.what());
+        return 2;
+    };
+    const auto tick = [&] {
         while (!finished.load()) {
             if (const int signal = signals->Take(std::chrono::milliseconds(100))) {
                 interruptedBy = signal;
@@ -247,35 +304,65 @@ int RunBatch(const BatchSettings& s) {
             const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
             console.Progress(ProgressText(counts.written + counts.failed, size.texts, seconds));
         }
-    });
-    std::vector<std::thread> workers;
-    for (unsigned i = 0; i < jobs; ++i)
-        workers.emplace_back([&] {
-            // The UTF-8 entry is reentrant: threads share nothing.
-            while (std::optional<Job> job = queue.Pop()) {
-                const std::string problem = MakeLine(s, *job, size.lines);
+    };
+    const auto encode = [&] {
+        // The UTF-8 entry is reentrant: threads share nothing. An interrupt ends the chunk
+        // after the picture in progress.
+        for (Chunk* chunk = queue.Next(nullptr); chunk; chunk = queue.Next(chunk))
+            for (std::size_t i = 0; i < chunk->used && !queue.Stopped(); ++i) {
+                const Job& job = chunk->jobs[i];
+                bool usage = false;
+                const std::string problem = MakeLine(s, job, size.lines, list->encoding(), usage);
                 if (problem.empty()) {
                     ++counts.written;
                 } else {
                     ++counts.failed;
-                    console.Report("pixmond-cli: line " + std::to_string(job->line) + ": " + problem);
+                    if (usage) ++counts.usage;
+                    console.Report("pixmond-cli: line " + std::to_string(job.line) + ": " + problem);
                 }
             }
-        });
+    };
+    std::thread ticker;
+    try {
+        ticker = std::thread(tick);
+    } catch (const std::system_error& e) {
+        return cannotStart(e);
+    }
+    std::vector<std::thread> workers;
+    workers.reserve(jobs);
+    for (unsigned i = 0; i < jobs; ++i) {
+        try {
+            workers.emplace_back(encode);
+        } catch (const std::system_error& e) {
+            if (workers.empty()) {
+                finished = true;
+                ticker.join();
+                return cannotStart(e);
+            }
+            console.Report("pixmond-cli: started " + std::to_string(workers.size()) + " of " + std::to_string(jobs) +
+                           " threads; the system allows no more (" + e.what() + ")");
+            break;
+        }
+    }
 
     std::uint64_t skipped = 0;
     int status = 0;
     try {
         LineReader reader(file);
-        Job job;
-        while (reader.Next(job.text, job.tooLong)) {
-            ++job.line;
+        std::uint64_t line = 0;
+        Chunk* chunk = queue.TakeFree();
+        // Each line is read into the chunk's next slot, which an empty line leaves free.
+        while (chunk && reader.Next(chunk->jobs[chunk->used].text, chunk->jobs[chunk->used].tooLong)) {
+            Job& job = chunk->jobs[chunk->used];
+            job.line = ++line;
             if (job.text.empty() && !job.tooLong) {
                 ++skipped;
                 continue;
             }
-            if (!queue.Push(job)) break;
+            if (++chunk->used < chunk->jobs.size()) continue;
+            chunk = queue.Push(chunk) ? queue.TakeFree() : nullptr;
         }
+        if (chunk && chunk->used > 0) queue.Push(chunk);
     } catch (const InputError& e) {
         console.Report("pixmond-cli: " + std::string(e.what()));
         queue.Stop();
@@ -290,13 +377,13 @@ int RunBatch(const BatchSettings& s) {
 
     const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
     char summary[200];
-    std::snprintf(summary, sizeof summary, "%s%llu written, %llu skipped (empty), %llu failed, %.2f s",
+    std::snprintf(summary, sizeof summary, "%s%llu written, %llu skipped (empty), %llu failed, %.2f s, list in %s",
                   interruptedBy ? "interrupted: " : "", static_cast<unsigned long long>(counts.written.load()),
                   static_cast<unsigned long long>(skipped), static_cast<unsigned long long>(counts.failed.load()),
-                  seconds);
+                  seconds, std::string(ListEncodingName(list->encoding())).c_str());
     console.Report("pixmond-cli: " + std::string(summary));
     if (interruptedBy) return 128 + interruptedBy;
-    if (status) return status;
+    if (status || counts.usage) return 2;
     return counts.failed ? 1 : 0;
 }
 

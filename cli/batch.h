@@ -5,6 +5,7 @@
 #include <string>
 
 #include "cli/options.h"
+#include "pixmond/qr.h"
 
 namespace pixmond::cli {
 
@@ -16,6 +17,7 @@ struct BatchSettings {
     PictureSize size;
     Colour background = kWhite;
     Colour foreground = kBlack;
+    EncodeOptions encoding;
     unsigned jobs = 1;
     bool progressBar = false;  // redrawn on stderr; only for a terminal
 };
@@ -24,7 +26,8 @@ struct BatchSettings {
 std::string LineFileStem(std::uint64_t lineNumber, std::uint64_t lineCount);
 
 // Reports each failing line on stderr and a summary line at the end. Returns the exit status:
-// 0 all written, 1 some line failed, 2 the file or folder is unusable, 130 interrupted.
+// 0 all written, 1 some line failed, 2 the file or folder is unusable or the size too small for
+// some line's code, 130 interrupted.
 int RunBatch(const BatchSettings& settings);
 
 }  // namespace pixmond::cli

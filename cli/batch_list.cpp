@@ -37,12 +37,34 @@ BatchList::BatchList(const std::string& name) : shown_(name == "-" ? "standard i
     struct stat status {};
     if (::fstat(::fileno(file_.get()), &status) != 0) throw InputError("cannot read " + shown_ + ": " + Reason(errno));
     if (S_ISDIR(status.st_mode)) throw InputError(shown_ + " is a folder, not a list of texts");
+    bool readTwice = false;
     if (S_ISREG(status.st_mode)) {
         start_ = ::ftello(file_.get());
-        if (start_ >= 0) return;
+        readTwice = start_ >= 0;
     }
+    // Read once, as it comes, into the copy that every pass then reads.
+    if (!readTwice)
+        CopyToTemporary([](std::string_view piece, std::string& out) { out.assign(piece); }, [](std::string&) {});
 
-    // Read once, as it comes, into the copy that both passes then read.
+    ListEncodingDetector detector;
+    std::FILE* file = FromStart();
+    std::vector<char> chunk(64 * 1024);
+    while (const std::size_t n = std::fread(chunk.data(), 1, chunk.size(), file)) detector.Feed({chunk.data(), n});
+    if (std::ferror(file)) throw InputError("cannot read " + shown_ + ": " + Reason(errno));
+    encoding_ = detector.Result();
+    if (encoding_ != ListEncoding::Utf16Le && encoding_ != ListEncoding::Utf16Be) return;
+
+    // UTF-16 becomes UTF-8 once, so that lines are found and counted as in any other list.
+    FromStart();
+    char mark[2];
+    if (std::fread(mark, 1, 2, file_.get()) != 2) throw InputError("cannot read " + shown_ + " again");
+    Utf16Decoder decoder(encoding_ == ListEncoding::Utf16Be);
+    CopyToTemporary([&](std::string_view piece, std::string& out) { decoder.Feed(piece, out); },
+                    [&](std::string& out) { decoder.Finish(out); });
+}
+
+void BatchList::CopyToTemporary(const std::function<void(std::string_view, std::string&)>& convert,
+                                const std::function<void(std::string&)>& finish) {
     const std::string folder = TemporaryFolder();
     const auto copyFailed = [&](int error) {
         return InputError("cannot copy " + shown_ + " into a temporary file in '" + folder + "': " + Reason(error));
@@ -56,12 +78,21 @@ BatchList::BatchList(const std::string& name) : shown_(name == "-" ? "standard i
         throw copyFailed(error);
     }
     std::vector<char> chunk(64 * 1024);
+    std::string converted;
+    const auto put = [&] {
+        if (!converted.empty() && std::fwrite(converted.data(), 1, converted.size(), copy.get()) != converted.size())
+            throw copyFailed(errno);
+        converted.clear();
+    };
     while (true) {
         const std::size_t n = std::fread(chunk.data(), 1, chunk.size(), file_.get());
-        if (n > 0 && std::fwrite(chunk.data(), 1, n, copy.get()) != n) throw copyFailed(errno);
+        convert(std::string_view(chunk.data(), n), converted);
+        put();
         if (n < chunk.size()) break;
     }
     if (std::ferror(file_.get())) throw InputError("cannot read " + shown_ + ": " + Reason(errno));
+    finish(converted);
+    put();
     if (std::fflush(copy.get()) != 0) throw copyFailed(errno);
     file_ = std::move(copy);
     start_ = 0;

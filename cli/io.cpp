@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <vector>
 
+#include "cli/output_target.h"
 #include "cli/platform.h"
 
 namespace pixmond::cli {
@@ -116,47 +117,75 @@ void GatheredWrites::Flush() {
     held_.clear();
 }
 
-AtomicFile::AtomicFile(const std::string& path)
+OutputFile::OutputFile(const std::string& path)
     : path_(path), gathered_([this](std::span<const std::uint8_t> bytes) { WriteNow(bytes); }) {
+    const OutputTarget target = FindOutputTarget(path);
+    switch (target.kind) {
+        case TargetKind::StandardOutput:
+        case TargetKind::StandardError:
+            std::fflush(nullptr);
+            fd_ = target.kind == TargetKind::StandardOutput ? STDOUT_FILENO : STDERR_FILENO;
+            ownsFd_ = false;
+            return;
+        case TargetKind::Stream:
+            fd_ = OpenStream(target.path);
+            if (fd_ < 0) Throw(path, errno);
+            return;
+        case TargetKind::File:
+            break;
+    }
     namespace fs = std::filesystem;
-    const fs::path target = Utf8Path(path);
-    std::error_code ec;
-    if (fs::is_directory(target, ec)) throw OutputError("cannot write '" + path + "': it is a folder");
-    if (!target.has_filename()) throw OutputError("cannot write '" + path + "': it names no file");
-    const fs::path folder = target.has_parent_path() ? target.parent_path() : fs::path(".");
+    target_ = target.path;
+    wholeFile_.emplace();
+    const fs::path file = Utf8Path(target_);
+    const fs::path folder = file.has_parent_path() ? file.parent_path() : fs::path(".");
     std::string hidden(".");
-    hidden += Utf8Of(target.filename());
+    hidden += Utf8Of(file.filename());
     hidden += '.';
     const std::string stem = Utf8Of(folder / Utf8Path(hidden));
     fd_ = CreateUniqueFile(stem, temp_);
     if (fd_ < 0) Throw(path, errno);
 }
 
-AtomicFile::~AtomicFile() {
-    if (fd_ >= 0) ::close(fd_);
+OutputFile::~OutputFile() {
+    if (fd_ >= 0 && ownsFd_) ::close(fd_);
     if (!temp_.empty()) RemoveFile(temp_);
+    // wholeFile_ goes after this body: a signal held back takes effect with no file left over.
 }
 
-void AtomicFile::WriteNow(std::span<const std::uint8_t> bytes) {
-    if (temp_.empty()) throw OutputError("cannot write '" + path_ + "': it is already closed");
+void OutputFile::WriteNow(std::span<const std::uint8_t> bytes) {
+    if (done_) throw OutputError("cannot write '" + path_ + "': it is already closed");
     if (const int error = WriteAll(fd_, bytes)) Fail(error);
 }
 
-void AtomicFile::Fail(int error) {
-    RemoveFile(temp_);
+void OutputFile::Fail(int error) {
+    done_ = true;
+    if (!temp_.empty()) RemoveFile(temp_);
     temp_.clear();
+    wholeFile_.reset();
     if (error == EISDIR) throw OutputError("cannot write '" + path_ + "': it is a folder");
     Throw(path_, error);
 }
 
-void AtomicFile::Commit() {
+void OutputFile::Commit() {
     gathered_.Flush();
-    int error = MakeReadable(fd_);
+    int error = 0;
+    if (temp_.empty()) {
+        // Written straight: a device or stream keeps what it was given.
+        if (ownsFd_ && ::close(fd_) != 0) error = errno;
+        fd_ = -1;
+        if (error) Fail(error);
+        done_ = true;
+        return;
+    }
+    error = MakeReadable(fd_);
     if (::close(fd_) != 0 && !error) error = errno;
     fd_ = -1;
-    if (!error) error = RenameOver(temp_, path_);
+    if (!error) error = RenameOver(temp_, target_);
     if (error) Fail(error);
     temp_.clear();
+    done_ = true;
+    wholeFile_.reset();
 }
 
 void WriteStdout(std::span<const std::uint8_t> bytes) {

@@ -1,13 +1,17 @@
 #pragma once
 // Reading texts and writing pictures: bounded reads, and files that are either whole or absent.
 
+#include <csignal>
 #include <cstdint>
 #include <cstdio>
 #include <functional>
+#include <optional>
 #include <span>
 #include <stdexcept>
 #include <string>
 #include <vector>
+
+#include "cli/platform.h"
 
 namespace pixmond::cli {
 
@@ -74,26 +78,36 @@ private:
     std::vector<std::uint8_t> held_;
 };
 
-// A file that is either whole or absent: bytes go to a temporary file in the same folder, which
-// Commit renames over the path, so a reader never sees half a picture. A file not committed
-// (a failure, an exception on the way) is removed when the object goes. Throws OutputError,
-// naming the path.
-class AtomicFile {
+// Where a picture goes, by the name given (FindOutputTarget says what it is):
+//  - a regular file, or none yet: whole or absent. Bytes go to a temporary file in the same
+//    folder, which Commit renames over the file, so a reader never sees half a picture; one
+//    not committed (a failure, an exception on the way) is removed when the object goes. A
+//    symbolic link is followed, so its target is replaced and the link stays;
+//  - a character device, a FIFO or a socket: written straight, never replaced;
+//  - standard output or standard error under another name: written to the open stream.
+// While a temporary file exists, the calling thread holds the termination signals back, so an
+// interrupt takes effect after it is renamed or removed; a FIFO waiting for its reader can
+// still be interrupted. Throws OutputError, naming the path.
+class OutputFile {
 public:
-    explicit AtomicFile(const std::string& path);
-    AtomicFile(const AtomicFile&) = delete;
-    AtomicFile& operator=(const AtomicFile&) = delete;
-    ~AtomicFile();
+    explicit OutputFile(const std::string& path);
+    OutputFile(const OutputFile&) = delete;
+    OutputFile& operator=(const OutputFile&) = delete;
+    ~OutputFile();
     void Write(std::span<const std::uint8_t> bytes) { gathered_(bytes); }
     void Commit();
 
 private:
     void WriteNow(std::span<const std::uint8_t> bytes);
-    void Fail(int error);
+    [[noreturn]] void Fail(int error);
 
-    std::string path_;
-    std::string temp_;
+    std::string path_;    // as given, for messages
+    std::string target_;  // the file the temporary one replaces
+    std::string temp_;    // empty when written straight
     int fd_ = -1;
+    bool ownsFd_ = true;
+    bool done_ = false;
+    std::optional<TerminationSignalsBlocked> wholeFile_;
     GatheredWrites gathered_;
 };
 

@@ -28,7 +28,7 @@ std::optional<T> ParseDecimal(std::string_view s) {
     return value;
 }
 
-enum class Id { Output, Type, Level, Size, Fg, Bg, Json, Random, Batch, Dir, Jobs, Decode, Help, Version };
+enum class Id { Output, Type, Level, Size, Fg, Bg, Json, Random, Eci, Batch, Dir, Jobs, Decode, Help, Version };
 
 struct OptionRule {
     Id id;
@@ -37,7 +37,7 @@ struct OptionRule {
     bool takesValue;
 };
 
-constexpr std::array<OptionRule, 15> kOptionRules = {{
+constexpr std::array<OptionRule, 16> kOptionRules = {{
     {Id::Output, 'o', "output", true},
     {Id::Type, 't', "type", true},
     {Id::Level, 'l', "level", true},
@@ -47,6 +47,7 @@ constexpr std::array<OptionRule, 15> kOptionRules = {{
     {Id::Json, 0, "json", false},
     {Id::Random, 0, "random-colour", false},
     {Id::Random, 0, "random-color", false},
+    {Id::Eci, 0, "eci", false},
     {Id::Batch, 0, "batch", true},
     {Id::Dir, 'd', "dir", true},
     {Id::Jobs, 'j', "jobs", true},
@@ -117,6 +118,9 @@ std::optional<std::string> Apply(Raw& raw, const OptionRule& rule, std::string_v
             break;
         case Id::Random:
             o.randomColour = true;
+            break;
+        case Id::Eci:
+            o.utf8Eci = true;
             break;
         case Id::Batch:
             if (value.empty()) return "--batch needs a file name";
@@ -305,9 +309,12 @@ ParseResult ParseArguments(const std::vector<std::string_view>& args) {
 }
 
 std::string HelpText() {
+    // Shaped for help2man too, which makes the manual page from it: "or:" lines join the
+    // synopsis, a line indented under an option or example describes it, and each heading ending
+    // in a colon becomes a section.
     return R"(Usage: pixmond-cli [options] [--] [TEXT]
-       pixmond-cli [options] --batch FILE -d DIR
-       pixmond-cli --decode [--json] FILE...
+  or:  pixmond-cli [options] --batch FILE -d DIR
+  or:  pixmond-cli --decode [--json] FILE...
 
 Makes a QR code of TEXT (UTF-8). Without TEXT, or with TEXT "-", the text is all of
 standard input, exactly as it comes (a final line feed is part of the text).
@@ -316,63 +323,99 @@ Without -o the code is printed to the terminal with half-block characters.
 Options:
   -o, --output FILE   write the picture to FILE; the format follows the extension
                       (.bmp, .png, .svg; .txt for terminal text). "-o -" writes to
-                      standard output (PNG unless -t says otherwise).
-                        pixmond-cli "你好，Pixmond" -o hello.bmp
-                        pixmond-cli "你好" -o - > hello.png
-  -t, --type TYPE     bmp, png, svg, utf8 (half blocks) or ascii; overrides the extension.
-                        pixmond-cli "你好" -t ascii
-                        pixmond-cli "你好" -o code.out -t svg
+                      standard output (PNG unless -t says otherwise). A file is
+                      replaced whole; a link is followed and its target replaced;
+                      a device, FIFO or socket is written straight.
+  -t, --type TYPE     bmp, png, svg, utf8 (half blocks) or ascii; overrides the
+                      extension.
   -l, --level X       error-correction level L, M, Q or H (default H).
-                        pixmond-cli "https://example.com" -l M -o site.png
-  -s, --size N|WxH    picture size in pixels (default 200); the code is centred.
-                        pixmond-cli "你好" -s 600 -o big.png
-                        pixmond-cli "你好" -s 300x200 -o wide.bmp
+  -s, --size N|WxH    picture size in pixels (default 200). The code is enlarged
+                      by whole pixels and centred; a size below the code and its
+                      margin (21 + 4 × version pixels a side) is refused.
       --fg RRGGBB     colour of the dark modules (default 000000).
       --bg RRGGBB     colour of the light modules and margin (default FFFFFF).
-                        pixmond-cli "你好" --fg 1E3A8A --bg FFF8E7 -o blue.svg
-      --random-colour dark modules in a random colour, as the window's "随机颜色" button.
-                        pixmond-cli "你好" --random-colour -o colour.png
+      --random-colour
+                      dark modules in a random colour, as the window's "随机颜色"
+                      button.
       --json          print one line describing the symbol (mode, level, version,
                       dimension, mask, code words, blocks, data bytes). Without -o
                       nothing else is written.
-                        pixmond-cli "你好" --json
-                        pixmond-cli "你好" --json -o hello.png
-      --batch FILE    one code per line of FILE (UTF-8, LF or CRLF; empty lines are
-                      skipped), written to DIR as 0001.png, 0002.png, ... by line number.
-                      FILE may be - (standard input), a pipe or a FIFO: it is copied
-                      to a temporary file first, so the names are those of a file.
+      --eci           mark the text as UTF-8 in the code (an ECI header), for
+                      readers that otherwise guess the encoding and show short
+                      Chinese texts wrong. Codes of digits or capitals only get
+                      no header.
+      --batch FILE    one code per line of FILE, written to DIR as 0001.png,
+                      0002.png, ... by line number; empty lines (LF or CRLF) are
+                      skipped. FILE is UTF-8 (a byte-order mark is dropped), UTF-16
+                      with its byte-order mark, or else GB18030 when it is not
+                      UTF-8 throughout. FILE may be - (standard input), a pipe or a
+                      FIFO: it is copied to a temporary file first, so the names
+                      are those of a file.
   -d, --dir DIR       the folder for --batch (created when missing).
   -j, --jobs N        threads for --batch (default: one per core).
-                        pixmond-cli --batch names.txt -d codes
-                        pixmond-cli --batch names.txt -d codes -t svg -j 2
-                        sort -u names.txt | pixmond-cli --batch - -d codes
-      --decode        read the QR codes in the picture files FILE... (PNG, JPEG, BMP,
-                      GIF; - for standard input) and print the text of each, file by
-                      file, top to bottom then left to right. A text is printed as it
-                      is, line breaks included, then a line feed. The bytes of a code
-                      are read as UTF-8, else as GB18030 (GBK), else shown in
-                      hexadecimal. With --json, one line a code:
-                      {"file":…,"text":…,"encoding":"UTF-8"|"GB18030"|"bytes",
-                      "bytes_hex":…,"corners":[[x,y],…]} (the code's own corners from
-                      its top left, clockwise, in picture pixels).
-                        pixmond-cli --decode code.png
-                        pixmond-cli --decode --json shot1.png shot2.jpg
-                        pixmond-cli --decode - < photo.jpg
+      --decode        read the QR codes in the picture files FILE... (PNG, JPEG,
+                      BMP, GIF; - for standard input) and print the text of each,
+                      file by file, top to bottom then left to right. A text is
+                      printed as it is, line breaks included, then a line feed.
+                      The bytes of a code are read as UTF-8, else as GB18030
+                      (GBK), else shown in hexadecimal. With --json, one line a
+                      code: {"file":…,"text":…,"encoding":"UTF-8"|"GB18030"|"bytes",
+                      "bytes_hex":…,"corners":[[x,y],…]} (the code's own corners
+                      from its top left, clockwise, in picture pixels).
   -h, --help          this help.
-                        pixmond-cli --help
   -V, --version       the version.
-                        pixmond-cli --version
   --                  the end of options: a TEXT that starts with '-' follows.
-                        pixmond-cli -- "-5 ℃"
 
-Text from standard input:
+Examples:
+  pixmond-cli "你好，Pixmond" -o hello.bmp
+                      a picture file, its format by the extension
+  pixmond-cli "你好" -o - > hello.png
+                      to standard output
+  pixmond-cli "你好" -t ascii
+                      in the terminal, ## for dark modules
+  pixmond-cli "你好" -o code.out -t svg
+                      the format by -t
+  pixmond-cli "https://example.com" -l M -s 600 -o site.png
+                      level M, 600 × 600 pixels
+  pixmond-cli "你好" -s 300x200 -o wide.bmp
+                      a wide picture
+  pixmond-cli "你好" --fg 1E3A8A --bg FFF8E7 -o blue.svg
+                      colours
+  pixmond-cli "你好" --random-colour -o colour.png
+                      a random colour
+  pixmond-cli "你好" --json -o hello.png
+                      the picture, and its description on standard output
+  pixmond-cli "你好" --eci -o hello.png
+                      marked as UTF-8 for every reader
   printf '%s' "你好" | pixmond-cli -o hello.png
+                      the text from standard input
+  pixmond-cli -- "-5 ℃"
+                      a text that starts with -
+  pixmond-cli --batch names.txt -d codes
+                      codes/0001.png, codes/0002.png, ...
+  pixmond-cli --batch names.txt -d codes -t svg -j 2
+                      SVG pictures on two threads
+  sort -u names.txt | pixmond-cli --batch - -d codes
+                      the list from standard input
+  pixmond-cli --decode code.png
+                      the text of each code in the picture
+  pixmond-cli --decode --json shot1.png shot2.jpg
+                      one JSON line a code
+  pixmond-cli --decode - < photo.jpg
+                      the picture from standard input
+  pixmond-cli --help
+                      this help
+  pixmond-cli --version
+                      the version
 
-Exit status: 0 written; 1 the QR module refused the text or size (its report on
-standard error); 2 a usage or input error (unknown option, text not UTF-8, a file
-that cannot be read or written). In batch mode 1 means at least one line failed.
-With --decode: 0 every file held a code; 1 some file held none (named on standard
-error); 2 a file could not be read or is not a picture.
+Exit status:
+  0    written (with --decode: every file held a code).
+  1    the QR module refused the text (its report on standard error); in batch
+       mode, at least one line failed; with --decode, some file held no code
+       (named on standard error).
+  2    a usage or input error (one line): an unknown option, a text not UTF-8,
+       a size too small for the code, a file that cannot be read or written, a
+       batch that cannot start a thread.
 )";
 }
 

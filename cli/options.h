@@ -46,6 +46,7 @@ struct Options {
     Colour foreground = kBlack;
     Colour background = kWhite;
     bool randomColour = false;
+    bool utf8Eci = false;  // an ECI header for UTF-8 in byte mode (pixmond::EncodeOptions)
     bool json = false;
 
     Destination destination = Destination::Stdout;

@@ -54,8 +54,22 @@ std::string RefusalText(const ModuleFailure& failure) {
 }
 
 Picture EncodePicture(const PictureRequest& request) {
-    SizedSymbol sized = EncodeForPicture(request.text, request.level, request.size.width, request.size.height);
-    return {std::move(sized.symbol), {sized.width, sized.height, request.background, request.foreground, 2}, {}};
+    SizedSymbol sized =
+        EncodeForPicture(request.text, request.level, request.size.width, request.size.height, request.encoding);
+    Picture picture{std::move(sized.symbol), {sized.width, sized.height, request.background, request.foreground, 2}, {}};
+    // Terminal text has no size of its own; a picture must hold the whole code.
+    if (request.type != OutputType::Utf8 && request.type != OutputType::Ascii) {
+        try {
+            render::CheckPicture(picture.symbol.size(), picture.options);
+        } catch (const render::PictureTooSmall& e) {
+            const std::string side = std::to_string(e.minimumSide());
+            const PictureSize& size = request.size;
+            throw InputError("-s " + std::to_string(size.width) +
+                             (size.width == size.height ? "" : "x" + std::to_string(size.height)) +
+                             " is too small for this code: at least " + side + " × " + side + " pixels");
+        }
+    }
+    return picture;
 }
 
 void DrawPicture(const Picture& picture, const PictureRequest& request, const render::ByteSink& sink) {
@@ -80,7 +94,7 @@ void DrawPicture(const Picture& picture, const PictureRequest& request, const re
 }
 
 void WritePictureFile(const Picture& picture, const PictureRequest& request, const std::string& path) {
-    AtomicFile file(path);
+    OutputFile file(path);
     DrawPicture(picture, request, [&](std::span<const std::uint8_t> bytes) { file.Write(bytes); });
     file.Commit();
 }

@@ -27,6 +27,7 @@ struct PictureRequest {
     Colour foreground = kBlack;
     OutputType type = OutputType::Png;
     bool ansiColours = false;
+    EncodeOptions encoding;
 };
 
 struct Picture {
@@ -37,7 +38,8 @@ struct Picture {
 
 // Encodes the request without drawing: the module's own checks in its order
 // (EncodeForPicture), at quiet zone 2 for the pictures and kTerminalMargin for text. Throws
-// ModuleFailure when the module refuses.
+// ModuleFailure when the module refuses, and InputError ("-s 20 is too small for this code: at
+// least 25 × 25 pixels") when a picture's size cannot hold the symbol with its quiet zone.
 Picture EncodePicture(const PictureRequest& request);
 
 // What the command line says when the module refuses: the plain sentence (ExplainFailure), then
@@ -48,8 +50,8 @@ std::string RefusalText(const ModuleFailure& failure);
 // BMP of 16384 x 16384 pixels never sits whole in memory. Lets the sink's exceptions through.
 void DrawPicture(const Picture& picture, const PictureRequest& request, const render::ByteSink& sink);
 
-// Draws the picture into a file that is whole or absent (AtomicFile), row by row. Throws
-// OutputError naming the path.
+// Draws the picture into its file, row by row: whole or absent, or straight into a device or
+// stream (OutputFile). Throws OutputError naming the path.
 void WritePictureFile(const Picture& picture, const PictureRequest& request, const std::string& path);
 
 // Both, the bytes gathered into picture.bytes: for pictures small enough to hold whole.

@@ -55,6 +55,7 @@ int RunSingle(const Options& o) {
     request.background = o.background;
     request.foreground = o.randomColour ? RandomColour() : o.foreground;
     request.type = o.type;
+    request.encoding.utf8Eci = o.utf8Eci;
     request.ansiColours =
         WantsAnsiColours(o.destination == Destination::Stdout && IsTerminalText(o.type) && IsTerminal(stdout));
 
@@ -64,12 +65,13 @@ int RunSingle(const Options& o) {
     } catch (const ModuleFailure& e) {
         std::fprintf(stderr, "%s\n", RefusalText(e).c_str());
         return 1;
+    } catch (const InputError& e) {
+        return UsageError(e.what());
     }
 
     // The picture is drawn straight into its file or stream: nothing to draw for --json alone.
     try {
         if (o.destination == Destination::File) {
-            const TerminationSignalsBlocked wholeFile;
             WritePictureFile(*picture, request, o.outputPath);
         } else if (o.destination == Destination::Stdout) {
             GatheredWrites out(WriteStdout);
@@ -113,6 +115,7 @@ int Main(int argc, char** argv) {
             s.level = o.level;
             s.size = o.size;
             s.background = o.background;
+            s.encoding.utf8Eci = o.utf8Eci;
             // One colour for the whole list, so the pictures do not depend on the threads.
             s.foreground = o.randomColour ? RandomColour() : o.foreground;
             s.jobs = o.jobs ? o.jobs : std::max(1u, std::thread::hardware_concurrency());

@@ -6,7 +6,7 @@ include(CMakePackageConfigHelpers)
 # The module and, where it is built, the render library, as pixmond::module and pixmond::render,
 # with the headers of their include/ folders, which hold only the public ones.
 # PIXMOND_INSTALLS_RENDER is read by the config template: only a prefix holding the render
-# library asks for libpng.
+# library asks for zlib.
 set(libraries pixmond_module)
 set(header_dirs ${PROJECT_SOURCE_DIR}/module/include/pixmond)
 set_target_properties(pixmond_module PROPERTIES EXPORT_NAME module)

@@ -76,8 +76,8 @@ pixmond::Encode turns a UTF-8 text into an immutable QR symbol, and
 pixmond::render writes it as BMP, PNG, SVG or terminal text. Programs find
 them with find_package(pixmond CONFIG) (targets pixmond::module and
 pixmond::render) or pkg-config (pixmond, pixmond-render).")
-# Whoever links the render library links libpng, which pixmondConfig.cmake and pixmond-render.pc
+# Whoever links the render library links zlib, which pixmondConfig.cmake and pixmond-render.pc
 # look for.
-set(CPACK_DEBIAN_DEVELOPMENT_PACKAGE_DEPENDS "libpng-dev")
+set(CPACK_DEBIAN_DEVELOPMENT_PACKAGE_DEPENDS "zlib1g-dev")
 
 include(CPack)

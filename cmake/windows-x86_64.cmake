@@ -20,13 +20,23 @@ set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
 set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
-set(ENV{PKG_CONFIG_LIBDIR} ${PIXMOND_WINDOWS_PREFIX}/lib/pkgconfig)
-set(ENV{PKG_CONFIG_SYSROOT_DIR} "")
+# The environment is the whole process's: the compiler checks, which read this file again in
+# folders of their own, must not point it elsewhere.
+get_property(PIXMOND_IN_TRY_COMPILE GLOBAL PROPERTY IN_TRY_COMPILE)
+if(NOT PIXMOND_IN_TRY_COMPILE)
+  set(ENV{PKG_CONFIG_LIBDIR} ${PIXMOND_WINDOWS_PREFIX}/lib/pkgconfig)
+  set(ENV{PKG_CONFIG_SYSROOT_DIR} "")
+endif()
 
 # The C++ runtime and winpthread go inside every program, so none needs a MinGW DLL beside it.
 set(CMAKE_EXE_LINKER_FLAGS_INIT
     "-static-libgcc -static-libstdc++ -Wl,-Bstatic,--whole-archive -lwinpthread -Wl,--no-whole-archive,-Bdynamic")
 set(CMAKE_SHARED_LINKER_FLAGS_INIT "${CMAKE_EXE_LINKER_FLAGS_INIT}")
+# Release programs without their symbols, as a Windows user gets them.
+set(CMAKE_EXE_LINKER_FLAGS_RELEASE_INIT "-s")
+# zlib's static archive rather than its import library: one DLL fewer to ship. (zbar is a DLL,
+# as its licence asks.)
+set(ZLIB_USE_STATIC_LIBS ON)
 
 get_filename_component(PIXMOND_SOURCE_DIR ${CMAKE_CURRENT_LIST_DIR} DIRECTORY)
 set(CMAKE_CROSSCOMPILING_EMULATOR ${PIXMOND_SOURCE_DIR}/scripts/wine-run ${CMAKE_BINARY_DIR})

@@ -24,7 +24,7 @@ bool Replay(const fs::path& file) {
     if (!in) return false;
     const std::vector<char> bytes{std::istreambuf_iterator<char>(in), {}};
     if (in.bad()) return false;
-    std::fprintf(stderr, "replay: %s (%zu bytes)\n", file.c_str(), bytes.size());
+    std::fprintf(stderr, "replay: %s (%zu bytes)\n", file.string().c_str(), bytes.size());
     // A copy of its own, as libFuzzer gives: a target that reads past the end is caught by the
     // sanitizer builds.
     const std::vector<std::uint8_t> data(bytes.begin(), bytes.end());
@@ -52,12 +52,12 @@ int main(int argc, char** argv) {
             files.push_back(path);
         }
         if (error) {
-            std::fprintf(stderr, "replay: cannot read %s: %s\n", path.c_str(), error.message().c_str());
+            std::fprintf(stderr, "replay: cannot read %s: %s\n", path.string().c_str(), error.message().c_str());
             return 2;
         }
         for (const auto& file : files) {
             if (!Replay(file)) {
-                std::fprintf(stderr, "replay: cannot read %s\n", file.c_str());
+                std::fprintf(stderr, "replay: cannot read %s\n", file.string().c_str());
                 return 2;
             }
             ++replayed;

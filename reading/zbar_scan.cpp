@@ -1,6 +1,10 @@
 #include "zbar_scan.h"
 
+#ifdef _WIN32
+#include <windows.h>
+#else
 #include <dlfcn.h>
+#endif
 #include <zbar.h>
 
 #include <memory>
@@ -37,10 +41,20 @@ struct ZbarApi {
 
 ZbarApi LoadZbar() {
     // Never closed: the functions stay in use until the program ends.
+#ifdef _WIN32
+    // The DLL beside the program (Windows looks there first).
+    const HMODULE library = ::LoadLibraryA(PIXMOND_ZBAR_LIBRARY);
+    if (!library)
+        throw ReadingFailure("zbar could not be loaded: " PIXMOND_ZBAR_LIBRARY ", Windows error " +
+                             std::to_string(::GetLastError()));
+    auto find = [&]<class F>(F& function, const char* name) {
+        auto* address = reinterpret_cast<void*>(::GetProcAddress(library, name));
+#else
     void* library = ::dlopen(PIXMOND_ZBAR_LIBRARY, RTLD_NOW | RTLD_LOCAL);
     if (!library) throw ReadingFailure(std::string("zbar could not be loaded: ") + ::dlerror());
     auto find = [&]<class F>(F& function, const char* name) {
         void* address = ::dlsym(library, name);
+#endif
         if (!address) throw ReadingFailure(std::string("zbar lacks ") + name);
         function = reinterpret_cast<F>(address);
     };

@@ -1,18 +1,56 @@
 #include "pixmond/render/layout.h"
 
 #include <algorithm>
+#include <bit>
+#include <cstring>
 #include <stdexcept>
 #include <string>
 
 namespace pixmond::render {
 
-Layout::Layout(std::int32_t symbolSize, const PictureOptions& o)
-    : size_(symbolSize), width_(o.width), height_(o.height) {
+namespace {
+
+std::string Pixels(std::int32_t width, std::int32_t height) {
+    return std::to_string(width) + " × " + std::to_string(height) + " pixels";
+}
+
+}  // namespace
+
+PictureTooSmall::PictureTooSmall(std::int32_t width, std::int32_t height, std::int32_t minimumSide)
+    : std::invalid_argument("a picture of " + Pixels(width, height) + " is too small for this code: at least " +
+                            Pixels(minimumSide, minimumSide)),
+      minimumSide_(minimumSide) {}
+
+void CheckPicture(std::int32_t symbolSize, const PictureOptions& o) {
     if (symbolSize < 21 || symbolSize > 177) throw std::invalid_argument("symbol size out of range");
     if (o.width < 1 || o.width > kMaxPictureSide || o.height < 1 || o.height > kMaxPictureSide)
         throw std::invalid_argument("picture size " + std::to_string(o.width) + "x" + std::to_string(o.height) +
                                     " is outside 1 to " + std::to_string(kMaxPictureSide));
     if (o.quietZone < 0 || o.quietZone > kMaxQuietZone) throw std::invalid_argument("quiet zone out of range");
+    const std::int32_t withMargin = symbolSize + 2 * o.quietZone;
+    if (o.width < withMargin || o.height < withMargin) throw PictureTooSmall(o.width, o.height, withMargin);
+}
+
+// Cells of 0 and 1 as bits, first cell in the high bit, eight at a time: the multiplication
+// gathers the low bit of byte k of a little-endian word into bit 7 − k of its top byte.
+void PackRow(const std::uint8_t* cells, std::int32_t width, std::uint8_t* packed) noexcept {
+    std::int32_t x = 0;
+    if constexpr (std::endian::native == std::endian::little)
+        for (; x + 8 <= width; x += 8) {
+            std::uint64_t eight;
+            std::memcpy(&eight, cells + x, 8);
+            *packed++ = static_cast<std::uint8_t>((eight * 0x8040201008040201u) >> 56);
+        }
+    if (x == width) return;
+    std::uint8_t last = 0;
+    for (std::int32_t k = 0; x < width; ++x, ++k) last |= static_cast<std::uint8_t>(cells[x] << (7 - k));
+    *packed = last;
+}
+
+Layout::Layout(std::int32_t symbolSize, const PictureOptions& o)
+    : size_(symbolSize), width_(o.width), height_(o.height) {
+    CheckPicture(symbolSize, o);
+    // The rule of every picture; the picture holds the symbol and its quiet zone, checked above.
     const SymbolPlacement p = PlaceSymbol(symbolSize, o.quietZone, o.width, o.height);
     scale_ = p.scale;
     left_ = p.left;
@@ -22,22 +60,13 @@ Layout::Layout(std::int32_t symbolSize, const PictureOptions& o)
 void Layout::FillRow(const Symbol& symbol, std::int32_t y, std::uint8_t* out) const noexcept {
     std::fill_n(out, width_, std::uint8_t{0});
     const std::int32_t row = SymbolRow(y);
-    if (row < 0 || left_ >= width_) return;
+    if (row < 0) return;
     const std::uint8_t* modules = symbol.row(row).data();
-    // Only whole modules left of the picture's right edge, then the one it cuts.
-    const std::int32_t visible = std::min(size_, (width_ - left_ + scale_ - 1) / scale_);
     std::uint8_t* at = out + left_;
-    for (std::int32_t x = 0; x < visible; ++x) {
-        const std::int32_t n = std::min(scale_, width_ - (left_ + x * scale_));
-        std::fill_n(at, n, modules[x]);
-        at += n;
+    for (std::int32_t x = 0; x < size_; ++x) {
+        std::fill_n(at, scale_, modules[x]);
+        at += scale_;
     }
-}
-
-void Layout::PackRow(const Symbol& symbol, std::int32_t y, std::uint8_t* cells, std::uint8_t* out) const noexcept {
-    FillRow(symbol, y, cells);
-    std::fill_n(out, (static_cast<std::size_t>(width_) + 7) / 8, std::uint8_t{0});
-    for (std::int32_t x = 0; x < width_; ++x) out[x >> 3] |= static_cast<std::uint8_t>(cells[x] << (7 - (x & 7)));
 }
 
 }  // namespace pixmond::render

@@ -1,9 +1,10 @@
 #include "pixmond/render/png.h"
 
-#include <png.h>
+#include <zlib.h>
 
 #include <algorithm>
-#include <exception>
+#include <bit>
+#include <cstring>
 #include <new>
 
 #include "pixmond/render/layout.h"
@@ -11,76 +12,231 @@
 namespace pixmond::render {
 namespace {
 
-struct PngSink {
-    const ByteSink* sink;
-    std::exception_ptr failure;  // what the sink threw, taken across libpng's longjmp
+constexpr std::uint8_t kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+
+// Bytes a chunk adds around its data: length and type before, CRC after.
+constexpr std::size_t kChunkHead = 8;
+constexpr std::size_t kChunkTail = 4;
+constexpr std::uint8_t kEnd[12] = {0, 0, 0, 0, 'I', 'E', 'N', 'D', 0xAE, 0x42, 0x60, 0x82};
+// Kept free after the compressed data: the chunk's CRC, then the head of the next IDAT chunk
+// or the IEND chunk.
+constexpr std::size_t kReserve = kChunkTail + sizeof kEnd;
+
+void PutBig32(std::uint8_t* at, std::uint32_t v) noexcept {
+    at[0] = static_cast<std::uint8_t>(v >> 24);
+    at[1] = static_cast<std::uint8_t>(v >> 16);
+    at[2] = static_cast<std::uint8_t>(v >> 8);
+    at[3] = static_cast<std::uint8_t>(v);
+}
+
+// The raw picture zlib takes: each row a filter byte (0, none) and the row's bits, first pixel
+// in the high bit.
+std::size_t RowBytes(std::int32_t width) noexcept { return 1 + (static_cast<std::size_t>(width) + 7) / 8; }
+
+// zlib's settings for a picture of `raw` bytes and `scale` pixels a module. Level 6 makes
+// files as small as level 9's or smaller for under half its work (levels 1 to 5 lose the long
+// matches between repeated rows of large pictures). Where modules are several pixels wide, the
+// strategy for filtered data (short matches left as literals) takes another 3 to 20 % off; at
+// one pixel a module short matches are what there is, and the default strategy keeps them.
+// The window need not be longer than the picture (a 200 × 200 picture is 5,200 bytes, against
+// zlib's usual 32 KiB), and the hash and symbol buffers follow it, so that a small picture's
+// compressor is small to reset.
+struct DeflateSettings {
+    int windowBits = 15;
+    int memLevel = 8;
+    int strategy = Z_FILTERED;
+    friend bool operator==(const DeflateSettings&, const DeflateSettings&) = default;
 };
 
-// libpng is C: nothing may unwind through it, so failures leave by its own longjmp.
-[[noreturn]] void PngError(png_structp png, png_const_charp) { png_longjmp(png, 1); }
-void PngWarning(png_structp, png_const_charp) {}
+DeflateSettings SettingsFor(std::uint64_t raw, std::int32_t scale) noexcept {
+    DeflateSettings s;
+    s.strategy = scale > 1 ? Z_FILTERED : Z_DEFAULT_STRATEGY;
+    s.windowBits = 9;  // zlib's smallest window for compression
+    while (s.windowBits < 15 && (std::uint64_t{1} << s.windowBits) < raw) ++s.windowBits;
+    // memLevel m: a hash of 2^(m + 7) heads, cleared for each picture, and blocks of 2^(m + 6)
+    // symbols, a fifth of the window's bytes from 13 on (a code's picture compresses tenfold);
+    // below 4 the smallest pictures come out larger.
+    s.memLevel = std::clamp(s.windowBits - 9, 4, 8);
+    return s;
+}
 
-void PngWrite(png_structp png, png_bytep data, png_size_t length) {
-    auto* s = static_cast<PngSink*>(png_get_io_ptr(png));
-    try {
-        (*s->sink)(std::span<const std::uint8_t>(data, length));
+// One thread's compressor and buffers, made on the first picture and reset for each next one,
+// so that a run of pictures allocates nothing after the first: zlib's state is some hundred
+// kilobytes, and clearing fresh memory for it costs more than compressing a small picture.
+class PngEncoder {
+public:
+    PngEncoder() = default;
+    PngEncoder(const PngEncoder&) = delete;
+    PngEncoder& operator=(const PngEncoder&) = delete;
+    ~PngEncoder() {
+        if (open_) deflateEnd(&stream_);
+    }
+
+    void Write(const Symbol& symbol, const PictureOptions& options, const ByteSink& sink);
+
+private:
+    void Start(const DeflateSettings& settings);
+    // Compresses the raw bytes held (all of them, and the stream's end with `finish`), handing
+    // every full IDAT chunk to the sink.
+    void Compress(bool finish, const ByteSink& sink);
+    // Closes the IDAT chunk being filled (when it holds anything) and starts another.
+    void EndChunk();
+    void Emit(const ByteSink& sink);
+
+    // The output: whole chunks, and at the end the IDAT chunk being filled, whose data starts
+    // at chunkStart_ + kChunkHead. The sink gets them when the buffer is full and at the end,
+    // so a small picture reaches it in one piece.
+    static constexpr std::size_t kOutBytes = 8 * 1024;
+    // Raw rows gathered before each call into zlib.
+    static constexpr std::size_t kRawBytes = 16 * 1024;
+
+    z_stream stream_{};
+    bool open_ = false;
+    DeflateSettings settings_;
+    std::vector<std::uint8_t> out_, raw_, cells_;
+    std::size_t outUsed_ = 0, chunkStart_ = 0, rawUsed_ = 0;
+};
+
+void PngEncoder::Start(const DeflateSettings& settings) {
+    if (open_ && settings == settings_) {
+        if (deflateReset(&stream_) != Z_OK) throw std::bad_alloc();
         return;
-    } catch (...) {
-        s->failure = std::current_exception();
     }
-    png_error(png, "sink failed");
+    if (open_) deflateEnd(&stream_);
+    open_ = false;
+    stream_ = z_stream{};
+    if (deflateInit2(&stream_, 6, Z_DEFLATED, settings.windowBits, settings.memLevel, settings.strategy) != Z_OK)
+        throw std::bad_alloc();
+    open_ = true;
+    settings_ = settings;
 }
 
-void PngFlush(png_structp) {}
-
-png_color PngColour(Colour c) {
-    return png_color{static_cast<png_byte>(c & 0xFF), static_cast<png_byte>((c >> 8) & 0xFF),
-                     static_cast<png_byte>((c >> 16) & 0xFF)};
+void PngEncoder::EndChunk() {
+    const std::size_t length = outUsed_ - chunkStart_ - kChunkHead;
+    if (length == 0) {
+        outUsed_ = chunkStart_;  // an empty chunk is left out
+    } else {
+        std::uint8_t* chunk = out_.data() + chunkStart_;
+        PutBig32(chunk, static_cast<std::uint32_t>(length));
+        const uLong crc = crc32(0, chunk + 4, static_cast<uInt>(4 + length));
+        PutBig32(chunk + kChunkHead + length, static_cast<std::uint32_t>(crc));
+        outUsed_ += kChunkTail;
+    }
+    chunkStart_ = outUsed_;
+    std::memcpy(out_.data() + outUsed_ + 4, "IDAT", 4);
+    outUsed_ += kChunkHead;
 }
 
-// Only trivially destructible values live here, so the longjmp of a libpng failure skips no
-// destructor; the buffers belong to the caller.
-bool WritePngStream(png_structp png, png_infop info, PngSink* sink, const Symbol& symbol, const Layout& layout,
-                    const png_color* palette, std::uint8_t* cells, png_bytep packed) {
-    if (setjmp(png_jmpbuf(png))) return false;
-    const std::int32_t width = layout.width();
-    png_set_write_fn(png, sink, PngWrite, PngFlush);
-    png_set_IHDR(png, info, static_cast<png_uint_32>(width), static_cast<png_uint_32>(layout.height()), 1,
-                 PNG_COLOR_TYPE_PALETTE, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
-    png_set_PLTE(png, info, palette, 2);
-    png_set_compression_level(png, 9);
-    png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_NONE);
-    png_write_info(png, info);
-    std::int32_t shown = -2;
-    for (std::int32_t y = 0; y < layout.height(); ++y) {
-        // Rows of the same symbol row repeat: packed once, written again.
+void PngEncoder::Emit(const ByteSink& sink) {
+    // Everything before the open chunk is whole.
+    if (chunkStart_ == 0) return;
+    sink(std::span<const std::uint8_t>(out_.data(), chunkStart_));
+    std::memcpy(out_.data(), out_.data() + chunkStart_, kChunkHead);
+    outUsed_ -= chunkStart_;
+    chunkStart_ = 0;
+}
+
+void PngEncoder::Compress(bool finish, const ByteSink& sink) {
+    stream_.next_in = raw_.data();
+    stream_.avail_in = static_cast<uInt>(rawUsed_);
+    while (true) {
+        const std::size_t room = out_.size() - kReserve - outUsed_;
+        stream_.next_out = out_.data() + outUsed_;
+        stream_.avail_out = static_cast<uInt>(room);
+        const int result = deflate(&stream_, finish ? Z_FINISH : Z_NO_FLUSH);
+        if (result == Z_STREAM_ERROR) throw std::bad_alloc();
+        outUsed_ += room - stream_.avail_out;
+        if (result == Z_STREAM_END) break;
+        if (!finish && stream_.avail_out != 0) break;  // zlib stops early only when out of room
+        // The buffer is full: the chunk ends and goes out.
+        EndChunk();
+        Emit(sink);
+    }
+    rawUsed_ = 0;
+}
+
+void PngEncoder::Write(const Symbol& symbol, const PictureOptions& options, const ByteSink& sink) {
+    const Layout layout(symbol.size(), options);
+    const std::int32_t width = layout.width(), height = layout.height();
+    const std::size_t rowBytes = RowBytes(width);
+    Start(SettingsFor(static_cast<std::uint64_t>(rowBytes) * static_cast<std::uint64_t>(height), layout.pixelsPerModule()));
+    if (out_.empty()) out_.resize(kOutBytes);
+    if (raw_.size() < std::max(kRawBytes, rowBytes)) raw_.resize(std::max(kRawBytes, rowBytes));
+    if (cells_.size() < static_cast<std::size_t>(width)) cells_.resize(static_cast<std::size_t>(width));
+    rawUsed_ = 0;
+
+    // Signature, IHDR (1 bit a pixel, palette, deflate, no filter, no interlacing), PLTE.
+    std::uint8_t* o = out_.data();
+    std::memcpy(o, kSignature, 8);
+    PutBig32(o + 8, 13);
+    std::memcpy(o + 12, "IHDR", 4);
+    PutBig32(o + 16, static_cast<std::uint32_t>(width));
+    PutBig32(o + 20, static_cast<std::uint32_t>(height));
+    const std::uint8_t ihdr[5] = {1, 3, 0, 0, 0};
+    std::memcpy(o + 24, ihdr, 5);
+    PutBig32(o + 29, static_cast<std::uint32_t>(crc32(0, o + 12, 17)));
+    PutBig32(o + 33, 6);
+    std::memcpy(o + 37, "PLTE", 4);
+    std::uint8_t* plte = o + 41;
+    for (const Colour c : {options.background, options.foreground}) {
+        *plte++ = static_cast<std::uint8_t>(c & 0xFF);
+        *plte++ = static_cast<std::uint8_t>((c >> 8) & 0xFF);
+        *plte++ = static_cast<std::uint8_t>((c >> 16) & 0xFF);
+    }
+    PutBig32(o + 47, static_cast<std::uint32_t>(crc32(0, o + 37, 10)));
+    chunkStart_ = 51;
+    std::memcpy(o + chunkStart_ + 4, "IDAT", 4);
+    outUsed_ = chunkStart_ + kChunkHead;
+
+    // Rows of the same symbol row repeat: packed once, copied after. (PNG's Up filter would
+    // turn a repeat into zeros, which zlib takes faster, but it hides the rows' likeness to
+    // the rows further up: files of 333 and 1,000 pixels came out 15 % larger.) The row before
+    // stays where it was when the buffer went to zlib, so it is copied from there.
+    const std::uint8_t* shown = nullptr;
+    std::int32_t shownRow = -2;
+    for (std::int32_t y = 0; y < height; ++y) {
+        if (raw_.size() - rawUsed_ < rowBytes) Compress(false, sink);
+        std::uint8_t* row = raw_.data() + rawUsed_;
         const std::int32_t symbolRow = layout.SymbolRow(y);
-        if (symbolRow != shown) {
-            layout.PackRow(symbol, y, cells, packed);
-            shown = symbolRow;
+        if (symbolRow == shownRow) {
+            std::memmove(row, shown, rowBytes);
+        } else {
+            layout.FillRow(symbol, y, cells_.data());
+            row[0] = 0;
+            std::uint8_t* packed = row + 1;
+            PackRow(cells_.data(), width, packed);
+            shownRow = symbolRow;
         }
-        png_write_row(png, packed);
+        shown = row;
+        rawUsed_ += rowBytes;
     }
-    png_write_end(png, info);
-    return true;
+    Compress(true, sink);
+    EndChunk();
+    // The IEND chunk in place of the empty IDAT just opened.
+    outUsed_ = chunkStart_;
+    std::memcpy(out_.data() + outUsed_, kEnd, sizeof kEnd);
+    outUsed_ += sizeof kEnd;
+    sink(std::span<const std::uint8_t>(out_.data(), outUsed_));
 }
 
 }  // namespace
 
 void WritePng(const Symbol& symbol, const PictureOptions& options, const ByteSink& sink) {
-    const Layout layout(symbol.size(), options);
-    std::vector<std::uint8_t> cells(static_cast<std::size_t>(layout.width()));
-    std::vector<png_byte> packed((static_cast<std::size_t>(layout.width()) + 7) / 8);
-    const png_color palette[2] = {PngColour(options.background), PngColour(options.foreground)};
-    PngSink state{&sink, nullptr};
-    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, PngError, PngWarning);
-    if (!png) throw std::bad_alloc();
-    png_infop info = png_create_info_struct(png);
-    const bool written =
-        info && WritePngStream(png, info, &state, symbol, layout, palette, cells.data(), packed.data());
-    png_destroy_write_struct(&png, info ? &info : nullptr);
-    if (state.failure) std::rethrow_exception(state.failure);
-    if (!written) throw std::bad_alloc();
+    // One encoder a thread, kept for the thread's next pictures. A sink that itself writes a
+    // PNG finds it busy and gets an encoder of its own.
+    thread_local PngEncoder encoder;
+    thread_local bool busy = false;
+    if (busy) {
+        PngEncoder own;
+        own.Write(symbol, options, sink);
+        return;
+    }
+    busy = true;
+    struct Release {
+        bool& flag;
+        ~Release() { flag = false; }
+    } release{busy};
+    encoder.Write(symbol, options, sink);
 }
 
 std::vector<std::uint8_t> Png(const Symbol& symbol, const PictureOptions& options) {

@@ -2,25 +2,22 @@
 // module's WebAssembly inside it) all inline, so that the page works opened from the disk, where
 // browsers load no worker or .wasm file by address.
 //
-//   node web/assemble.mjs --glue pixmond_web.js --fflate node_modules/fflate --page web/page --out index.html
+//   node web/assemble.mjs --glue pixmond_web.js --page web/page --out index.html
 
 import { readFileSync, renameSync, writeFileSync } from 'node:fs';
 import { join } from 'node:path';
 import { parseArgs } from 'node:util';
 
 const { values: args } = parseArgs({
-  options: { glue: { type: 'string' }, fflate: { type: 'string' }, page: { type: 'string' }, out: { type: 'string' } },
+  options: { glue: { type: 'string' }, page: { type: 'string' }, out: { type: 'string' } },
 });
-for (const name of ['glue', 'fflate', 'page', 'out']) {
+for (const name of ['glue', 'page', 'out']) {
   if (!args[name]) throw new Error(`assemble: --${name} is missing`);
 }
 
 const read = (...path) => readFileSync(join(...path), 'utf8');
-const fflateVersion = JSON.parse(read(args.fflate, 'package.json')).version;
 
 const workerSource = [
-  `/* fflate ${fflateVersion}\n${read(args.fflate, 'LICENSE').replaceAll('*/', '* /')}*/`,
-  read(args.fflate, 'umd', 'index.js'),
   read(args.glue),
   "(() => {\n'use strict';",
   read(args.page, 'crc32.js'),

@@ -33,7 +33,6 @@ inline constexpr std::string_view kChooseFileTitle = "选择有二维码的图�
 // The dialog's two kinds of file.
 inline constexpr std::string_view kPictureFilesName = "图片";
 inline constexpr std::string_view kAllFilesName = "所有文件";
-
 // Why a picture of this size is not read (the reader's own limit), or empty when it may be.
 std::string SizeRefusal(std::int64_t width, std::int64_t height);
 

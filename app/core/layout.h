@@ -39,6 +39,11 @@ inline constexpr int kMainWindowLeft = 50, kMainWindowTop = 50;
 // The main window's menu bar, left to right; "程序相关" does nothing.
 inline constexpr std::string_view kMenuEntries[] = {"程序相关", "其他版本", "关于"};
 
+// The list in which the user picks one of several codes read (where the window system has no
+// such dialog of its own): its two buttons.
+inline constexpr std::string_view kChoiceOk = "确定";
+inline constexpr std::string_view kChoiceCancel = "取消";
+
 // The large view: a square window the screen's height less 100 pixels, its left at half its
 // side, its top at 0.
 struct LargeViewPlace {

@@ -10,7 +10,7 @@
 namespace pixmond {
 
 void Encoder::InitQrCode(std::int32_t inputBytes, const EcLevel& level, const Mode& mode, QrCode& record,
-                         std::int64_t textLength) {
+                         std::int64_t textLength, std::int32_t headerBits) {
     record.SetEcLevel(level);
     record.SetMode(mode);
     for (const Version& v : VersionTable()) {
@@ -28,13 +28,14 @@ void Encoder::InitQrCode(std::int32_t inputBytes, const EcLevel& level, const Mo
             return;
         }
     }
-    FailTooLong(textLength < 0 ? inputBytes : textLength, mode, level);
+    FailTooLong(textLength < 0 ? inputBytes : textLength, mode, level, headerBits);
 }
 
-std::int64_t Encoder::MaxTextLength(const Mode& mode, const EcLevel& level) {
+std::int64_t Encoder::MaxTextLength(const Mode& mode, const EcLevel& level, std::int32_t headerBits) {
     const Version& last = VersionTable().back();
     const std::int64_t bits = 8 * (std::int64_t{last.GetTotalCodewords()} -
-                                   last.GetEcBlocksForLevel(level).GetTotalEcCodewords() - kHeaderMarginBytes);
+                                   last.GetEcBlocksForLevel(level).GetTotalEcCodewords() - kHeaderMarginBytes) -
+                               headerBits;
     if (mode == Modes().numeric) {
         // 10 bits for three digits, 4 or 7 for the one or two left.
         const std::int64_t rest = bits % 10;
@@ -44,11 +45,11 @@ std::int64_t Encoder::MaxTextLength(const Mode& mode, const EcLevel& level) {
     return bits / 8;
 }
 
-void Encoder::FailTooLong(std::int64_t textLength, const Mode& mode, const EcLevel& level) {
+void Encoder::FailTooLong(std::int64_t textLength, const Mode& mode, const EcLevel& level, std::int32_t headerBits) {
     FailureDetail d;
     d.length = textLength;
-    d.levelMaximum = MaxTextLength(mode, level);
-    d.maximumAtL = MaxTextLength(mode, EcLevels().L);
+    d.levelMaximum = MaxTextLength(mode, level, headerBits);
+    d.maximumAtL = MaxTextLength(mode, EcLevels().L, headerBits);
     d.level = level.GetName().empty() ? '\0' : level.GetName()[0];
     d.unit = mode == Modes().numeric        ? LengthUnit::Digits
              : mode == Modes().alphanumeric ? LengthUnit::Characters
@@ -56,14 +57,23 @@ void Encoder::FailTooLong(std::int64_t textLength, const Mode& mode, const EcLev
     Fail(FailureKind::TooLong, ClassName(), "初始化二维码", "", d);
 }
 
-void Encoder::PrepareDataCodewords(std::string_view text, const EcLevel& level, TextForm form, QrCode& record,
-                                   BitVector& dataBits, BitVector& bits) {
+void Encoder::PrepareDataCodewords(std::string_view text, const EcLevel& level, TextForm form, bool utf8Eci,
+                                   QrCode& record, BitVector& dataBits, BitVector& bits) {
     const Mode mode = ChooseMode(text);
     AppendDataBits(text, mode, dataBits, form);
+    // The ECI header's 12 bits are counted as data: the margin for the mode and length header
+    // stays what it is without one.
+    const bool eci = utf8Eci && form == TextForm::Utf8 && mode == Modes().byte;
+    constexpr std::int32_t kEciBits = 4 + 8;
     // Byte mode counts the UTF-8 bytes; the other modes count characters, one byte each.
     const std::int32_t count =
         mode == Modes().byte ? dataBits.SizeInBytes() : static_cast<std::int32_t>(text.size());
-    InitQrCode(dataBits.SizeInBytes(), level, mode, record, count);
+    InitQrCode(eci ? (dataBits.Size() + kEciBits + 7) / 8 : dataBits.SizeInBytes(), level, mode, record, count,
+               eci ? kEciBits : 0);
+    if (eci) {
+        bits.AppendBits(0b0111, 4);
+        bits.AppendBits(kUtf8Eci, 8);
+    }
     AppendModeIndicator(mode, bits);
     AppendLengthInfo(count, record.GetVersion(), mode, bits);
     const auto& bytes = dataBits.Bytes();
@@ -74,14 +84,15 @@ void Encoder::PrepareDataCodewords(std::string_view text, const EcLevel& level, 
     TerminateDataBits(record.GetDataCodewords(), bits);
 }
 
-void Encoder::EncodeFast(std::string_view text, const EcLevel& level, QrCode& record, TextForm form) const {
+void Encoder::EncodeFast(std::string_view text, const EcLevel& level, QrCode& record, TextForm form,
+                         bool utf8Eci) const {
     // Buffers kept per thread: once they have grown to the largest symbol seen, an encode
     // allocates nothing but the record's own matrix (and only when its size changes).
     thread_local BitVector dataBits, bits;
     thread_local std::vector<std::uint8_t> codewords;
     dataBits.Rewind();
     bits.Rewind();
-    PrepareDataCodewords(text, level, form, record, dataBits, bits);
+    PrepareDataCodewords(text, level, form, utf8Eci, record, dataBits, bits);
     if (record.GetDataCodewords() != bits.SizeInBytes()) Fail(ClassName(), "交错容错字节", "位数和数据字节数不匹配");
     Interleave(bits.Bytes().data(), record.GetTotalCodewords(), record.GetDataCodewords(), record.GetBlockCount(),
                ComputeEcCodewords, codewords);

@@ -27,25 +27,34 @@ public:
     // Data code words ≥ input bytes + 3 keeps room for the header that is added later.
     static constexpr std::int32_t kHeaderMarginBytes = 3;
 
+    // The ECI designator of UTF-8 (ISO/IEC 18004, 7.4.2 and the AIM ECI register).
+    static constexpr std::int32_t kUtf8Eci = 26;
+
     // Reference.
     void Encode(std::string_view text, const EcLevel& level, QrCode& record) const;
     // Precondition (not checked) for TextForm::Utf8: the text is well-formed UTF-8.
+    // utf8Eci: a UTF-8 text in byte mode is preceded by an ECI header saying so (mode 0111 and
+    // the designator in 8 bits); the 12 bits count with the data in the version choice. Texts in
+    // the numeric or alphanumeric mode read the same in any reader and get none.
     void EncodeFast(std::string_view text, const EcLevel& level, QrCode& record,
-                    TextForm form = TextForm::Gb18030) const;
+                    TextForm form = TextForm::Gb18030, bool utf8Eci = false) const;
 
     // The smallest version whose data code words ≥ inputBytes + 3 at the level; fills level,
     // mode, version, code-word counts, block count and dimension. Fails (method
     // "初始化二维码", empty message) when none fits.
-    // textLength (the text's length as the mode counts it, for the failure's detail; -1: the
-    // same as inputBytes) does not change the choice.
+    // textLength (the text's length as the mode counts it; -1: the same as inputBytes) and
+    // headerBits (bits before the mode indicator, counted in inputBytes: an ECI header) are for
+    // the failure's detail and do not change the choice.
     static void InitQrCode(std::int32_t inputBytes, const EcLevel& level, const Mode& mode, QrCode& record,
-                           std::int64_t textLength = -1);
-    // The longest text the mode carries at the level in version 40, with the margin above: in
-    // UTF-8 bytes, digits or characters. For level H: 1273 bytes, 3055 digits, 1851 characters.
-    static std::int64_t MaxTextLength(const Mode& mode, const EcLevel& level);
+                           std::int64_t textLength = -1, std::int32_t headerBits = 0);
+    // The longest text the mode carries at the level in version 40, with the margin above and
+    // headerBits before it: in UTF-8 bytes, digits or characters. For level H without a header:
+    // 1273 bytes, 3055 digits, 1851 characters.
+    static std::int64_t MaxTextLength(const Mode& mode, const EcLevel& level, std::int32_t headerBits = 0);
     // Fails with kind TooLong, method "初始化二维码" and an empty message, the detail telling the
     // text's length and the maxima of the level and of level L.
-    [[noreturn]] static void FailTooLong(std::int64_t textLength, const Mode& mode, const EcLevel& level);
+    [[noreturn]] static void FailTooLong(std::int64_t textLength, const Mode& mode, const EcLevel& level,
+                                         std::int32_t headerBits = 0);
 
     static void AppendDataBits(std::string_view text, const Mode& mode, BitVector& bits,
                                TextForm form = TextForm::Gb18030);
@@ -89,8 +98,8 @@ public:
 private:
     // Steps shared by both paths: mode, data bits, version, header, terminator and padding.
     // dataBits and bits come in empty; bits leaves holding the data code words.
-    static void PrepareDataCodewords(std::string_view text, const EcLevel& level, TextForm form, QrCode& record,
-                                     BitVector& dataBits, BitVector& bits);
+    static void PrepareDataCodewords(std::string_view text, const EcLevel& level, TextForm form, bool utf8Eci,
+                                     QrCode& record, BitVector& dataBits, BitVector& bits);
 };
 
 }  // namespace pixmond

@@ -31,7 +31,7 @@ DataMode ToDataMode(const Mode& mode) {
 class SymbolBuilder {
 public:
     // Precondition (checked by the callers): spaces and level already checked.
-    static Symbol Build(std::string_view utf8, Level level) {
+    static Symbol Build(std::string_view utf8, Level level, EncodeOptions options) {
         if (const auto fault = FindUtf8Fault(utf8)) {
             FailureDetail d;
             d.textFault = TextFault::NotUtf8;
@@ -42,7 +42,7 @@ public:
             Encoder::FailTooLong(static_cast<std::int64_t>(utf8.size()), Encoder::ChooseMode(utf8), ToEcLevel(level));
         // One record per thread: its matrix keeps its storage from one encode to the next.
         thread_local QrCode record;
-        Encoder().EncodeFast(utf8, ToEcLevel(level), record, TextForm::Utf8);
+        Encoder().EncodeFast(utf8, ToEcLevel(level), record, TextForm::Utf8, options.utf8Eci);
         Symbol s;
         const ByteMatrix& matrix = record.GetMatrix();
         s.modules_.assign(matrix.Data().begin(), matrix.Data().end());
@@ -60,10 +60,10 @@ public:
     }
 };
 
-Symbol Encode(std::string_view utf8, Level level) {
+Symbol Encode(std::string_view utf8, Level level, EncodeOptions options) {
     CheckNotOnlySpaces(utf8, TextForm::Utf8);
     if (!IsLevel(level)) FailBadLevel();
-    return SymbolBuilder::Build(utf8, level);
+    return SymbolBuilder::Build(utf8, level, options);
 }
 
 std::optional<Level> LevelFromName(std::string_view name) noexcept {
@@ -78,12 +78,12 @@ std::optional<Level> LevelFromName(std::string_view name) noexcept {
 }
 
 SizedSymbol EncodeForPicture(std::string_view utf8, std::string_view levelName, std::optional<std::int64_t> width,
-                             std::optional<std::int64_t> height) {
+                             std::optional<std::int64_t> height, EncodeOptions options) {
     CheckNotOnlySpaces(utf8, TextForm::Utf8);
     const std::optional<Level> level = LevelFromName(levelName);
     if (!level) FailBadLevel();
     const CheckedSize size = CheckPictureSides(width, height);
-    return SizedSymbol{SymbolBuilder::Build(utf8, *level), size.width, size.height};
+    return SizedSymbol{SymbolBuilder::Build(utf8, *level, options), size.width, size.height};
 }
 
 }  // namespace pixmond

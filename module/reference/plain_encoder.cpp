@@ -53,7 +53,7 @@ std::int32_t Encoder::ChooseMaskPattern(const BitVector& finalBits, const EcLeve
 
 void Encoder::Encode(std::string_view text, const EcLevel& level, QrCode& record) const {
     BitVector dataBits, bits;
-    PrepareDataCodewords(text, level, TextForm::Gb18030, record, dataBits, bits);
+    PrepareDataCodewords(text, level, TextForm::Gb18030, false, record, dataBits, bits);
     BitVector finalBits;
     InterleaveEcBytes(bits, record.GetTotalCodewords(), record.GetDataCodewords(), record.GetBlockCount(), finalBits);
     ByteMatrix matrix(record.GetDimension(), record.GetDimension());

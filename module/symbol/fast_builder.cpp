@@ -125,6 +125,7 @@ static_assert([] {
 // The code-word bits in their cells, unmasked: rows, and the same turned into columns.
 struct Placed {
     Plane rows{}, cols{};
+    std::int32_t format = 0;  // the format bits laid in their cells (none, 0, after placement)
 };
 
 void SetCell(std::uint64_t* rows, std::uint64_t* cols, std::int32_t x, std::int32_t y) noexcept {
@@ -228,16 +229,28 @@ const Frame& FrameFor(std::int32_t version) {
     return *frames[i];
 }
 
-// Turns a 64 × 64 bit block over its diagonal: bit c of a[r] becomes bit r of a[c]. Halves,
-// then quarters, and so on, swap across the diagonal.
-void Transpose64(std::array<std::uint64_t, 64>& a) noexcept {
-    std::uint64_t m = 0x00000000FFFFFFFFu;
-    for (std::size_t j = 32; j != 0; j >>= 1, m ^= m << j)
-        for (std::size_t k = 0; k < 64; k = ((k | j) + 1) & ~j) {
-            const std::uint64_t t = ((a[k] >> j) ^ a[k | j]) & m;
-            a[k] ^= t << j;
-            a[k | j] ^= t;
+// One step of Transpose64: in each pair of J × J blocks across the diagonal, the blocks swap.
+// m: the low J bits of every 2J.
+template <std::size_t J, std::uint64_t M>
+[[gnu::always_inline]] inline void TransposeStep(std::array<std::uint64_t, 64>& a) noexcept {
+    for (std::size_t base = 0; base < 64; base += 2 * J)
+        for (std::size_t k = base; k < base + J; ++k) {
+            const std::uint64_t t = ((a[k] >> J) ^ a[k + J]) & M;
+            a[k] ^= t << J;
+            a[k + J] ^= t;
         }
+}
+
+// Turns a 64 × 64 bit block over its diagonal: bit c of a[r] becomes bit r of a[c]. Halves,
+// then quarters, and so on, swap across the diagonal; each step's sizes are constants, so that
+// its loop unrolls.
+void Transpose64(std::array<std::uint64_t, 64>& a) noexcept {
+    TransposeStep<32, 0x00000000FFFFFFFFu>(a);
+    TransposeStep<16, 0x0000FFFF0000FFFFu>(a);
+    TransposeStep<8, 0x00FF00FF00FF00FFu>(a);
+    TransposeStep<4, 0x0F0F0F0F0F0F0F0Fu>(a);
+    TransposeStep<2, 0x3333333333333333u>(a);
+    TransposeStep<1, 0x5555555555555555u>(a);
 }
 
 
@@ -280,18 +293,23 @@ void PlaceCodewords(const Frame& f, const std::vector<std::uint8_t>& codewords, 
             Transpose64(block);
             for (std::size_t c = 0; c < 64; ++c) out.cols[(64 * k + c) * kLineWords + j] = block[c];
         }
+    out.format = 0;
 }
 
 // Lays the format information of a level and mask into the placed bits: its cells are neither
-// function patterns nor data, so no fixed cell or mask bit covers them.
+// function patterns nor data, so no fixed cell or mask bit covers them. Only the cells whose
+// bit differs from the format laid before are touched: about half of them from one mask to
+// the next.
 void PlaceFormat(const Frame& f, std::int32_t levelBits, std::int32_t mask, Placed& p) noexcept {
     const std::int32_t format = kFormatBits[static_cast<std::size_t>(levelBits)][static_cast<std::size_t>(mask)];
-    for (std::size_t k = 0; k < f.format.size(); ++k) {
-        const Frame::FormatCell& c = f.format[k];
-        const std::uint64_t on = 0 - static_cast<std::uint64_t>((format >> (k / 2)) & 1);
-        p.rows[c.rowWord] = (p.rows[c.rowWord] & ~c.rowBit) | (on & c.rowBit);
-        p.cols[c.colWord] = (p.cols[c.colWord] & ~c.colBit) | (on & c.colBit);
+    for (auto changed = static_cast<std::uint32_t>(format ^ p.format); changed != 0; changed &= changed - 1) {
+        const auto bit = static_cast<std::size_t>(std::countr_zero(changed));
+        for (const Frame::FormatCell& c : {f.format[2 * bit], f.format[2 * bit + 1]}) {
+            p.rows[c.rowWord] ^= c.rowBit;
+            p.cols[c.colWord] ^= c.colBit;
+        }
     }
+    p.format = format;
 }
 
 template <std::size_t W>
@@ -334,6 +352,38 @@ template <std::size_t W>
     return runs + 3 * blocks + 40 * finders;
 }
 
+// The same for a symbol of up to 64 cells a side, row i and column i rated together as a
+// LinePair: half the passes of the loop above. The pairs count every 2 × 2 square twice.
+[[gnu::always_inline]] inline std::int32_t MaskPenaltyPaired(const Frame& f, const Placed& p, std::int32_t mask,
+                                                             std::int32_t bound) noexcept {
+    const std::int32_t dim = f.dim;
+    const auto m = static_cast<std::size_t>(mask);
+    const std::uint64_t* maskRows = f.MaskRows(m);
+    const std::uint64_t* maskCols = f.MaskCols(m);
+    const auto line = [&](std::int32_t i) {
+        const auto at = static_cast<std::size_t>(i * kLineWords);
+        return LinePair{{p.rows[at] ^ maskRows[at], p.cols[at] ^ maskCols[at]}};
+    };
+    const std::uint64_t ones = Bits<1>::Ones(dim).w[0], onesPairs = Bits<1>::Ones(dim - 1).w[0];
+    const LinePair valid{{ones, ones}}, pairs{{onesPairs, onesPairs}};
+    std::int32_t runs = 0, blocks2 = 0, finders = 0;
+    LinePair above = line(0);
+    LinePair aboveEqual = EqualToNext(above, pairs);
+    runs += RunScore(aboveEqual);
+    finders += FinderCount(above, valid);
+    for (std::int32_t i = 1; i < dim; ++i) {
+        if (i % 16 == 0 && runs + 3 * (blocks2 / 2) + 40 * finders >= bound) return runs + 3 * (blocks2 / 2) + 40 * finders;
+        const LinePair d = line(i);
+        const LinePair equal = EqualToNext(d, pairs);
+        runs += RunScore(equal);
+        finders += FinderCount(d, valid);
+        blocks2 += BlockCount(above, aboveEqual, d);
+        above = d;
+        aboveEqual = equal;
+    }
+    return runs + 3 * (blocks2 / 2) + 40 * finders;
+}
+
 // Each mask's penalty. With `onlyBest`, a mask that cannot beat an earlier one stops early with
 // a value no lower than that one's: the first lowest value and its mask stay exact.
 [[gnu::always_inline]] inline void AllPenaltiesBody(const Frame& f, Placed& p, std::int32_t levelBits, bool onlyBest,
@@ -344,7 +394,7 @@ template <std::size_t W>
         const std::int32_t bound = onlyBest ? best : std::numeric_limits<std::int32_t>::max();
         auto& o = out[static_cast<std::size_t>(mask)];
         switch (f.words) {
-            case 1: o = MaskPenalty<1>(f, p, mask, bound); break;
+            case 1: o = MaskPenaltyPaired(f, p, mask, bound); break;
             case 2: o = MaskPenalty<2>(f, p, mask, bound); break;
             default: o = MaskPenalty<3>(f, p, mask, bound); break;
         }
@@ -395,8 +445,11 @@ void WriteMatrix(const Frame& f, Placed& p, std::int32_t levelBits, std::int32_t
         const BitLine line = Compose<kLineWords>(p.rows, f.MaskRows(static_cast<std::size_t>(mask)), y);
         std::uint8_t* row = matrix.Row(y);
         std::int32_t x = 0;
+        // Rows lie one after the other, so every row but the last is written in whole groups of
+        // eight cells: what passes its end lands on the next row, which is written after it.
+        const std::int32_t whole = y + 1 < dim ? dim : dim & ~7;
         if constexpr (std::endian::native == std::endian::little)
-            for (; x + 8 <= dim; x += 8) {
+            for (; x < whole; x += 8) {
                 const auto byte = static_cast<std::size_t>((line.w[static_cast<std::size_t>(x >> 6)] >> (x & 63)) & 0xFF);
                 std::memcpy(row + x, &kSpread[byte], 8);  // the cells are bytes, lowest address first
             }

@@ -94,45 +94,62 @@ struct PackedLines {
     std::array<BitLine, kMaxDimension> lines;
 };
 
+// A row and a column of a symbol of up to 64 cells a side, side by side in one 128-bit vector
+// (two 64-bit lanes: SSE2 on x86-64, two words elsewhere), so that the rules below rate both
+// with one pass of their operations. The same interface as Bits<1>; Count adds both lanes.
+struct LinePair {
+    using Lanes = std::uint64_t __attribute__((vector_size(16)));
+    Lanes v;
+
+    friend LinePair operator&(LinePair a, LinePair b) noexcept { return {a.v & b.v}; }
+    friend LinePair operator|(LinePair a, LinePair b) noexcept { return {a.v | b.v}; }
+    friend LinePair operator^(LinePair a, LinePair b) noexcept { return {a.v ^ b.v}; }
+    LinePair operator~() const noexcept { return {~v}; }
+    std::int32_t Count() const noexcept { return std::popcount(v[0]) + std::popcount(v[1]); }
+    bool Any() const noexcept { return (v[0] | v[1]) != 0; }
+    LinePair Ahead(std::int32_t k) const noexcept { return {v >> static_cast<std::uint64_t>(k)}; }
+    LinePair Behind(std::int32_t k) const noexcept { return {v << static_cast<std::uint64_t>(k)}; }
+};
+
 // The rules on one line of `length` cells (always inlined, so that they take on the
 // instruction set of the loop that calls them), given as:
 //  dark  the line (no bit set past its end);
 //  equal bit x set when cells x and x + 1 exist and have one colour: ~(dark ^ dark.Ahead(1))
 //        within Ones(length − 1). Runs and blocks both start from it.
-template <std::size_t W>
-[[gnu::always_inline]] inline Bits<W> EqualToNext(const Bits<W>& dark, const Bits<W>& validPairs) noexcept {
+template <class Line>
+[[gnu::always_inline]] inline Line EqualToNext(const Line& dark, const Line& validPairs) noexcept {
     return ~(dark ^ dark.Ahead(1)) & validPairs;
 }
 
 // Runs of five or more equal cells: 3 + (run − 5) each.
-template <std::size_t W>
-[[gnu::always_inline]] inline std::int32_t RunScore(const Bits<W>& equal) noexcept {
+template <class Line>
+[[gnu::always_inline]] inline std::int32_t RunScore(const Line& equal) noexcept {
     // a: cells that start five equal cells. Runs of either colour are never adjacent in a
     // (a set bit x and x + 1 means six equal cells), so each group of a is one run.
-    Bits<W> a = equal & equal.Ahead(1);
+    Line a = equal & equal.Ahead(1);
     a = a & a.Ahead(2);
-    const Bits<W> starts = a & ~a.Behind(1);
+    const Line starts = a & ~a.Behind(1);
     // A run of n >= 5 has n − 4 such cells and one start: (n − 4) + 2 = 3 + (n − 5).
     return a.Count() + 2 * starts.Count();
 }
 
 // 2 × 2 squares of one colour whose top row is `upper` (with its `upperEqual`) and bottom
-// row `lower`.
-template <std::size_t W>
-[[gnu::always_inline]] inline std::int32_t BlockCount(const Bits<W>& upper, const Bits<W>& upperEqual, const Bits<W>& lower) noexcept {
-    const Bits<W> sameDown = ~(upper ^ lower);
+// row `lower`. On LinePairs it counts each square twice: once in the rows, once in the columns.
+template <class Line>
+[[gnu::always_inline]] inline std::int32_t BlockCount(const Line& upper, const Line& upperEqual, const Line& lower) noexcept {
+    const Line sameDown = ~(upper ^ lower);
     return (sameDown & sameDown.Ahead(1) & upperEqual).Count();
 }
 
 // 1011101 with four light cells inside the line after or before it.
-template <std::size_t W>
-[[gnu::always_inline]] inline std::int32_t FinderCount(const Bits<W>& dark, const Bits<W>& valid) noexcept {
-    const Bits<W> light = ~dark & valid;
-    const Bits<W> d2 = dark & dark.Ahead(1);
-    const Bits<W> pattern = dark & light.Ahead(1) & (d2 & dark.Ahead(2)).Ahead(2) & light.Ahead(5) & dark.Ahead(6);
+template <class Line>
+[[gnu::always_inline]] inline std::int32_t FinderCount(const Line& dark, const Line& valid) noexcept {
+    const Line light = ~dark & valid;
+    const Line d2 = dark & dark.Ahead(1);
+    const Line pattern = dark & light.Ahead(1) & (d2 & dark.Ahead(2)).Ahead(2) & light.Ahead(5) & dark.Ahead(6);
     if (!pattern.Any()) return 0;
-    const Bits<W> l2 = light & light.Ahead(1);
-    const Bits<W> l4 = l2 & l2.Ahead(2);  // bit x: cells x .. x + 3 light
+    const Line l2 = light & light.Ahead(1);
+    const Line l4 = l2 & l2.Ahead(2);  // bit x: cells x .. x + 3 light
     return (pattern & (l4.Ahead(7) | l4.Behind(4))).Count();
 }
 

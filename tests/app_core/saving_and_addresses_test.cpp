@@ -53,7 +53,7 @@ const std::vector<std::uint8_t> kPicture{'B', 'M', 1, 2, 3};
 TEST(Saving, WritesTheModulesBytesUnderTheTimesName) {
     TemporaryFolder home;
     const fs::path desktop = home.path() / "Desktop";
-    const fs::path expected = desktop / "Pixmond保存的二维码" / "2019年7月3日12时5分9秒.bmp";
+    const fs::path expected = desktop / PathFromUtf8("Pixmond保存的二维码") / PathFromUtf8("2019年7月3日12时5分9秒.bmp");
     const auto shown = SaveShownPicture("保存我", &kPicture, Utf8FromPath(desktop), kAt);
     ASSERT_TRUE(shown);
     EXPECT_EQ(*shown, (Message{"输出图片到" + Utf8FromPath(expected) + "成功", "信息：", BoxIcon::None}));
@@ -81,8 +81,8 @@ TEST(Saving, FailedSaveIsReported) {
     for (const bool folderBlocked : {true, false}) {
         SCOPED_TRACE(folderBlocked);
         TemporaryFolder home;
-        const fs::path folder = home.path() / "Pixmond保存的二维码";
-        const fs::path file = folder / "2019年7月3日12时5分9秒.bmp";
+        const fs::path folder = home.path() / PathFromUtf8("Pixmond保存的二维码");
+        const fs::path file = folder / PathFromUtf8("2019年7月3日12时5分9秒.bmp");
         if (folderBlocked)
             Touch(folder);
         else
@@ -150,7 +150,7 @@ TEST(Addresses, BatchPageBesideTheProgram) {
         SCOPED_TRACE(c.expected);
         TemporaryFolder temporary;
         // A folder name that needs percent-encoding in an address.
-        const fs::path prefix = temporary.path() / "批量 页#";
+        const fs::path prefix = temporary.path() / PathFromUtf8("批量 页#");
         fs::create_directories(prefix / "bin");
         for (const std::string& page : c.pages) Touch(prefix / page);
         const std::string address = BatchPageAddress(c.configured, Utf8FromPath(prefix / "bin"));
@@ -162,7 +162,10 @@ TEST(Addresses, BatchPageBesideTheProgram) {
             ASSERT_EQ(address.substr(0, 8), "file:///");
             EXPECT_EQ(address.find_first_of(" #"), std::string::npos) << address;
             EXPECT_NE(address.find("%E6%89%B9"), std::string::npos) << address;
-            EXPECT_EQ(fs::path(PercentDecoded(address.substr(7))), fs::canonical(prefix / c.expected));
+            // "file:///C:/..." on Windows, "file:///home/..." elsewhere.
+            std::string path = PercentDecoded(address.substr(7));
+            if (path.size() > 2 && path[2] == ':') path.erase(0, 1);
+            EXPECT_EQ(PathFromUtf8(path), fs::canonical(prefix / c.expected));
         }
     }
     EXPECT_EQ(BatchPageAddress("", ""), "");

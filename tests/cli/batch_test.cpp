@@ -242,13 +242,14 @@ TEST(Batch, MemoryStaysFlatOverAHundredThousandLines) {
     for (int i = 0; i < 100000; ++i) large += "line " + std::to_string(i) + "\n";
     clitest::WriteFile(dir / "small.txt", small);
     clitest::WriteFile(dir / "large.txt", large);
-    // One-pixel BMPs keep the disk work small; every line still goes through the encoder.
-    const auto a = RunCli({"--batch", "small.txt", "-d", "a", "-t", "bmp", "-s", "1", "-j", "2"}, "", dir.path());
-    const auto b = RunCli({"--batch", "large.txt", "-d", "b", "-t", "bmp", "-s", "1", "-j", "2"}, "", dir.path());
+    // The smallest PNGs that hold these codes (versions 1 and 2 at H: at most 25 + 4 pixels a
+    // side) keep the disk work small; every line still goes through the encoder.
+    const auto a = RunCli({"--batch", "small.txt", "-d", "a", "-s", "29", "-j", "2"}, "", dir.path());
+    const auto b = RunCli({"--batch", "large.txt", "-d", "b", "-s", "29", "-j", "2"}, "", dir.path());
     ASSERT_EQ(a.status, 0) << a.err;
     ASSERT_EQ(b.status, 0) << b.err;
     EXPECT_NE(b.err.find("100000 written"), std::string::npos) << b.err;
-    EXPECT_TRUE(std::filesystem::exists(dir / "b" / "100000.bmp"));
+    EXPECT_TRUE(std::filesystem::exists(dir / "b" / "100000.png"));
     EXPECT_LT(b.maxRssKilobytes, a.maxRssKilobytes + 2048)
         << a.maxRssKilobytes << " kB for 1,000 lines, " << b.maxRssKilobytes << " kB for 100,000";
 }
@@ -273,7 +274,7 @@ TEST(Batch, MemoryStaysFlatForAListFromAPipe) {
     // Twenty million lines, all empty but the last: a list held in memory would weigh 20 MB.
     std::string large(20'000'000, '\n');
     large += "end";
-    const std::vector<std::string> options{"-t", "bmp", "-s", "1", "-j", "2"};
+    const std::vector<std::string> options{"-t", "bmp", "-s", "25", "-j", "2"};
     auto args = [&](const char* out) {
         std::vector<std::string> a{"--batch", "-", "-d", out};
         a.insert(a.end(), options.begin(), options.end());

@@ -1,7 +1,7 @@
 #include "cli_test_support.h"
 
 #include <fcntl.h>
-#include <png.h>
+#include <grp.h>
 #include <linux/capability.h>
 #include <pty.h>
 #include <sys/prctl.h>
@@ -15,6 +15,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <stdexcept>
 #include <thread>
@@ -87,7 +88,7 @@ void DropPermissionOverride() {
 }
 
 RunResult Spawn(const std::vector<std::string>& args, int stdinFd, const fs::path& dir, bool withoutOverride,
-                void (*inChild)() = nullptr, const std::function<void(pid_t)>& whileRunning = {}) {
+               const std::function<void()>& inChild = {}, const std::function<void(pid_t)>& whileRunning = {}) {
     // Files rather than pipes: no deadlock however much the child writes.
     const TempDir io;
     std::vector<std::string> argvStrings{PIXMOND_CLI};
@@ -139,6 +140,20 @@ RunResult RunCliWithoutOverride(const std::vector<std::string>& args, const fs::
 RunResult RunCliAround(const std::vector<std::string>& args, const fs::path& dir, void (*inChild)(),
                        const std::function<void(pid_t)>& whileRunning) {
     return Spawn(args, -1, dir, false, inChild, whileRunning);
+}
+
+RunResult RunCliAsAnotherUser(const std::vector<std::string>& args, const fs::path& dir,
+                              std::optional<rlim_t> processLimit) {
+    return Spawn(args, -1, dir, false, [processLimit] {
+        if (::geteuid() == 0) {
+            // An id no account uses, so its count of processes is this child's alone.
+            constexpr uid_t kNobodyElse = 54'321;
+            if (::setgroups(0, nullptr) != 0 || ::setgid(kNobodyElse) != 0 || ::setuid(kNobodyElse) != 0) ::_exit(125);
+        }
+        if (!processLimit) return;
+        const rlimit processes{*processLimit, *processLimit};
+        if (::setrlimit(RLIMIT_NPROC, &processes) != 0) ::_exit(125);
+    });
 }
 
 RunResult RunCliPiped(const std::vector<std::string>& args, const std::string& input, const fs::path& dir) {
@@ -193,24 +208,6 @@ RunResult RunOnTerminal(const std::vector<std::string>& args, const Environment&
     ::close(master);
     result.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
     return result;
-}
-
-std::optional<testsupport::Picture> ReadPng(const std::vector<std::uint8_t>& bytes) {
-    png_image image;
-    std::memset(&image, 0, sizeof image);
-    image.version = PNG_IMAGE_VERSION;
-    if (!png_image_begin_read_from_memory(&image, bytes.data(), bytes.size())) return std::nullopt;
-    image.format = PNG_FORMAT_RGB;
-    std::vector<std::uint8_t> rgb(PNG_IMAGE_SIZE(image));
-    if (!png_image_finish_read(&image, nullptr, rgb.data(), 0, nullptr)) {
-        png_image_free(&image);
-        return std::nullopt;
-    }
-    testsupport::Picture p;
-    p.width = static_cast<std::int32_t>(image.width);
-    p.height = static_cast<std::int32_t>(image.height);
-    for (std::size_t i = 0; i + 2 < rgb.size(); i += 3) p.pixels.push_back({rgb[i], rgb[i + 1], rgb[i + 2]});
-    return p;
 }
 
 std::optional<std::string> Decode(const testsupport::Picture& picture) {

@@ -1,6 +1,7 @@
 #pragma once
 // Running the built pixmond-cli as a child process and reading back what it writes.
 
+#include <sys/resource.h>
 #include <sys/types.h>
 
 #include <cstdint>
@@ -12,6 +13,7 @@
 #include <vector>
 
 #include "support/bmp.h"
+#include "support/png.h"
 
 namespace clitest {
 
@@ -40,6 +42,14 @@ RunResult RunCliWithoutOverride(const std::vector<std::string>& args, const std:
 // run here with the child's process id before the child is waited for.
 RunResult RunCliAround(const std::vector<std::string>& args, const std::filesystem::path& dir, void (*inChild)(),
                        const std::function<void(pid_t)>& whileRunning);
+
+// The same with standard input closed, run by root as a user id no account has (status 125 when
+// it cannot become it), so that the child has no more power than any user: neither over the
+// system's files nor past a process limit. A child of another user stays that user. With
+// processLimit, the child's user may have at most that many processes and threads
+// (RLIMIT_NPROC), the child's main thread included. The folder must let that user in.
+RunResult RunCliAsAnotherUser(const std::vector<std::string>& args, const std::filesystem::path& dir,
+                              std::optional<rlim_t> processLimit = std::nullopt);
 
 // The same with input written into a pipe, while the child reads it, by a second thread.
 RunResult RunCliPiped(const std::vector<std::string>& args, const std::string& input,
@@ -70,8 +80,7 @@ private:
 std::vector<std::uint8_t> ReadFile(const std::filesystem::path& path);
 void WriteFile(const std::filesystem::path& path, const std::string& bytes);
 
-// Any PNG, through libpng, as 8-bit RGB pixels; nullopt when libpng refuses it.
-std::optional<testsupport::Picture> ReadPng(const std::vector<std::uint8_t>& bytes);
+using testsupport::ReadPng;
 // The bytes of the QR symbol zbar finds in a picture.
 std::optional<std::string> Decode(const testsupport::Picture& picture);
 // Rasterises an SVG file with rsvg-convert at its own size.

@@ -24,7 +24,7 @@ Rgb RgbOf(Colour c) {
 
 Picture Make(const std::string& utf8, OutputType type, PictureSize size = {}, Colour bg = kWhite, Colour fg = kBlack,
              const char* level = "H") {
-    return MakePicture({utf8, level, size, bg, fg, type, false});
+    return MakePicture({utf8, level, size, bg, fg, type, false, {}});
 }
 
 // Modules read back from terminal text: true for light. Half blocks give two rows a line.
@@ -75,7 +75,7 @@ TEST(Png, SamePixelsAsTheBmpInAOneBitPaletteAndZbarReadsIt) {
         {"HELLO WORLD 123", {300, 200}, 0xE7F8FF, 0x8A3A1E},  // wide: centred with side margins
         {"1234567890", {101, 333}, kWhite, 0x0000FF},         // odd sizes: rows not a whole byte
         {std::string(600, 'a') + "😀", {400, 400}, kWhite, kBlack},
-        {"tiny", {20, 20}, kWhite, kBlack},  // smaller than the symbol: the top-left part only
+        {"tiny", {25, 25}, kWhite, kBlack},  // the smallest that holds it: one pixel a module
     };
     for (const Case& c : cases) {
         const Picture png = Make(c.text, OutputType::Png, c.size, c.bg, c.fg);

@@ -1,10 +1,12 @@
 // Bad input, one table of cases, each through the module's public entry and through the
 // command-line program: every case gets its defined outcome, and nothing crashes or hangs.
+#ifdef PIXMOND_CLI
 #include <fcntl.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#endif
 
 #include <gtest/gtest.h>
 
@@ -92,7 +94,8 @@ std::vector<Row> Rows() {
         {"width one over the limit", "x", {}, {}, 16385, 100, "16385x100", TooLarge("16385x100"), 1},
         {"height one over the limit", "x", {}, {}, 100, 16385, "100x16385", TooLarge("100x16385"), 1},
         {"the largest 32-bit side", "x", {}, {}, INT32_MAX, INT32_MAX, "2147483647", TooLarge("2147483647x2147483647"), 1},
-        {"the limit itself", "x", {}, {}, 16384, 1, "16384x1", Picture{16384, 1, false}, 0},
+        // The entry crops as documented; the program refuses a picture that cannot hold the code.
+        {"the limit itself", "x", {}, {}, 16384, 1, "16384x1", Picture{16384, 1, false}, 2},
         // Level texts: exact letters only, nothing trimmed.
         {"level \"\"", "x", {}, "", {}, {}, {}, BadLevel(), 1},
         {"level \" H\"", "x", {}, " H", {}, {}, {}, BadLevel(), 1},
@@ -124,7 +127,7 @@ std::vector<Row> Rows() {
     return rows;
 }
 
-std::string Expected(const Row& row) { return row.cli ? *row.cli : pixmond::ToUtf8(row.text); }
+[[maybe_unused]] std::string Expected(const Row& row) { return row.cli ? *row.cli : pixmond::ToUtf8(row.text); }
 
 TEST(BadInput, ThroughThePublicEntry) {
     for (const Row& row : Rows()) {

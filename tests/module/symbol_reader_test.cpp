@@ -3,6 +3,7 @@
 // wrong module.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <random>
 #include <set>
 
@@ -37,12 +38,18 @@ std::vector<std::uint8_t> EncoderCodewords(const std::string& text, const QrCode
 
 // The data code words of a byte-mode text as the standard builds them: mode 0100, the count
 // in 8 bits (versions 1 to 9) or 16, the bytes, the terminator 0000, zeros to the byte, then
-// the pad code words 11101100 and 00010001 in turn.
-std::vector<std::uint8_t> StandardDataCodewords(const std::string& text, int version, int dataCodewords) {
+// the pad code words 11101100 and 00010001 in turn. With eci, the ECI mode 0111 and the
+// designator of UTF-8, 26 in 8 bits, come first.
+std::vector<std::uint8_t> StandardDataCodewords(const std::string& text, int version, int dataCodewords,
+                                                bool eci = false) {
     std::vector<bool> bits;
     const auto put = [&](std::uint32_t value, int width) {
         for (int b = width - 1; b >= 0; --b) bits.push_back(value >> b & 1);
     };
+    if (eci) {
+        put(0b0111, 4);
+        put(26, 8);
+    }
     put(0b0100, 4);
     put(static_cast<std::uint32_t>(text.size()), version <= 9 ? 8 : 16);
     for (const char c : text) put(static_cast<std::uint8_t>(c), 8);
@@ -157,4 +164,50 @@ TEST(SymbolReader, SeesASingleWrongModule) {
     const testsupport::SymbolReading data = flipped(20, 20);                              // the first data bit
     EXPECT_EQ(data.codewords[0], clean.codewords[0] ^ 0x80);
     EXPECT_FALSE(Deinterleave(data).everyBlockACodeword);
+}
+
+// An ECI header for UTF-8 before the byte segment, its 12 bits counted in the version choice:
+// the text that fills a version without the header needs the next one with it. The versions
+// follow from the standard's data code words and the module's margin of three for the header.
+TEST(SymbolReader, AnEciHeaderForUtf8ComesFirstAndCountsInTheVersionChoice) {
+    const auto data = [](int version, int l) {
+        return standard::kDataCodewords[static_cast<std::size_t>(version - 1)][static_cast<std::size_t>(l)];
+    };
+    const struct {
+        std::string text;
+        int level, versionWithout, versionWith;
+    } cases[] = {
+        {"你好", 3, 1, 2},   // 6 bytes: 6 + 3 <= 9 at 1-H; with 12 bits more 8 + 3 > 9
+        {"éé", 3, 1, 1},     // 4 bytes: 6 + 3 <= 9 even with the header
+        {std::string(static_cast<std::size_t>(data(10, 1) - 5), 'a'), 1, 10, 10},  // 16-bit count
+        {std::string(static_cast<std::size_t>(data(10, 1) - 4), 'a'), 1, 10, 11},
+        {std::string(static_cast<std::size_t>(data(40, 0) - 5), 'a'), 0, 40, 40},  // the largest
+    };
+    for (const auto& c : cases) {
+        const std::string where = std::to_string(c.text.size()) + " bytes at " + "LMQH"[c.level];
+        EXPECT_EQ(Encode(c.text, static_cast<Level>(c.level)).version(), c.versionWithout) << where;
+        const Symbol symbol = Encode(c.text, static_cast<Level>(c.level), {.utf8Eci = true});
+        ASSERT_EQ(symbol.version(), c.versionWith) << where;
+        const testsupport::SymbolReading read = ReadSymbol(symbol.size(), [&](int x, int y) { return symbol.dark(x, y); });
+        ASSERT_EQ(read.level, c.level) << where;
+        const testsupport::Blocks blocks = Deinterleave(read);
+        EXPECT_TRUE(blocks.everyBlockACodeword) << where;
+        EXPECT_EQ(blocks.data, StandardDataCodewords(c.text, c.versionWith, data(c.versionWith, c.level), true)) << where;
+    }
+    // One byte more than 40-L holds with the header is refused; without it, it still fits.
+    const std::string tooLong(static_cast<std::size_t>(data(40, 0) - 4), 'a');
+    EXPECT_EQ(Encode(tooLong, Level::L).version(), 40);
+    try {
+        Encode(tooLong, Level::L, {.utf8Eci = true});
+        ADD_FAILURE() << "a text beyond 40-L with the header was encoded";
+    } catch (const ModuleFailure& e) {
+        EXPECT_EQ(e.kind(), FailureKind::TooLong);
+    }
+    // Digits and the alphanumeric set read alike in every reader: no header, the same symbol.
+    for (const std::string text : {"0123456789", "HELLO WORLD"}) {
+        const Symbol plain = Encode(text, Level::M), withOption = Encode(text, Level::M, {.utf8Eci = true});
+        ASSERT_EQ(plain.size(), withOption.size());
+        for (int y = 0; y < plain.size(); ++y)
+            EXPECT_TRUE(std::ranges::equal(plain.row(y), withOption.row(y))) << text << " row " << y;
+    }
 }

@@ -2,6 +2,7 @@
 // masks with their penalty rules, including the packed-bit rules against the plain ones.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <bitset>
 #include <random>
 
@@ -319,4 +320,39 @@ TEST(MaskChoice, EachMaskPenaltyEqualsThePlainBuildAndTiesGoLow) {
         apply.BuildSymbol(bits, level, version, choice.mask, m);
         EXPECT_EQ(fast, m);
     }
+}
+
+// Symbols of up to 64 modules a side (versions 1 to 11) rate a row and a column together and
+// lay the format information of each mask over the last one's: on many seeded code words the
+// mask and the matrix are the plain procedure's, which builds each masked symbol whole and
+// rates it cell by cell. Runs of one byte value give long runs and finder-like sequences.
+TEST(MaskChoice, SmallSymbolsChooseThePlainProceduresMask) {
+    const EcLevel* levels[] = {&EcLevels().L, &EcLevels().M, &EcLevels().Q, &EcLevels().H};
+    const unsigned seed = 20261212;
+    std::mt19937 rng(seed);
+    const MatrixApply apply;
+    std::array<int, 8> chosen{};
+    for (int trial = 0; trial < 440; ++trial) {
+        const std::int32_t version = 1 + trial % 11;
+        const EcLevel& level = *levels[rng() % 4];
+        const std::int32_t total = GetVersionByNumber(version).GetTotalCodewords();
+        const bool runs = trial % 5 == 0;
+        BitVector bits;
+        std::vector<std::uint8_t> words;
+        for (std::int32_t i = 0; i < total; ++i) {
+            words.push_back(static_cast<std::uint8_t>(runs && i % 7 != 0 ? (i > 0 ? words.back() : 0) : rng()));
+            bits.AppendBits(words.back(), 8);
+        }
+        ByteMatrix plain(17 + 4 * version, 17 + 4 * version), fast;
+        const std::int32_t mask = Encoder::ChooseMaskPattern(bits, level, version, plain);
+        const MaskChoice choice = BuildBestSymbol(words, level, version, fast);
+        const std::string where = "seed " + std::to_string(seed) + " trial " + std::to_string(trial);
+        ASSERT_EQ(choice.mask, mask) << where;
+        apply.BuildSymbol(bits, level, version, mask, plain);
+        ASSERT_EQ(choice.penalty, MaskHelper::MaskPenalty(plain)) << where;
+        ASSERT_EQ(fast, plain) << where;
+        ++chosen[static_cast<std::size_t>(mask)];
+    }
+    // Every mask won somewhere, so no mask's rating went unchecked.
+    for (const int n : chosen) EXPECT_GT(n, 0);
 }

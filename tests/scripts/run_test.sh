@@ -37,7 +37,7 @@ run 2 --no-such-option
 bad=$work/bad-build
 mkdir -p "$bad"
 echo 'not a cache' >"$bad/CMakeCache.txt"
-touch "$bad/.setup-packages-checked"
+touch "$bad/.setup-packages-checked-cli"
 BUILD_DIR=$bad "$root/scripts/run" --version >"$work/out" 2>"$work/err"
 status=$?
 [ "$status" -eq 125 ] || fail "a failed build exited $status, not 125"

@@ -1,9 +1,8 @@
 #pragma once
 // A fresh folder under the system's temporary folder, removed with everything in it at the end.
 
-#include <stdlib.h>
-
 #include <filesystem>
+#include <random>
 #include <stdexcept>
 #include <string>
 #include <system_error>
@@ -12,10 +11,14 @@ namespace testsupport {
 
 class ScratchDir {
 public:
+    // A name no other folder has: made here, so no one else has it.
     explicit ScratchDir(const std::string& prefix = "pixmond-test") {
-        std::string name = (std::filesystem::temp_directory_path() / (prefix + "-XXXXXX")).string();
-        if (!mkdtemp(name.data())) throw std::runtime_error("mkdtemp");
-        path_ = name;
+        std::random_device random;
+        for (int attempt = 0; attempt < 100; ++attempt) {
+            path_ = std::filesystem::temp_directory_path() / (prefix + "-" + std::to_string(random()));
+            if (std::filesystem::create_directory(path_)) return;
+        }
+        throw std::runtime_error("no temporary folder");
     }
     ~ScratchDir() {
         std::error_code ignored;

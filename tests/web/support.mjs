@@ -134,10 +134,11 @@ export function run(program, args, { status = 0, input } = {}) {
   return result;
 }
 
-export function cliPicture(text, { level = 'H', size = 200, foreground = '#000000', background = '#ffffff', format }) {
+export function cliPicture(text, { level = 'H', size = 200, foreground = '#000000', background = '#ffffff', format,
+                                   eci = false }) {
   const colour = (c) => c.slice(1).toUpperCase();
   return run(CLI, ['-l', level, '-s', String(size), '--fg', colour(foreground), '--bg', colour(background), '-t', format,
-                   '-o', '-', '--', text]).stdout;
+                   ...(eci ? ['--eci'] : []), '-o', '-', '--', text]).stdout;
 }
 
 // pixmond-cli's report for a text it refuses (its standard error, without the last line feed).

@@ -16,6 +16,7 @@ const ui = {
   foreground: $('foreground'),
   background: $('background'),
   format: $('format'),
+  eci: $('eci'),
   generate: $('generate'),
   progress: $('progress'),
   runStatus: $('run-status'),
@@ -63,6 +64,10 @@ function startPool() {
   return pool;
 }
 
+// Chunks queued at each worker at once: a worker that finishes one starts the next without
+// waiting for the page to answer, which on a busy machine can take longer than the chunk.
+const CHUNKS_IN_FLIGHT = 3;
+
 // Big pictures take long each: fewer of them a message keeps the progress bar moving.
 function chunkSize(side) {
   return Math.max(1, Math.min(16, Math.floor(4e6 / (side * side))));
@@ -76,6 +81,12 @@ function feed(worker) {
 }
 
 function onWorkerMessage(worker, message) {
+  if (message.type === 'encoding') {
+    const asked = encodingQuestions.get(message.id);
+    encodingQuestions.delete(message.id);
+    if (asked) asked(message);
+    return;
+  }
   if (message.type !== 'made' || !run || message.run !== run.id) return;
   for (const result of message.results) take(result);
   ui.progress.value = run.done;
@@ -97,6 +108,7 @@ function readSettings() {
     foreground: ui.foreground.value,
     background: ui.background.value,
     format: ui.format.value,
+    eci: ui.eci.checked,
   };
 }
 
@@ -155,7 +167,7 @@ async function startRun() {
     return;
   }
   ui.runStatus.textContent = `正在生成：0 / ${jobs.length}`;
-  for (const worker of workers) feed(worker);
+  for (let i = 0; i < CHUNKS_IN_FLIGHT; i++) for (const worker of workers) feed(worker);
 }
 
 function take(result) {
@@ -163,9 +175,10 @@ function take(result) {
   const name = `${fileStem(result.line, run.lineCount)}.${run.settings.format}`;
   const slot = run.preview.get(result.line);
   if (result.bytes) {
-    const blob = new Blob([result.bytes], { type: MIME_TYPES[run.settings.format] });
-    run.files.push({ line: result.line, name, blob, crc: result.crc });
-    if (slot) showPreview(slot, blob);
+    // The bytes as they came from the worker: a Blob a picture would cost the page a call into
+    // the browser each, more than making the picture. Only the previews and the ZIP get one.
+    run.files.push({ line: result.line, name, bytes: result.bytes, crc: result.crc });
+    if (slot) showPreview(slot, new Blob([result.bytes], { type: MIME_TYPES[run.settings.format] }));
   } else {
     const text = run.jobs.find((job) => job.line === result.line)?.text ?? '';
     addRefused(result.line, text, result.report);
@@ -269,21 +282,35 @@ function downloadAll() {
 
 // ---- Opening a list ------------------------------------------------------------------------
 
+// The encoding of a list file by the module's rule, which pixmond-cli --batch follows too: a
+// worker's module answers, and the browser's TextDecoder decodes (a byte-order mark is dropped).
+const encodingQuestions = new Map();
+let encodingQuestionCount = 0;
+
+async function listEncoding(bytes) {
+  const [worker] = await startPool();
+  const id = ++encodingQuestionCount;
+  const answer = await new Promise((resolve) => {
+    encodingQuestions.set(id, resolve);
+    worker.postMessage({ type: 'encoding', id, bytes });
+  });
+  if (answer.error) throw new Error(answer.error);
+  return answer.encoding;
+}
+
 async function openFile(file) {
   const bytes = new Uint8Array(await file.arrayBuffer());
-  let text = null;
-  let encoding = 'UTF-8';
+  let encoding;
+  let text;
   try {
-    text = new TextDecoder('utf-8', { fatal: true }).decode(bytes);
+    encoding = await listEncoding(bytes);
+    // Where the rule finds neither UTF-8 nor GB18030 it leaves the list UTF-8, and pixmond-cli
+    // refuses the lines that are not; a text box holds no such bytes, so here the file is
+    // refused whole (a UTF-16 file with a lone surrogate too).
+    text = new TextDecoder(encoding, { fatal: true }).decode(bytes);
   } catch {
-    // Lists saved on Chinese Windows are often in the system's code page.
-    try {
-      text = new TextDecoder('gb18030', { fatal: true }).decode(bytes);
-      encoding = 'GB18030';
-    } catch {
-      ui.fileStatus.textContent = `无法打开“${file.name}”：它既不是 UTF-8 也不是 GB18030 文本。`;
-      return;
-    }
+    ui.fileStatus.textContent = `无法打开“${file.name}”：它不是 UTF-8、UTF-16 或 GB18030 文本。`;
+    return;
   }
   ui.texts.value = text;
   const lines = splitLines(text);

@@ -1,5 +1,5 @@
-// A PNG file around scan lines the module drew: 1 bit a pixel, a two-colour palette
-// (index 0 the background, 1 the foreground), the pixel data compressed with zlib (fflate).
+// A PNG file around the pixel data the module drew and compressed: 1 bit a pixel, a
+// two-colour palette (index 0 the background, 1 the foreground).
 
 const PNG_SIGNATURE = [0x89, 0x50, 0x4E, 0x47, 0x0D, 0x0A, 0x1A, 0x0A];
 
@@ -13,9 +13,8 @@ function pngChunk(type, data) {
   return chunk;
 }
 
-// rows: height scan lines, each a filter byte of 0 and (width + 7) / 8 bytes of pixels.
-// background, foreground: [red, green, blue].
-function pngFile(rows, width, height, background, foreground) {
+// data: the zlib stream of the scan lines. background, foreground: [red, green, blue].
+function pngFile(data, width, height, background, foreground) {
   const header = new Uint8Array(13);
   const view = new DataView(header.buffer);
   view.setUint32(0, width);
@@ -26,7 +25,7 @@ function pngFile(rows, width, height, background, foreground) {
     Uint8Array.from(PNG_SIGNATURE),
     pngChunk('IHDR', header),
     pngChunk('PLTE', Uint8Array.from([...background, ...foreground])),
-    pngChunk('IDAT', fflate.zlibSync(rows, { level: 6 })),
+    pngChunk('IDAT', data),
     pngChunk('IEND', new Uint8Array(0)),
   ];
   const file = new Uint8Array(chunks.reduce((n, c) => n + c.length, 0));

@@ -1,10 +1,14 @@
 // One encoder: its own instance of the module, fed a few lines at a time by the page.
-// Messages in: {type: 'make', run, settings, jobs: [{line, text}]}.
-// Messages out: {type: 'ready'}, {type: 'failed', message} when the module cannot start, and
-// {type: 'made', run, results} with one result a job, in the order given.
+// Messages in: {type: 'make', run, settings, jobs: [{line, text}]}, and {type: 'encoding', id,
+// bytes} for a list file's bytes.
+// Messages out: {type: 'ready'}, {type: 'failed', message} when the module cannot start,
+// {type: 'made', run, results} with one result a job, in the order given, and
+// {type: 'encoding', id, encoding} (or error) with the list's encoding by the module's rule:
+// one of LIST_ENCODINGS, each a label the browser's TextDecoder knows.
 
 const FORMAT_CODES = { png: 0, svg: 1, bmp: 2 };
 const LEVEL_CODES = { L: 0, M: 1, Q: 2, H: 3 };
+const LIST_ENCODINGS = ['UTF-8', 'UTF-16LE', 'UTF-16BE', 'GB18030'];
 const MADE = 0;
 const REFUSED = 1;
 
@@ -30,7 +34,7 @@ function makeOne(module, settings, job) {
   const foreground = rgb(settings.foreground);
   const status = module._pixmond_make(text.length, LEVEL_CODES[settings.level], settings.size,
                                       moduleColour(background), moduleColour(foreground),
-                                      FORMAT_CODES[settings.format]);
+                                      FORMAT_CODES[settings.format], settings.eci ? 1 : 0);
   // The heap may have grown during the call: read it afresh.
   const start = module._pixmond_result();
   const result = module.HEAPU8.slice(start, start + module._pixmond_result_size());
@@ -51,9 +55,24 @@ const moduleReady = createPixmondModule().then(
     throw error;
   });
 
+function listEncoding(module, bytes) {
+  const at = module._pixmond_text_buffer(bytes.length);
+  if (!at) throw new Error('out of memory');
+  module.HEAPU8.set(bytes, at);
+  return LIST_ENCODINGS[module._pixmond_list_encoding(bytes.length)];
+}
+
 self.onmessage = async (event) => {
-  const { run, settings, jobs } = event.data;
   const module = await moduleReady;
+  if (event.data.type === 'encoding') {
+    try {
+      postMessage({ type: 'encoding', id: event.data.id, encoding: listEncoding(module, event.data.bytes) });
+    } catch (error) {
+      postMessage({ type: 'encoding', id: event.data.id, error: String(error) });
+    }
+    return;
+  }
+  const { run, settings, jobs } = event.data;
   const results = [];
   const transfer = [];
   for (const job of jobs) {

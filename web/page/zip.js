@@ -14,7 +14,7 @@ function dosDateTime(date) {
   };
 }
 
-// entries: [{name (ASCII), blob (under 4 GiB), crc}], in the order they are to be listed.
+// entries: [{name (ASCII), bytes (a Uint8Array), crc}], in the order they are to be listed.
 function zipBlob(entries, date) {
   const { time, day } = dosDateTime(date);
   const ascii = new TextEncoder();
@@ -23,7 +23,7 @@ function zipBlob(entries, date) {
   let offset = 0;
   for (const entry of entries) {
     const name = ascii.encode(entry.name);
-    const size = entry.blob.size;
+    const size = entry.bytes.length;
     const local = new Uint8Array(30 + name.length);
     const l = new DataView(local.buffer);
     l.setUint32(0, 0x04034B50, true);
@@ -35,7 +35,7 @@ function zipBlob(entries, date) {
     l.setUint32(22, size, true);
     l.setUint16(26, name.length, true);
     local.set(name, 30);
-    parts.push(local, entry.blob);
+    parts.push(local, entry.bytes);
 
     const wide = offset >= ZIP_MAX32;
     const record = new Uint8Array(46 + name.length + (wide ? 12 : 0));

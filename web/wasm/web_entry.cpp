@@ -4,21 +4,25 @@
 #include <emscripten/emscripten.h>
 
 #include <cstdint>
+#include <cstring>
 #include <new>
 #include <stdexcept>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "pixmond/list_encoding.h"
 #include "pixmond/qr.h"
 #include "pixmond/render/bmp.h"
 #include "pixmond/render/layout.h"
+#include "pixmond/render/scanline_deflate.h"
 #include "pixmond/render/svg.h"
 
 namespace {
 
 std::vector<std::uint8_t> g_text;
 std::vector<std::uint8_t> g_result;
+std::vector<std::uint8_t> g_rows;  // PNG scan lines before compression, kept from call to call
 std::int32_t g_width = 0;
 std::int32_t g_height = 0;
 
@@ -31,19 +35,31 @@ constexpr std::int32_t kQuietZone = 2;
 
 void SetResult(std::string_view text) { g_result.assign(text.begin(), text.end()); }
 
-// The picture as PNG scan lines before compression: each row a filter byte of 0 (none) and
-// then the pixels, 1 bit each, most significant first, 1 the foreground. The page adds the
-// PNG file around them; the pixels are the scaling rule's, as in every other format.
-std::vector<std::uint8_t> PngRows(const pixmond::Symbol& symbol, const pixmond::render::PictureOptions& options) {
+// The picture's PNG pixel data, compressed: scan lines of a filter byte of 0 (none) and then
+// the pixels, 1 bit each, most significant first, 1 the foreground, as a zlib stream of our own
+// encoder. The page adds the PNG file around it; the pixels are the scaling rule's, as in every
+// other format.
+void PngData(const pixmond::Symbol& symbol, const pixmond::render::PictureOptions& options) {
     const pixmond::render::Layout layout(symbol.size(), options);
     const std::size_t width = static_cast<std::size_t>(layout.width());
     const std::size_t rowBytes = 1 + (width + 7) / 8;
-    std::vector<std::uint8_t> rows(rowBytes * static_cast<std::size_t>(layout.height()), 0);
+    g_rows.assign(rowBytes * static_cast<std::size_t>(layout.height()), 0);
     std::vector<std::uint8_t> pixels(width);
+    // Rows of the same symbol row repeat: drawn once, copied after.
+    std::int32_t shown = -2;
     for (std::int32_t y = 0; y < layout.height(); ++y) {
-        layout.PackRow(symbol, y, pixels.data(), rows.data() + rowBytes * static_cast<std::size_t>(y) + 1);
+        std::uint8_t* row = g_rows.data() + rowBytes * static_cast<std::size_t>(y);
+        const std::int32_t symbolRow = layout.SymbolRow(y);
+        if (symbolRow == shown) {
+            std::memcpy(row, row - rowBytes, rowBytes);
+            continue;
+        }
+        shown = symbolRow;
+        layout.FillRow(symbol, y, pixels.data());
+        pixmond::render::PackRow(pixels.data(), layout.width(), row + 1);
     }
-    return rows;
+    g_result.clear();
+    pixmond::render::DeflateScanlines(g_rows, rowBytes, g_result);
 }
 
 }  // namespace
@@ -63,17 +79,23 @@ EMSCRIPTEN_KEEPALIVE std::uint8_t* pixmond_text_buffer(std::size_t length) {
 
 // Makes the picture of the first length bytes of the text buffer, as pixmond-cli makes it.
 //  level: 0 L, 1 M, 2 Q, 3 H. side: the picture's width and height in pixels (the module
-//  checks the range as the command line's entry does). Colours are 0x00BBGGRR. format: a Format.
-// Returns a Status. Made: the result holds the picture (PNG scan lines, SVG or BMP) and
-// pixmond_picture_width/height its size; refused: the module's report as UTF-8 text.
+//  checks the range as the command line's entry does; a side too small for the code is refused
+//  as pixmond::render refuses it). Colours are 0x00BBGGRR. format: a Format. eci: nonzero for
+//  an ECI header for UTF-8, as pixmond-cli --eci.
+// Returns a Status. Made: the result holds the picture (PNG pixel data as a zlib stream, SVG
+// or BMP) and
+// pixmond_picture_width/height its size; refused: for the module's refusals its plain sentence,
+// a line feed and its report, otherwise one line, as UTF-8 text.
 // Preconditions (not checked): length <= the last pixmond_text_buffer length; 0 <= level <= 3;
 // format is a Format.
 EMSCRIPTEN_KEEPALIVE int pixmond_make(std::size_t length, int level, std::int32_t side, std::uint32_t background,
-                                      std::uint32_t foreground, int format) {
+                                      std::uint32_t foreground, int format, int eci) {
     try {
         const std::string_view text(reinterpret_cast<const char*>(g_text.data()), length);
-        const pixmond::SizedSymbol sized = pixmond::EncodeForPicture(text, kLevels[level], side, side);
+        const pixmond::SizedSymbol sized =
+            pixmond::EncodeForPicture(text, kLevels[level], side, side, {.utf8Eci = eci != 0});
         const pixmond::render::PictureOptions options{sized.width, sized.height, background, foreground, kQuietZone};
+        pixmond::render::CheckPicture(sized.symbol.size(), options);
         g_width = sized.width;
         g_height = sized.height;
         switch (format) {
@@ -84,7 +106,7 @@ EMSCRIPTEN_KEEPALIVE int pixmond_make(std::size_t length, int level, std::int32_
                 SetResult(pixmond::render::Svg(sized.symbol, options));
                 break;
             default:
-                g_result = PngRows(sized.symbol, options);
+                PngData(sized.symbol, options);
         }
         return kMade;
     } catch (const std::bad_alloc&) {
@@ -98,6 +120,16 @@ EMSCRIPTEN_KEEPALIVE int pixmond_make(std::size_t length, int level, std::int32_
         SetResult(error.what());
         return kRefused;
     }
+}
+
+// The encoding of a list file whose first length bytes are in the text buffer, by the rule
+// pixmond-cli --batch follows (pixmond/list_encoding.h): 0 UTF-8, 1 UTF-16LE, 2 UTF-16BE,
+// 3 GB18030. The page decodes the file with the browser's TextDecoder for that encoding: the
+// browser has GB18030 where this build's C library has none, and the rule needs no tables.
+EMSCRIPTEN_KEEPALIVE int pixmond_list_encoding(std::size_t length) {
+    pixmond::ListEncodingDetector detector;
+    detector.Feed(std::string_view(reinterpret_cast<const char*>(g_text.data()), length));
+    return static_cast<int>(detector.Result());
 }
 
 EMSCRIPTEN_KEEPALIVE const std::uint8_t* pixmond_result() { return g_result.data(); }

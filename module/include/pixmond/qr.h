@@ -72,9 +72,20 @@ private:
     int dataBytes_ = 0;
 };
 
+// How a text is carried beyond its mode and level.
+struct EncodeOptions {
+    // An ECI header for UTF-8 (designator 26) before a text in byte mode, so that readers need
+    // not guess the encoding (many read short Chinese texts without one as Latin-1 or Shift
+    // JIS). Its 12 bits count with the data, so a text near a version's end may take the next
+    // version. Texts in the numeric and alphanumeric modes read alike everywhere and get none.
+    // Off: the symbol is exactly the one without the option.
+    bool utf8Eci = false;
+};
+
 // The symbol of a UTF-8 text at a level: the same mode, version, mask and modules as the
 // GB18030 entry (EncodeText) gives for the same text in GB18030, except that byte mode carries
-// the UTF-8 bytes as they are, so texts GB18030 cannot hold are encoded too.
+// the UTF-8 bytes as they are, so texts GB18030 cannot hold are encoded too (and, with
+// options.utf8Eci, says so in an ECI header).
 //  utf8:  any bytes; any length (a text longer than the largest symbol holds is refused).
 //  level: one of the four enumerators.
 // Checks, in this order:
@@ -88,7 +99,7 @@ private:
 //    字节偏移：" and the offset of the first byte that does not start a well-formed character;
 //  - more than version 40 holds at the level: kind TooLong, source "编码类", method
 //    "初始化二维码", empty message.
-Symbol Encode(std::string_view utf8, Level level = Level::H);
+Symbol Encode(std::string_view utf8, Level level = Level::H, EncodeOptions options = {});
 
 // The level a name gives: "L", "M", "Q" or "H" in either case, nothing trimmed; nullopt for
 // anything else.
@@ -109,6 +120,6 @@ struct SizedSymbol {
 //  - then Encode's own checks.
 // width, height: any value; omitted, 0 or less: kDefaultPictureSide (100).
 SizedSymbol EncodeForPicture(std::string_view utf8, std::string_view levelName, std::optional<std::int64_t> width,
-                             std::optional<std::int64_t> height);
+                             std::optional<std::int64_t> height, EncodeOptions options = {});
 
 }  // namespace pixmond

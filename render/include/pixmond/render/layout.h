@@ -1,19 +1,39 @@
 #pragma once
-// Which pixel of a picture is dark, by the scaling rule every picture of Pixmond follows
-// (PlaceSymbol in pixmond/picture.h): the symbol with its quiet zone enlarged by the largest
-// whole factor that fits both sides, centred, the picture the top-left width × height pixels.
+// The scaling rule (PlaceSymbol of pixmond/picture.h, which the module's BMP follows too): which
+// pixel of a picture is dark. The symbol with its quiet zone is
+// enlarged by the largest whole factor that fits both sides and centred in the picture, an odd
+// remainder leaving the extra column on the right and the extra row at the bottom. A picture
+// smaller than the symbol with its quiet zone is refused: cut down, no reader could read it.
+// (The GB18030 entry's own pictures, CreateQrCode, keep their documented cropping instead.)
 
 #include <cstdint>
+#include <stdexcept>
 
 #include "pixmond/qr.h"
 #include "pixmond/render/options.h"
 
 namespace pixmond::render {
 
+// A picture too small for its symbol and quiet zone. what(): "a picture of 20 × 20 pixels is
+// too small for this code: at least 25 × 25 pixels".
+class PictureTooSmall : public std::invalid_argument {
+public:
+    PictureTooSmall(std::int32_t width, std::int32_t height, std::int32_t minimumSide);
+    // The smallest width and height that hold the symbol with its quiet zone.
+    std::int32_t minimumSide() const noexcept { return minimumSide_; }
+
+private:
+    std::int32_t minimumSide_;
+};
+
+// Checks a symbol of symbolSize modules a side against the options, as Layout does: throws
+// PictureTooSmall when the picture cannot hold it with its quiet zone, std::invalid_argument
+// when a value is outside its range (see PictureOptions).
+void CheckPicture(std::int32_t symbolSize, const PictureOptions& options);
+
 class Layout {
 public:
-    // symbolSize: modules per side, 21 to 177. Throws std::invalid_argument when it or an
-    // option is outside its range (see PictureOptions).
+    // symbolSize: modules per side, 21 to 177. Throws as CheckPicture.
     Layout(std::int32_t symbolSize, const PictureOptions& options);
 
     std::int32_t width() const noexcept { return width_; }
@@ -35,13 +55,13 @@ public:
     // out holds width() bytes.
     void FillRow(const Symbol& symbol, std::int32_t y, std::uint8_t* out) const noexcept;
 
-    // The same row packed 1 bit a pixel, highest bit first, as a 1-bit PNG row: (width() + 7) / 8
-    // bytes, the bits past the last pixel 0. cells holds width() bytes of scratch.
-    // Preconditions (not checked): as FillRow.
-    void PackRow(const Symbol& symbol, std::int32_t y, std::uint8_t* cells, std::uint8_t* out) const noexcept;
-
 private:
     std::int32_t size_, width_, height_, scale_, left_, top_;
 };
+
+// A row of cells (0 light, 1 dark) packed 1 bit a pixel, first cell in the high bit, as a 1-bit
+// PNG row: (width + 7) / 8 bytes, the bits past the last pixel 0. The PNG writer and the batch
+// page both pack their rows with it.
+void PackRow(const std::uint8_t* cells, std::int32_t width, std::uint8_t* packed) noexcept;
 
 }  // namespace pixmond::render

@@ -15,14 +15,17 @@ namespace pixmond::render {
 inline constexpr std::int32_t kMaxQuietZone = 64;
 
 struct PictureOptions {
-    // Pixels, 1 to kMaxPictureSide (16384) each.
+    // Pixels, 1 to kMaxPictureSide (16384) each, and no fewer than the symbol with its quiet
+    // zone needs (17 + 4 × version + 2 × quietZone): a smaller picture is refused
+    // (PictureTooSmall in layout.h), not cut down.
     std::int32_t width = 200;
     std::int32_t height = 200;
     // 0x00BBGGRR, as the module's colours.
     Colour background = kWhite;
     Colour foreground = kBlack;
-    // The light margin around the symbol in modules, 0 to kMaxQuietZone: the picture holds the
-    // symbol and this margin at least. 2 gives the module's own pictures.
+    // The light margin around the symbol in modules, 0 to kMaxQuietZone; what is left of the
+    // picture beyond it, once the symbol is scaled, is margin too. 2 gives the module's own
+    // pictures.
     std::int32_t quietZone = 2;
 };
 

@@ -1,6 +1,8 @@
 #pragma once
 // PNG pictures: 1 bit a pixel with a two-colour palette (index 0 background, 1 foreground), no
-// interlacing, no filter, zlib level 9; the pixels of the BMP picture of the same options.
+// interlacing, no filter, zlib level 6 (the filtered strategy where a module is several pixels
+// wide) with a window no longer than the picture; the pixels of the BMP picture of the same
+// options.
 
 #include <cstdint>
 #include <vector>
@@ -10,9 +12,11 @@
 
 namespace pixmond::render {
 
-// Draws and compresses one row at a time into the sink, so memory stays at a few rows and
-// zlib's window however large the picture. Throws std::invalid_argument for options out of
-// range, std::bad_alloc when libpng cannot go on, and whatever the sink throws.
+// Draws and compresses rows as they come, so memory stays at a few buffers and zlib's window
+// however large the picture; a small picture reaches the sink in one piece. Each thread keeps
+// its compressor for its next pictures (reset, not made anew), so a run of pictures allocates
+// nothing after the first. Throws std::invalid_argument for options out of range,
+// std::bad_alloc when zlib cannot go on, and whatever the sink throws.
 void WritePng(const Symbol& symbol, const PictureOptions& options, const ByteSink& sink);
 
 // The whole file in memory (the compressed file only: a few hundred kilobytes at most).

@@ -1,6 +1,7 @@
 #pragma once
 // Pictures of a symbol: the scaling rule, BMP, PNG, SVG and terminal text. Every function is
-// reentrant: nothing is shared between calls.
+// reentrant: nothing is shared between calls or threads (the PNG writer keeps a compressor per
+// thread, which a call reuses only when no other call of its thread is using it).
 #include "pixmond/render/bmp.h"
 #include "pixmond/render/layout.h"
 #include "pixmond/render/options.h"

@@ -1,0 +1,124 @@
+#include "picture_box.h"
+
+#include <cstring>
+#include <memory>
+
+namespace pixmond::app::win32 {
+namespace {
+
+struct Shown {
+    std::optional<std::vector<std::uint8_t>> bytes;  // the module's BMP file
+    BITMAPINFOHEADER header{};                        // of the pixels below
+    std::vector<std::uint8_t> pixels;
+};
+
+Shown* ShownBy(HWND box) { return reinterpret_cast<Shown*>(GetWindowLongPtrW(box, 0)); }
+
+void Paint(HWND box, HDC dc) {
+    RECT client;
+    GetClientRect(box, &client);
+    const Shown* shown = ShownBy(box);
+    if (!shown || shown->pixels.empty()) return;
+    const int width = shown->header.biWidth;
+    const int height = shown->header.biHeight < 0 ? -shown->header.biHeight : shown->header.biHeight;
+    // Enlarged modules stay squares; only a picture made smaller is smoothed.
+    const bool shrinking = width > client.right || height > client.bottom;
+    SetStretchBltMode(dc, shrinking ? HALFTONE : COLORONCOLOR);
+    SetBrushOrgEx(dc, 0, 0, nullptr);
+    BITMAPINFO info{};
+    info.bmiHeader = shown->header;
+    StretchDIBits(dc, 0, 0, client.right, client.bottom, 0, 0, width, height, shown->pixels.data(), &info,
+                  DIB_RGB_COLORS, SRCCOPY);
+}
+
+LRESULT CALLBACK Procedure(HWND box, UINT message, WPARAM wParam, LPARAM lParam) {
+    switch (message) {
+        case WM_NCCREATE: SetWindowLongPtrW(box, 0, reinterpret_cast<LONG_PTR>(new Shown)); break;
+        case WM_NCDESTROY: delete ShownBy(box); SetWindowLongPtrW(box, 0, 0); break;
+        case WM_ERASEBKGND: return 1;
+        case WM_PAINT: {
+            PAINTSTRUCT paint;
+            HDC dc = BeginPaint(box, &paint);
+            Paint(box, dc);
+            EndPaint(box, &paint);
+            return 0;
+        }
+        case WM_PRINTCLIENT: Paint(box, reinterpret_cast<HDC>(wParam)); return 0;
+        case WM_LBUTTONUP:
+        case WM_RBUTTONUP: {
+            RECT client;
+            GetClientRect(box, &client);
+            const POINT at{static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam))};
+            if (!PtInRect(&client, at)) return 0;
+            const int code = message == WM_LBUTTONUP ? kLeftReleased : kRightReleased;
+            SendMessageW(GetParent(box), WM_COMMAND, MAKEWPARAM(GetDlgCtrlID(box), code), reinterpret_cast<LPARAM>(box));
+            return 0;
+        }
+        default: break;
+    }
+    return DefWindowProcW(box, message, wParam, lParam);
+}
+
+}  // namespace
+
+void RegisterPictureBox(HINSTANCE instance) {
+    WNDCLASSEXW boxClass{};
+    boxClass.cbSize = sizeof boxClass;
+    boxClass.lpfnWndProc = Procedure;
+    boxClass.cbWndExtra = sizeof(void*);
+    boxClass.hInstance = instance;
+    boxClass.hCursor = LoadCursorW(nullptr, IDC_ARROW);
+    boxClass.lpszClassName = kPictureBoxClass;
+    RegisterClassExW(&boxClass);
+}
+
+bool SetPictureBytes(HWND box, std::vector<std::uint8_t> bytes) {
+    Shown* shown = ShownBy(box);
+    BITMAPFILEHEADER file;
+    BITMAPINFOHEADER header;
+    if (!shown || bytes.size() < sizeof file + sizeof header) return false;
+    std::memcpy(&file, bytes.data(), sizeof file);
+    std::memcpy(&header, bytes.data() + sizeof file, sizeof header);
+    if (file.bfType != 0x4D42 || header.biBitCount != 24 || header.biCompression != BI_RGB || header.biWidth <= 0 ||
+        header.biHeight <= 0)
+        return false;
+    const std::size_t stride = ((static_cast<std::size_t>(header.biWidth) * 3 + 3) / 4) * 4;
+    if (file.bfOffBits > bytes.size() || bytes.size() - file.bfOffBits < stride * static_cast<std::size_t>(header.biHeight))
+        return false;
+    shown->header = header;
+    shown->pixels.assign(bytes.begin() + file.bfOffBits, bytes.end());
+    shown->bytes = std::move(bytes);
+    InvalidateRect(box, nullptr, FALSE);
+    return true;
+}
+
+void SetLogo(HWND box, const LogoPicture& logo) {
+    Shown* shown = ShownBy(box);
+    if (!shown) return;
+    shown->bytes.reset();
+    shown->header = BITMAPINFOHEADER{};
+    shown->header.biSize = sizeof shown->header;
+    shown->header.biWidth = logo.side;
+    shown->header.biHeight = -logo.side;  // rows from the top
+    shown->header.biPlanes = 1;
+    shown->header.biBitCount = 32;
+    shown->header.biCompression = BI_RGB;
+    shown->pixels.resize(logo.pixels.size() * 4);
+    std::memcpy(shown->pixels.data(), logo.pixels.data(), shown->pixels.size());
+    InvalidateRect(box, nullptr, FALSE);
+}
+
+void CopyPicture(HWND box, HWND from) {
+    Shown* shown = ShownBy(box);
+    const Shown* source = ShownBy(from);
+    if (!shown || !source) return;
+    *shown = *source;
+    InvalidateRect(box, nullptr, FALSE);
+}
+
+const std::vector<std::uint8_t>* PictureBytes(HWND box) {
+    const Shown* shown = ShownBy(box);
+    return shown && shown->bytes ? &*shown->bytes : nullptr;
+}
+
+}  // namespace pixmond::app::win32

@@ -1,0 +1,91 @@
+#pragma once
+// What every window of the program shares: its procedure goes through one guard, so that a
+// failure in any handler becomes a message box and the program goes on; its controls are made
+// from the core's layout, scaled to the window's DPI and drawn in the program's font.
+
+#include <windows.h>
+
+#include <functional>
+#include <map>
+#include <string>
+#include <string_view>
+
+#include "core/layout.h"
+
+namespace pixmond::app::win32 {
+
+class Platform;
+
+// Messages of the program's own.
+enum : UINT {
+    kGenerationDone = WM_APP + 1,  // a generation's worker has finished
+    kReadingDone,                  // a picture's codes have been read
+    kFailureCaught,                // (tests) a failure has been shown
+};
+
+// Runs the part of a window procedure that may fail; a failure is shown through the platform as
+// the core words it, and the message counts as handled (result 0).
+LRESULT Guarded(Platform& platform, HWND window, UINT message, WPARAM wParam, LPARAM lParam,
+                LRESULT (*handle)(void* self, HWND, UINT, WPARAM, LPARAM), void* self) noexcept;
+
+class Window {
+public:
+    Window(const Window&) = delete;
+    Window& operator=(const Window&) = delete;
+    virtual ~Window();
+
+    HWND Handle() const noexcept { return window_; }
+    bool IsOpen() const noexcept { return window_ && IsWindow(window_); }
+    // The control of this name in the window's layout; nullptr when it has none.
+    HWND ControlNamed(std::string_view name) const;
+    int Dpi() const noexcept { return dpi_; }
+    const WindowLayout& Layout() const noexcept { return layout_; }
+    // A length at 96 DPI at the window's DPI.
+    int Scaled(int length) const noexcept { return MulDiv(length, dpi_, 96); }
+
+    static void RegisterClasses(HINSTANCE instance);
+
+protected:
+    Window(Platform& platform, const WindowLayout& layout) : platform_(platform), layout_(layout) {}
+
+    // Creates the window (its client area the layout's size when it has one) and its controls.
+    void Create(DWORD style, HWND owner, HMENU menu, int x, int y);
+    // Handles a message; what it does not handle goes to DefWindowProcW.
+    virtual LRESULT OnMessage(UINT message, WPARAM wParam, LPARAM lParam);
+    // A button or menu entry was pressed, or a control said something.
+    virtual void OnCommand(std::string_view control, int code) {
+        (void)control;
+        (void)code;
+    }
+    // Places every control again at the window's DPI, in the font for it.
+    void Relayout();
+    // The control's identifier in WM_COMMAND.
+    static int IdOf(std::size_t index) { return 100 + static_cast<int>(index); }
+
+    Platform& platform_;
+    const WindowLayout& layout_;
+    HWND window_ = nullptr;
+    int dpi_ = 96;
+
+private:
+    static LRESULT CALLBACK Procedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+    static LRESULT Dispatch(void* self, HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+    void MakeControls();
+
+    std::map<std::string, HWND, std::less<>> controls_;
+    HFONT font_ = nullptr;
+};
+
+// The program's font at a DPI: "Microsoft YaHei UI", else "Microsoft YaHei", else the system's
+// message font, 9 points. The caller deletes it.
+HFONT MakeUiFont(int dpi);
+
+// The keys a window of the program takes before the dialog manager: Enter on a focused push
+// button presses it. True when the message was taken.
+bool PressFocusedButton(const MSG& message);
+
+// The main loop's step for one message: the program's keys, then Tab between controls, then the
+// window's own procedure.
+void Deliver(MSG& message);
+
+}  // namespace pixmond::app::win32

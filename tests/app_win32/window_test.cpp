@@ -1,0 +1,440 @@
+// The Win32 window, driven in this process through its window messages: the layout, generations
+// compared module by module with the module's own symbol, the random colour, the business card,
+// saving into a desktop of the test's, a text the code page cannot hold, the keyboard, and a
+// code read from a dropped file. Message boxes, addresses and the desktop go to a test platform.
+
+#include <windows.h>
+#include <shlobj.h>
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <set>
+
+#include "core/edit_text.h"
+#include "core/generation.h"
+#include "core/layout.h"
+#include "main_window.h"
+#include "picture_box.h"
+#include "platform.h"
+#include "pixmond/qr.h"
+#include "support/scratch_dir.h"
+#include "text.h"
+
+namespace pixmond::app::win32 {
+namespace {
+
+namespace fs = std::filesystem;
+
+class TestPlatform : public SystemPlatform {
+public:
+    std::vector<Message> messages;
+    std::vector<std::string> opened;
+    std::string desktop;
+    std::uint32_t tick = 1'000'000;
+
+    void ShowMessage(const Message& message) override { messages.push_back(message); }
+    bool OpenAddress(std::string_view address) override {
+        opened.emplace_back(address);
+        return true;
+    }
+    std::string DesktopFolder() override { return desktop; }
+    std::string ChoosePictureFile(HWND) override { return {}; }
+    std::optional<int> ChooseOne(HWND, const Choice&) override { return 0; }
+    std::uint32_t TickMilliseconds() override { return tick; }
+    DateTime Now() override { return {2019, 7, 3, 12, 5, 9}; }
+};
+
+// Delivers the thread's messages as the program's loop does until done() or 20 seconds.
+bool PumpUntil(const std::function<bool()>& done) {
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (!done()) {
+        MSG message;
+        while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) Deliver(message);
+        if (done()) break;
+        if (std::chrono::steady_clock::now() > end) return false;
+        MsgWaitForMultipleObjects(0, nullptr, FALSE, 20, QS_ALLINPUT);
+    }
+    return true;
+}
+
+void Click(HWND button) { SendMessageW(button, BM_CLICK, 0, 0); }
+
+// The picture box as it is drawn, into a 32-bit picture of its size; each pixel 0x00RRGGBB.
+std::vector<std::uint32_t> Drawn(HWND box, int& width, int& height) {
+    RECT client;
+    GetClientRect(box, &client);
+    width = client.right;
+    height = client.bottom;
+    BITMAPINFO info{};
+    info.bmiHeader = {sizeof(BITMAPINFOHEADER), width, -height, 1, 32, BI_RGB, 0, 0, 0, 0, 0};
+    void* bits = nullptr;
+    HDC screen = GetDC(nullptr);
+    HDC dc = CreateCompatibleDC(screen);
+    HBITMAP bitmap = CreateDIBSection(screen, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+    ReleaseDC(nullptr, screen);
+    HGDIOBJ old = SelectObject(dc, bitmap);
+    SendMessageW(box, WM_PRINTCLIENT, reinterpret_cast<WPARAM>(dc), PRF_CLIENT);
+    GdiFlush();
+    std::vector<std::uint32_t> pixels(static_cast<const std::uint32_t*>(bits),
+                                      static_cast<const std::uint32_t*>(bits) + width * height);
+    SelectObject(dc, old);
+    DeleteObject(bitmap);
+    DeleteDC(dc);
+    for (auto& p : pixels) p &= 0xFFFFFF;
+    return pixels;
+}
+
+// Every module of the symbol, read at its middle in the drawn picture: a whole number of pixels
+// a module, the symbol and its quiet zone of 2 centred (an odd pixel left over on the right and
+// at the bottom). The ink found, or nullopt where a module differs from the symbol.
+std::optional<std::uint32_t> ModulesMatch(const std::vector<std::uint32_t>& pixels, int side, const Symbol& symbol) {
+    const int n = symbol.size();
+    const int scale = side / (n + 4);
+    const int origin = (side - n * scale) / 2;
+    std::optional<std::uint32_t> ink;
+    for (int y = 0; y < n; ++y)
+        for (int x = 0; x < n; ++x) {
+            const std::uint32_t p =
+                pixels[static_cast<std::size_t>((origin + y * scale + scale / 2) * side + origin + x * scale + scale / 2)];
+            if (symbol.dark(x, y)) {
+                if (ink && *ink != p) return std::nullopt;
+                ink = p;
+            } else if (p != 0xFFFFFF) {
+                return std::nullopt;
+            }
+        }
+    return ink;
+}
+
+std::string ColourName(std::uint32_t c) {
+    char text[16];
+    std::snprintf(text, sizeof text, "%06X", static_cast<unsigned>(c));
+    return text;
+}
+
+class WindowTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        Window::RegisterClasses(GetModuleHandleW(nullptr));
+        ModuleInit();
+    }
+    void SetUp() override {
+        platform_.desktop = Utf8FromPath(scratch_.path() / u8"桌面");
+        window_ = std::make_unique<MainWindow>(platform_, settings_);
+        ShowWindow(window_->Handle(), SW_SHOW);
+    }
+    static std::string Utf8FromPath(const fs::path& path) {
+        const auto text = path.u8string();
+        return {text.begin(), text.end()};
+    }
+    HWND Control(std::string_view name) const { return window_->ControlNamed(name); }
+    bool Generate(const char* button) {
+        Click(Control(button));
+        return PumpUntil([this] { return !window_->IsGenerating(); });
+    }
+
+    testsupport::ScratchDir scratch_{"pixmond-window"};
+    TestPlatform platform_;
+    AppSettings settings_;
+    std::unique_ptr<MainWindow> window_;
+};
+
+// The controls of the main window where the layout puts them, those in the group box moved by
+// its place, at 96 DPI, with their captions; the menu bar's three entries.
+TEST_F(WindowTest, ControlsSitWhereTheyBelong) {
+    ASSERT_EQ(window_->Dpi(), 96);
+    RECT client;
+    GetClientRect(window_->Handle(), &client);
+    EXPECT_EQ(client.right, 541);
+    EXPECT_EQ(client.bottom, 456);
+    EXPECT_EQ(WindowText(window_->Handle()), "Pixmond");
+    const struct {
+        const char* name;
+        RECT place;  // left, top, right, bottom in the client area
+        const char* caption;
+    } expected[] = {
+        {"图片框1", {92, 16, 292, 216}, ""},         {"标签1", {8, 232, 119, 256}, "输入文本"},
+        {"编辑框1", {8, 259, 376, 408}, ""},         {"按钮3", {16, 416, 367, 448}, "生成"},
+        {"分组框1", {384, 7, 533, 448}, "额外的功能"}, {"按钮1", {401, 35, 516, 67}, "取剪切板文本"},
+        {"按钮6", {401, 207, 516, 239}, "识别二维码"},
+    };
+    for (const auto& c : expected) {
+        SCOPED_TRACE(c.name);
+        HWND control = Control(c.name);
+        ASSERT_TRUE(control);
+        RECT place;
+        GetWindowRect(control, &place);
+        MapWindowPoints(nullptr, window_->Handle(), reinterpret_cast<POINT*>(&place), 2);
+        EXPECT_EQ(place.left, c.place.left);
+        EXPECT_EQ(place.top, c.place.top);
+        EXPECT_EQ(place.right, c.place.right);
+        EXPECT_EQ(place.bottom, c.place.bottom);
+        EXPECT_EQ(WindowText(control), c.caption);
+    }
+    EXPECT_FALSE(IsWindowVisible(Control("标签2")));
+    HMENU menu = GetMenu(window_->Handle());
+    ASSERT_EQ(GetMenuItemCount(menu), 3);
+    std::vector<std::string> entries;
+    for (int i = 0; i < 3; ++i) {
+        wchar_t text[32] = {};
+        GetMenuStringW(menu, static_cast<UINT>(i), text, 32, MF_BYPOSITION);
+        entries.push_back(Utf8(text));
+    }
+    EXPECT_EQ(entries, (std::vector<std::string>{"程序相关", "其他版本", "关于"}));
+    EXPECT_FALSE(PictureBytes(Control("图片框1")));
+}
+
+// "生成": the buttons wait and "Loading..." shows while the worker runs; the picture box then
+// shows the module's own symbol of the text, black on white.
+TEST_F(WindowTest, GenerationShowsTheModulesSymbol) {
+    const std::string text = "Pixmond on Windows, 2026-12-12";
+    window_->SetEditText(text);
+    EXPECT_EQ(WindowText(Control("标签1")), "输入文本 - 30");
+    Click(Control("按钮3"));
+    ASSERT_TRUE(window_->IsGenerating());
+    EXPECT_FALSE(IsWindowEnabled(Control("按钮3")));
+    EXPECT_FALSE(IsWindowEnabled(Control("按钮2")));
+    EXPECT_TRUE(IsWindowVisible(Control("标签2")));
+    ASSERT_TRUE(PumpUntil([this] { return !window_->IsGenerating(); }));
+    EXPECT_TRUE(IsWindowEnabled(Control("按钮3")));
+    EXPECT_FALSE(IsWindowVisible(Control("标签2")));
+    EXPECT_TRUE(platform_.messages.empty());
+
+    int width = 0, height = 0;
+    const auto pixels = Drawn(Control("图片框1"), width, height);
+    ASSERT_EQ(width, 200);
+    ASSERT_EQ(height, 200);
+    EXPECT_EQ(ModulesMatch(pixels, 200, Encode(text)), std::optional<std::uint32_t>(0x000000));
+    EXPECT_EQ(std::set<std::uint32_t>(pixels.begin(), pixels.end()), (std::set<std::uint32_t>{0, 0xFFFFFF}));
+}
+
+// Two presses in one millisecond: the second seed is the first plus (first mod 256) + 100, and
+// the symbol is drawn in red, green and blue from the low bytes of three draws of the generator.
+TEST_F(WindowTest, RandomColour) {
+    window_->SetEditText("random colour");
+    std::vector<std::uint32_t> seeds;
+    for (int i = 0; i < 2; ++i) {
+        ASSERT_TRUE(Generate("按钮2"));
+        ASSERT_TRUE(window_->LastColourSeed());
+        const std::uint32_t seed = *window_->LastColourSeed();
+        seeds.push_back(seed);
+        std::uint32_t state = seed, rgb = 0;
+        for (int shift = 0; shift < 24; shift += 8) {
+            state = state * 214013u + 2531011u;
+            rgb |= ((state >> 16) & 0xFF) << shift;  // red in the low byte
+        }
+        const std::uint32_t shown = ((rgb & 0xFF) << 16) | (rgb & 0xFF00) | ((rgb >> 16) & 0xFF);
+        int width = 0, height = 0;
+        const auto pixels = Drawn(Control("图片框1"), width, height);
+        const auto ink = ModulesMatch(pixels, width, Encode("random colour"));
+        ASSERT_TRUE(ink);
+        EXPECT_EQ(ColourName(*ink), ColourName(shown));
+    }
+    EXPECT_EQ(seeds[1], seeds[0] + seeds[0] % 256 + 100);
+}
+
+// Empty: the length message and no worker.
+TEST_F(WindowTest, EmptyTextIsRefused) {
+    Click(Control("按钮3"));
+    EXPECT_FALSE(window_->IsGenerating());
+    ASSERT_EQ(platform_.messages.size(), 1u);
+    EXPECT_EQ(platform_.messages[0], (Message{" 文本不能超过800字且不为0", "提示", BoxIcon::None}));
+}
+
+// The card writes the escaped vCard into the main edit box and goes.
+TEST_F(WindowTest, BusinessCard) {
+    Click(Control("按钮5"));
+    Window* card = window_->OpenWindow(kBusinessCard);
+    ASSERT_TRUE(card);
+    EXPECT_TRUE(IsWindowEnabled(window_->Handle()));  // modeless
+    SetWindowText(card->ControlNamed("编辑框1"), "ABC");
+    SetWindowText(card->ControlNamed("编辑框2"), "123");
+    SetWindowText(card->ControlNamed("编辑框3"), "a;b");
+    Click(card->ControlNamed("按钮1"));
+    const std::string expected = "BEGIN:VCARD\r\nVERSION:3.0\r\nN:ABC\r\nTEL:123\r\nNOTE:a\\;b\r\nEND:VCARD";
+    EXPECT_EQ(window_->EditText(), expected);
+    EXPECT_EQ(WindowText(Control("标签1")), "输入文本 - " + std::to_string(expected.size()));
+    EXPECT_FALSE(window_->OpenWindow(kBusinessCard));
+}
+
+// A right click saves the module's bytes into the desktop's folder, made on the spot.
+TEST_F(WindowTest, RightClickSavesIntoTheDesktopFolder) {
+    window_->SetEditText("保存我");
+    ASSERT_TRUE(Generate("按钮3"));
+    SendMessageW(Control("图片框1"), WM_RBUTTONUP, 0, MAKELPARAM(10, 10));
+    const fs::path file = scratch_.path() / u8"桌面" / u8"Pixmond保存的二维码" / u8"2019年7月3日12时5分9秒.bmp";
+    std::ifstream saved(file, std::ios::binary);
+    const std::vector<std::uint8_t> bytes{std::istreambuf_iterator<char>(saved), {}};
+    ASSERT_TRUE(PictureBytes(Control("图片框1")));
+    EXPECT_EQ(bytes, *PictureBytes(Control("图片框1")));
+    EXPECT_EQ(bytes.size(), 54u + 200 * 200 * 3);
+    ASSERT_EQ(platform_.messages.size(), 1u);
+    EXPECT_EQ(platform_.messages[0].text, "输出图片到" + Utf8FromPath(file) + "成功");
+}
+
+// Two private-use characters GB18030 has no form for, pasted from the clipboard: the counter's
+// failure and each press's are the module's report in a message box; the text stays and the
+// window goes on to generate once the text is mended.
+TEST_F(WindowTest, UnholdableTextIsReportedAndTheWindowLivesOn) {
+    const std::wstring text = L"\xE78D\xE78E";
+    ASSERT_TRUE(OpenClipboard(window_->Handle()));
+    EmptyClipboard();
+    HGLOBAL data = GlobalAlloc(GMEM_MOVEABLE, (text.size() + 1) * sizeof(wchar_t));
+    std::memcpy(GlobalLock(data), text.c_str(), (text.size() + 1) * sizeof(wchar_t));
+    GlobalUnlock(data);
+    SetClipboardData(CF_UNICODETEXT, data);
+    CloseClipboard();
+
+    Click(Control("按钮1"));
+    EXPECT_EQ(window_->EditText(), Utf8(text));
+    Click(Control("按钮3"));
+    Click(Control("按钮2"));
+    EXPECT_FALSE(window_->IsGenerating());
+    ASSERT_EQ(platform_.messages.size(), 3u);
+    for (const Message& shown : platform_.messages) {
+        EXPECT_EQ(shown.text, "异常来源：[文本转换]\r\n方法名称：FromUtf8()\r\n"
+                              "异常信息：文本含有无法用GB18030表示的字符。字节偏移：0");
+        EXPECT_EQ(shown.title, "程序运行异常提示");
+        EXPECT_EQ(shown.icon, BoxIcon::Error);
+    }
+    EXPECT_TRUE(IsWindow(window_->Handle()));
+    EXPECT_EQ(window_->EditText(), Utf8(text));
+
+    window_->SetEditText("好ok");
+    ASSERT_TRUE(Generate("按钮3"));
+    EXPECT_EQ(platform_.messages.size(), 3u);
+    EXPECT_TRUE(PictureBytes(Control("图片框1")));
+}
+
+// A left click with text opens the large view, modal: a square the screen's height less 100 at
+// left half its side, its picture 50 smaller (the screen is Wine's, and a window cannot be
+// taller than it). "关于" sends the feedback percent-encoded; "其他版本" without an
+// address says so.
+TEST_F(WindowTest, SecondaryWindows) {
+    SendMessageW(Control("图片框1"), WM_LBUTTONUP, 0, MAKELPARAM(10, 10));
+    EXPECT_FALSE(window_->OpenWindow(kLargeView));  // no text, no view
+    window_->SetEditText("看大图");
+    ASSERT_TRUE(Generate("按钮3"));
+    SendMessageW(Control("图片框1"), WM_LBUTTONUP, 0, MAKELPARAM(10, 10));
+    Window* view = window_->OpenWindow(kLargeView);
+    ASSERT_TRUE(view);
+    EXPECT_FALSE(IsWindowEnabled(window_->Handle()));
+    RECT place, picture;
+    GetWindowRect(view->Handle(), &place);
+    GetWindowRect(view->ControlNamed("图片框1"), &picture);
+    const int side = GetSystemMetrics(SM_CYSCREEN) - 100;
+    ASSERT_GT(side, 300);
+    EXPECT_EQ(place.left, side / 2);
+    EXPECT_EQ(place.top, 0);
+    EXPECT_EQ(place.right - place.left, side);
+    EXPECT_EQ(place.bottom - place.top, side);
+    EXPECT_EQ(picture.right - picture.left, side - 50);
+    EXPECT_EQ(picture.bottom - picture.top, side - 50);
+    ASSERT_TRUE(PictureBytes(view->ControlNamed("图片框1")));
+    EXPECT_EQ(*PictureBytes(view->ControlNamed("图片框1")), *PictureBytes(Control("图片框1")));
+    SendMessageW(view->Handle(), WM_CLOSE, 0, 0);
+    EXPECT_TRUE(IsWindowEnabled(window_->Handle()));
+
+    window_.reset();
+    settings_ = {"https://push.example.com/", std::string(54, 'k'), "", ""};
+    window_ = std::make_unique<MainWindow>(platform_, settings_);
+    SendMessageW(window_->Handle(), WM_COMMAND, MAKEWPARAM(3, 0), 0);  // the menu's "关于"
+    Window* about = window_->OpenWindow(kAboutWindow);
+    ASSERT_TRUE(about);
+    EXPECT_EQ(WindowText(about->Handle()), "关于");
+    SetWindowText(about->ControlNamed("编辑框1"), "a & b\r\n中");
+    Click(about->ControlNamed("按钮1"));
+    EXPECT_EQ(platform_.opened, (std::vector<std::string>{"https://push.example.com/" + std::string(54, 'k') +
+                                                          ".send?text=%E6%9D%A5%E8%87%AAPixmond%20Windows%E7%89%88%E6%9C%AC"
+                                                          "%E7%9A%84%E5%8F%8D%E9%A6%88&desp=a%20%26%20b%0D%0A%E4%B8%AD"}));
+    SendMessageW(about->Handle(), WM_CLOSE, 0, 0);
+
+    SendMessageW(window_->Handle(), WM_COMMAND, MAKEWPARAM(2, 0), 0);  // the menu's "其他版本"
+    EXPECT_FALSE(window_->OpenWindow(kOtherVersions));
+    ASSERT_EQ(platform_.messages.size(), 1u);
+    EXPECT_EQ(platform_.messages[0].text, "这个版本的程序没有设置手机版的下载地址。");
+}
+
+// Tab goes from the edit box to "生成" and on down the buttons of the group box.
+TEST_F(WindowTest, TabOrder) {
+    std::vector<std::string> order;
+    HWND at = Control("编辑框1");
+    for (int i = 0; i < 7; ++i) {
+        order.push_back(WindowText(at));
+        at = GetNextDlgTabItem(window_->Handle(), at, FALSE);
+    }
+    EXPECT_EQ(order, (std::vector<std::string>{"", "生成", "取剪切板文本", "随机颜色", "批量生成", "个人名片", "识别二维码"}));
+    EXPECT_EQ(at, Control("编辑框1"));
+}
+
+// Enter on a focused button presses it.
+TEST_F(WindowTest, EnterPressesTheFocusedButton) {
+    window_->SetEditText("回车");
+    SetFocus(Control("按钮3"));
+    MSG enter{Control("按钮3"), WM_KEYDOWN, VK_RETURN, 0, 0, {}};
+    Deliver(enter);
+    EXPECT_TRUE(window_->IsGenerating());
+    ASSERT_TRUE(PumpUntil([this] { return !window_->IsGenerating(); }));
+    EXPECT_TRUE(PictureBytes(Control("图片框1")));
+}
+
+// A picture on the clipboard (a DIB: the module's BMP without its file header) is read first.
+TEST_F(WindowTest, ClipboardPictureIsRead) {
+    const std::string text = "剪贴板里的图片 12345";
+    GenerationRequest request;
+    request.moduleText = ModuleBytes(text);
+    const GenerationResult made = app::Generate(request);
+    ASSERT_FALSE(made.failure);
+    const std::size_t dibSize = made.picture.size() - sizeof(BITMAPFILEHEADER);
+    HGLOBAL dib = GlobalAlloc(GMEM_MOVEABLE, dibSize);
+    std::memcpy(GlobalLock(dib), made.picture.data() + sizeof(BITMAPFILEHEADER), dibSize);
+    GlobalUnlock(dib);
+    ASSERT_TRUE(OpenClipboard(window_->Handle()));
+    EmptyClipboard();
+    SetClipboardData(CF_DIB, dib);
+    CloseClipboard();
+
+    Click(Control("按钮6"));
+    ASSERT_TRUE(window_->IsReading());
+    EXPECT_FALSE(IsWindowEnabled(Control("按钮6")));
+    ASSERT_TRUE(PumpUntil([this] { return !window_->IsReading(); }));
+    EXPECT_EQ(window_->EditText(), text);
+    EXPECT_TRUE(IsWindowEnabled(Control("按钮6")));
+    EXPECT_TRUE(platform_.messages.empty()) << platform_.messages[0].text;
+}
+
+// A picture file dropped on the window: its code's text goes into the edit box.
+TEST_F(WindowTest, DroppedFileIsRead) {
+    const std::string text = "拖进来的二维码 https://example.com/拖";
+    GenerationRequest request;
+    request.moduleText = ModuleBytes(text);
+    request.width = request.height = 300;
+    const GenerationResult made = app::Generate(request);
+    ASSERT_FALSE(made.failure);
+    const fs::path file = scratch_.path() / u8"拖入 的码.bmp";
+    std::ofstream(file, std::ios::binary).write(reinterpret_cast<const char*>(made.picture.data()),
+                                                static_cast<std::streamsize>(made.picture.size()));
+
+    const std::wstring path = file.wstring();
+    const std::size_t size = sizeof(DROPFILES) + (path.size() + 2) * sizeof(wchar_t);
+    HGLOBAL drop = GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, size);
+    auto* files = static_cast<DROPFILES*>(GlobalLock(drop));
+    files->pFiles = sizeof(DROPFILES);
+    files->fWide = TRUE;
+    std::memcpy(reinterpret_cast<std::uint8_t*>(files) + sizeof(DROPFILES), path.c_str(), path.size() * sizeof(wchar_t));
+    GlobalUnlock(drop);
+    SendMessageW(window_->Handle(), WM_DROPFILES, reinterpret_cast<WPARAM>(drop), 0);
+    ASSERT_TRUE(window_->IsReading());
+    ASSERT_TRUE(PumpUntil([this] { return !window_->IsReading(); }));
+    EXPECT_EQ(window_->EditText(), text);
+    EXPECT_TRUE(platform_.messages.empty()) << platform_.messages[0].text;
+}
+
+}  // namespace
+}  // namespace pixmond::app::win32

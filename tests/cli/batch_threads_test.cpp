@@ -1,0 +1,41 @@
+// A batch under a process limit: it starts the threads the system allows and says so, or
+// refuses cleanly when it can start none; it never aborts.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+
+#include "cli_test_support.h"
+
+using clitest::TempDir;
+namespace fs = std::filesystem;
+
+TEST(Batch, UnderAProcessLimitItStartsWhatItMayOrRefusesCleanly) {
+    const TempDir dir;
+    // The child may run as another user: it must be able to work in the folder.
+    fs::permissions(dir.path(), fs::perms::all);
+    std::string list;
+    for (int i = 1; i <= 20; ++i) list += "line " + std::to_string(i) + "\n";
+    clitest::WriteFile(dir / "list.txt", list);
+
+    // Only the main thread: not even the batch's own threads start.
+    const auto none = clitest::RunCliAsAnotherUser({"--batch", "list.txt", "-d", "none", "-j", "8"}, dir.path(), 1);
+    EXPECT_EQ(none.status, 2) << none.err;
+    EXPECT_NE(none.err.find("pixmond-cli: cannot start a thread for the batch"), std::string::npos) << none.err;
+    EXPECT_TRUE(fs::is_empty(dir / "none"));
+
+    // A user's count covers every process it has, so an exact figure needs a user of the test's
+    // own: only root can become one.
+    if (::geteuid() != 0) return;
+    // The main thread, the progress ticker and two encoders.
+    const auto some = clitest::RunCliAsAnotherUser({"--batch", "list.txt", "-d", "some", "-j", "8"}, dir.path(), 4);
+    EXPECT_EQ(some.status, 0) << some.err;
+    EXPECT_NE(some.err.find("pixmond-cli: started 2 of 8 threads; the system allows no more"), std::string::npos)
+        << some.err;
+    EXPECT_NE(some.err.find("20 written, 0 skipped (empty), 0 failed"), std::string::npos) << some.err;
+    for (int i = 1; i <= 20; ++i) {
+        char name[16];
+        std::snprintf(name, sizeof name, "%04d.png", i);
+        EXPECT_TRUE(fs::exists(dir / "some" / name)) << name;
+    }
+}
