@@ -43,6 +43,11 @@ TEST(Refusal, TheMaximaAreTheLongestTextsThatAreEncoded) {
         EXPECT_EQ(Encode(std::string(digits, '7'), level).version(), 40);
         EXPECT_EQ(FailureOf([&] { Encode(std::string(digits + 1, '7'), level); }).detail.levelMaximum, digits);
     }
+    // An ECI header's 12 bits leave room for 2 bytes less: 8 × 1271 + 12 <= 10184 bits at H.
+    const EncodeOptions eci{.utf8Eci = true};
+    EXPECT_EQ(Encode(std::string(1271, 'a'), Level::H, eci).version(), 40);
+    const FailureRecord r = FailureOf([&] { Encode(std::string(1272, 'a'), Level::H, eci); });
+    EXPECT_EQ(ExplainFailure(r), "文本太长：1272 字节，H 级最多 1271 字节；改用 L 级最多 2951 字节。");
 }
 
 TEST(Refusal, TheGb18030EntryExplainsTheSameWay) {
