@@ -10,7 +10,9 @@
 #include <string>
 #include <vector>
 
-#include "pixmond/pixmond.h"
+#include "pixmond/failure.h"
+#include "pixmond/gb18030.h"
+#include "pixmond/qr.h"
 #include "qrcodegen.hpp"
 
 namespace {

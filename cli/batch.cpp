@@ -22,7 +22,7 @@
 #include "cli/platform.h"
 #include "cli/render.h"
 #include "pixmond/failure.h"
-#include "pixmond/text.h"
+#include "pixmond/gb18030.h"
 
 namespace pixmond::cli {
 namespace {
@@ -237,13 +237,14 @@ std::string MakeLine(const BatchSettings& s, const Job& job, std::uint64_t lineC
         const std::string name = LineFileStem(job.line, lineCount) + "." + std::string(TypeExtension(s.type));
         WritePictureFile(picture, request, Utf8Of(Utf8Path(s.dir) / name));
         return {};
+    } catch (const ModuleFailure& e) {
+        return RefusalText(e);
     } catch (const std::bad_alloc&) {
         return "out of memory";
     } catch (const InputError& e) {
         usage = true;
         return e.what();
     } catch (const std::exception& e) {
-        // A module failure's text is its report, shown as it stands.
         return e.what();
     }
 }

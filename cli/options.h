@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-#include "pixmond/create.h"
+#include "pixmond/gb18030.h"
 
 namespace pixmond::cli {
 

@@ -6,7 +6,7 @@
 
 #include "cli/io.h"
 #include "cli/json.h"
-#include "pixmond/mode.h"
+#include "pixmond/gb18030.h"
 #include "pixmond/render/render.h"
 
 namespace pixmond::cli {
@@ -47,6 +47,10 @@ std::string SymbolJson(const Symbol& symbol) {
     field("data_bytes", symbol.dataBytes());
     out += '}';
     return out;
+}
+
+std::string RefusalText(const ModuleFailure& failure) {
+    return ExplainFailure(failure.record()) + "\n" + failure.what();
 }
 
 Picture EncodePicture(const PictureRequest& request) {

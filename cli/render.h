@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "cli/options.h"
-#include "pixmond/create.h"
+#include "pixmond/gb18030.h"
 #include "pixmond/qr.h"
 #include "pixmond/render/options.h"
 
@@ -41,6 +41,10 @@ struct Picture {
 // ModuleFailure when the module refuses, and InputError ("-s 20 is too small for this code: at
 // least 25 × 25 pixels") when a picture's size cannot hold the symbol with its quiet zone.
 Picture EncodePicture(const PictureRequest& request);
+
+// What the command line says when the module refuses: the plain sentence (ExplainFailure), then
+// on the next line the module's report as it stands.
+std::string RefusalText(const ModuleFailure& failure);
 
 // Draws an encoded picture in request.type, handing its bytes to sink as they are made, so a
 // BMP of 16384 x 16384 pixels never sits whole in memory. Lets the sink's exceptions through.

@@ -17,8 +17,8 @@
 #include "cli/platform.h"
 #include "cli/render.h"
 #include "pixmond/failure.h"
-#include "pixmond/random_colour.h"
-#include "pixmond/text.h"
+#include "pixmond/colour.h"
+#include "pixmond/gb18030.h"
 
 #ifndef PIXMOND_VERSION
 #define PIXMOND_VERSION "unknown"
@@ -63,7 +63,7 @@ int RunSingle(const Options& o) {
     try {
         picture = EncodePicture(request);
     } catch (const ModuleFailure& e) {
-        std::fprintf(stderr, "%s\n", e.what());
+        std::fprintf(stderr, "%s\n", RefusalText(e).c_str());
         return 1;
     } catch (const InputError& e) {
         return UsageError(e.what());

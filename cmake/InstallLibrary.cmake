@@ -22,6 +22,8 @@ install(TARGETS ${libraries} EXPORT pixmondTargets
   INCLUDES DESTINATION ${CMAKE_INSTALL_INCLUDEDIR})
 install(DIRECTORY ${header_dirs} DESTINATION ${CMAKE_INSTALL_INCLUDEDIR} COMPONENT development
   FILES_MATCHING PATTERN "*.h")
+# The GB18030 record API, one header made from the module's sources (module/CMakeLists.txt).
+install(FILES ${PIXMOND_RECORD_HEADER} DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/pixmond COMPONENT development)
 
 set(PIXMOND_CMAKE_DIR ${CMAKE_INSTALL_LIBDIR}/cmake/pixmond)
 install(EXPORT pixmondTargets NAMESPACE pixmond:: DESTINATION ${PIXMOND_CMAKE_DIR}

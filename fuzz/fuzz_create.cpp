@@ -9,7 +9,9 @@
 
 #include "check.h"
 #include "input.h"
-#include "pixmond/pixmond.h"
+#include "pixmond/failure.h"
+#include "pixmond/gb18030.h"
+#include "pixmond/qr.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "check.h"
-#include "front/table_text.h"
+#include "reference/table_text.h"
 #include "input.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {

@@ -6,7 +6,7 @@
 
 #include "check.h"
 #include "pixmond/failure.h"
-#include "pixmond/text.h"
+#include "pixmond/gb18030.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 #include "pixmond/reading/code_text.h"
 
 #include "pixmond/failure.h"
-#include "pixmond/text.h"
+#include "pixmond/gb18030.h"
 
 namespace pixmond::reading {
 

@@ -16,20 +16,13 @@ void Rows(const Symbol& symbol, const Layout& layout, const PictureOptions& o, E
     const std::int32_t width = layout.width();
     std::vector<std::uint8_t> cells(static_cast<std::size_t>(width));
     std::vector<std::uint8_t> row(BmpStride(width), 0);
-    // The colour picked by index rather than a branch, which random-looking modules would
-    // mispredict half the time.
-    const std::uint8_t palette[2][3] = {
-        {static_cast<std::uint8_t>(o.background >> 16), static_cast<std::uint8_t>(o.background >> 8),
-         static_cast<std::uint8_t>(o.background)},
-        {static_cast<std::uint8_t>(o.foreground >> 16), static_cast<std::uint8_t>(o.foreground >> 8),
-         static_cast<std::uint8_t>(o.foreground)},
-    };
+    const BmpPalette palette(o.background, o.foreground);
     std::int32_t shown = -2;
     for (std::int32_t y = layout.height() - 1; y >= 0; --y) {
         const std::int32_t symbolRow = layout.SymbolRow(y);
         if (symbolRow != shown) {
             layout.FillRow(symbol, y, cells.data());
-            for (std::int32_t x = 0; x < width; ++x) std::memcpy(row.data() + 3 * x, palette[cells[static_cast<std::size_t>(x)]], 3);
+            palette.WritePixels(cells.data(), width, row.data());
             shown = symbolRow;
         }
         emit(row);

@@ -1,6 +1,8 @@
 #include "pixmond/render/layout.h"
 
 #include <algorithm>
+#include <bit>
+#include <cstring>
 #include <stdexcept>
 #include <string>
 
@@ -29,13 +31,30 @@ void CheckPicture(std::int32_t symbolSize, const PictureOptions& o) {
     if (o.width < withMargin || o.height < withMargin) throw PictureTooSmall(o.width, o.height, withMargin);
 }
 
+// Cells of 0 and 1 as bits, first cell in the high bit, eight at a time: the multiplication
+// gathers the low bit of byte k of a little-endian word into bit 7 − k of its top byte.
+void PackRow(const std::uint8_t* cells, std::int32_t width, std::uint8_t* packed) noexcept {
+    std::int32_t x = 0;
+    if constexpr (std::endian::native == std::endian::little)
+        for (; x + 8 <= width; x += 8) {
+            std::uint64_t eight;
+            std::memcpy(&eight, cells + x, 8);
+            *packed++ = static_cast<std::uint8_t>((eight * 0x8040201008040201u) >> 56);
+        }
+    if (x == width) return;
+    std::uint8_t last = 0;
+    for (std::int32_t k = 0; x < width; ++x, ++k) last |= static_cast<std::uint8_t>(cells[x] << (7 - k));
+    *packed = last;
+}
+
 Layout::Layout(std::int32_t symbolSize, const PictureOptions& o)
     : size_(symbolSize), width_(o.width), height_(o.height) {
     CheckPicture(symbolSize, o);
-    const std::int32_t withMargin = symbolSize + 2 * o.quietZone;
-    scale_ = std::min(o.width / withMargin, o.height / withMargin);
-    left_ = (o.width - symbolSize * scale_) / 2;
-    top_ = (o.height - symbolSize * scale_) / 2;
+    // The rule of every picture; the picture holds the symbol and its quiet zone, checked above.
+    const SymbolPlacement p = PlaceSymbol(symbolSize, o.quietZone, o.width, o.height);
+    scale_ = p.scale;
+    left_ = p.left;
+    top_ = p.top;
 }
 
 void Layout::FillRow(const Symbol& symbol, std::int32_t y, std::uint8_t* out) const noexcept {

@@ -29,22 +29,6 @@ void PutBig32(std::uint8_t* at, std::uint32_t v) noexcept {
     at[3] = static_cast<std::uint8_t>(v);
 }
 
-// Cells of 0 and 1 as bits, first cell in the high bit, eight at a time: the multiplication
-// gathers the low bit of byte k of a little-endian word into bit 7 − k of its top byte.
-void PackRow(const std::uint8_t* cells, std::int32_t width, std::uint8_t* packed) noexcept {
-    std::int32_t x = 0;
-    if constexpr (std::endian::native == std::endian::little)
-        for (; x + 8 <= width; x += 8) {
-            std::uint64_t eight;
-            std::memcpy(&eight, cells + x, 8);
-            *packed++ = static_cast<std::uint8_t>((eight * 0x8040201008040201u) >> 56);
-        }
-    if (x == width) return;
-    std::uint8_t last = 0;
-    for (std::int32_t k = 0; x < width; ++x, ++k) last |= static_cast<std::uint8_t>(cells[x] << (7 - k));
-    *packed = last;
-}
-
 // The raw picture zlib takes: each row a filter byte (0, none) and the row's bits, first pixel
 // in the high bit.
 std::size_t RowBytes(std::int32_t width) noexcept { return 1 + (static_cast<std::size_t>(width) + 7) / 8; }

@@ -3,8 +3,9 @@
 #include <exception>
 
 #include "core/edit_text.h"
-#include "pixmond/qr_code.h"
-#include "pixmond/random_colour.h"
+#include "pixmond/gb18030.h"
+#include "pixmond/colour.h"
+#include "pixmond/failure.h"
 
 namespace pixmond::app {
 
@@ -27,6 +28,8 @@ GenerationResult Generate(const GenerationRequest& request) {
         QrCode record;
         result.picture = CreateQrCodeInto(record, request.moduleText, request.level, request.width, request.height,
                                           request.background, request.foreground);
+    } catch (const ModuleFailure& failure) {
+        result.failure = ModuleRefusal(failure);
     } catch (const std::exception& failure) {
         result.failure = ModuleReport(failure.what());
     }

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "core/messages.h"
-#include "pixmond/create.h"
+#include "pixmond/gb18030.h"
 
 namespace pixmond::app {
 

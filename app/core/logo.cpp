@@ -3,8 +3,7 @@
 #include <algorithm>
 #include <array>
 
-#include "pixmond/create.h"
-#include "pixmond/qr_code.h"
+#include "pixmond/gb18030.h"
 
 namespace pixmond::app {
 namespace {

@@ -8,6 +8,10 @@ Message LengthRefused() { return {" 文本不能超过800字且不为0", std::st
 
 Message ModuleReport(std::string report) { return {std::move(report), std::string(kFailureTitle), BoxIcon::Error}; }
 
+Message ModuleRefusal(const ModuleFailure& failure) {
+    return ModuleReport(ExplainFailure(failure.record()) + "\r\n\r\n" + failure.what());
+}
+
 Message OtherFailure(std::string_view what) {
     return ModuleReport("程序运行出错：" + std::string(what.empty() ? "未知的错误" : what));
 }
@@ -16,7 +20,7 @@ Message FailureMessage(std::exception_ptr failure) {
     try {
         std::rethrow_exception(failure);
     } catch (const ModuleFailure& moduleFailure) {
-        return ModuleReport(moduleFailure.what());
+        return ModuleRefusal(moduleFailure);
     } catch (const std::exception& other) {
         return OtherFailure(other.what());
     } catch (...) {

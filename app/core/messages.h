@@ -6,6 +6,10 @@
 #include <string>
 #include <string_view>
 
+namespace pixmond {
+class ModuleFailure;
+}
+
 namespace pixmond::app {
 
 enum class BoxIcon { None, Error };
@@ -32,7 +36,10 @@ inline constexpr std::string_view kPushWhat = "推送服务的地址和密钥，
 Message LengthRefused();
 // The module's report as it stands, under the failure title.
 Message ModuleReport(std::string report);
-// What any failure says to the user: the module's report for a module failure, otherwise the
+// A refusal of the module: the plain sentence that says what to change (ExplainFailure), a
+// blank line, then the module's report as it stands, under the failure title.
+Message ModuleRefusal(const ModuleFailure& failure);
+// What any failure says to the user: ModuleRefusal for a module failure, otherwise the
 // failure's own text after a short lead-in. failure must not be null.
 Message FailureMessage(std::exception_ptr failure);
 // The lead-in and text of a failure that is no module failure.

@@ -4,8 +4,8 @@
 
 #include "codewords/encoder.h"
 #include "pixmond/failure.h"
-#include "pixmond/text.h"
-#include "pixmond/version.h"
+#include "base/text.h"
+#include "base/version.h"
 
 namespace pixmond {
 namespace {

@@ -1,15 +1,16 @@
 #include "codewords/encoder.h"
 
-#include "ecc/rs_encoder.h"
+#include "arithmetic/reed_solomon.h"
 #include "pixmond/failure.h"
-#include "pixmond/version.h"
+#include "base/version.h"
 #include "symbol/fast_builder.h"
 #include "symbol/mask.h"
 #include "symbol/matrix_apply.h"
 
 namespace pixmond {
 
-void Encoder::InitQrCode(std::int32_t inputBytes, const EcLevel& level, const Mode& mode, QrCode& record) {
+void Encoder::InitQrCode(std::int32_t inputBytes, const EcLevel& level, const Mode& mode, QrCode& record,
+                         std::int64_t textLength, std::int32_t headerBits) {
     record.SetEcLevel(level);
     record.SetMode(mode);
     for (const Version& v : VersionTable()) {
@@ -27,7 +28,33 @@ void Encoder::InitQrCode(std::int32_t inputBytes, const EcLevel& level, const Mo
             return;
         }
     }
-    Fail(FailureKind::TooLong, ClassName(), "初始化二维码", "");
+    FailTooLong(textLength < 0 ? inputBytes : textLength, mode, level, headerBits);
+}
+
+std::int64_t Encoder::MaxTextLength(const Mode& mode, const EcLevel& level, std::int32_t headerBits) {
+    const Version& last = VersionTable().back();
+    const std::int64_t bits = 8 * (std::int64_t{last.GetTotalCodewords()} -
+                                   last.GetEcBlocksForLevel(level).GetTotalEcCodewords() - kHeaderMarginBytes) -
+                               headerBits;
+    if (mode == Modes().numeric) {
+        // 10 bits for three digits, 4 or 7 for the one or two left.
+        const std::int64_t rest = bits % 10;
+        return bits / 10 * 3 + (rest >= 7 ? 2 : rest >= 4 ? 1 : 0);
+    }
+    if (mode == Modes().alphanumeric) return bits / 11 * 2 + (bits % 11 >= 6 ? 1 : 0);  // 11 bits a pair
+    return bits / 8;
+}
+
+void Encoder::FailTooLong(std::int64_t textLength, const Mode& mode, const EcLevel& level, std::int32_t headerBits) {
+    FailureDetail d;
+    d.length = textLength;
+    d.levelMaximum = MaxTextLength(mode, level, headerBits);
+    d.maximumAtL = MaxTextLength(mode, EcLevels().L, headerBits);
+    d.level = level.GetName().empty() ? '\0' : level.GetName()[0];
+    d.unit = mode == Modes().numeric        ? LengthUnit::Digits
+             : mode == Modes().alphanumeric ? LengthUnit::Characters
+                                            : LengthUnit::Bytes;
+    Fail(FailureKind::TooLong, ClassName(), "初始化二维码", "", d);
 }
 
 void Encoder::PrepareDataCodewords(std::string_view text, const EcLevel& level, TextForm form, bool utf8Eci,
@@ -38,15 +65,16 @@ void Encoder::PrepareDataCodewords(std::string_view text, const EcLevel& level, 
     // stays what it is without one.
     const bool eci = utf8Eci && form == TextForm::Utf8 && mode == Modes().byte;
     constexpr std::int32_t kEciBits = 4 + 8;
-    InitQrCode(eci ? (dataBits.Size() + kEciBits + 7) / 8 : dataBits.SizeInBytes(), level, mode, record);
+    // Byte mode counts the UTF-8 bytes; the other modes count characters, one byte each.
+    const std::int32_t count =
+        mode == Modes().byte ? dataBits.SizeInBytes() : static_cast<std::int32_t>(text.size());
+    InitQrCode(eci ? (dataBits.Size() + kEciBits + 7) / 8 : dataBits.SizeInBytes(), level, mode, record, count,
+               eci ? kEciBits : 0);
     if (eci) {
         bits.AppendBits(0b0111, 4);
         bits.AppendBits(kUtf8Eci, 8);
     }
     AppendModeIndicator(mode, bits);
-    // Byte mode counts the UTF-8 bytes; the other modes count characters, one byte each.
-    const std::int32_t count =
-        mode == Modes().byte ? dataBits.SizeInBytes() : static_cast<std::int32_t>(text.size());
     AppendLengthInfo(count, record.GetVersion(), mode, bits);
     const auto& bytes = dataBits.Bytes();
     const std::int32_t whole = dataBits.Size() / 8;
@@ -54,36 +82,6 @@ void Encoder::PrepareDataCodewords(std::string_view text, const EcLevel& level, 
     const std::int32_t rest = dataBits.Size() % 8;
     if (rest) bits.AppendBits(bytes[static_cast<std::size_t>(whole)] >> (8 - rest), rest);
     TerminateDataBits(record.GetDataCodewords(), bits);
-}
-
-std::int32_t Encoder::MaskPenalty(const ByteMatrix& matrix) { return MaskHelper::MaskPenalty(matrix); }
-
-std::int32_t Encoder::ChooseMaskPattern(const BitVector& finalBits, const EcLevel& level, std::int32_t version,
-                                        ByteMatrix& matrix) {
-    const MatrixApply apply;
-    std::int32_t best = -1;
-    std::int32_t minimum = 0x7FFFFFFF;
-    for (std::int32_t m = 0; m < 8; ++m) {
-        apply.BuildSymbol(finalBits, level, version, m, matrix);
-        const std::int32_t penalty = MaskPenalty(matrix);
-        if (penalty < minimum) {
-            minimum = penalty;
-            best = m;
-        }
-    }
-    return best;
-}
-
-void Encoder::Encode(std::string_view text, const EcLevel& level, QrCode& record) const {
-    BitVector dataBits, bits;
-    PrepareDataCodewords(text, level, TextForm::Gb18030, false, record, dataBits, bits);
-    BitVector finalBits;
-    InterleaveEcBytes(bits, record.GetTotalCodewords(), record.GetDataCodewords(), record.GetBlockCount(), finalBits);
-    ByteMatrix matrix(record.GetDimension(), record.GetDimension());
-    record.SetMaskPattern(ChooseMaskPattern(finalBits, record.GetEcLevel(), record.GetVersion(), matrix));
-    MatrixApply().BuildSymbol(finalBits, record.GetEcLevel(), record.GetVersion(), record.GetMaskPattern(), matrix);
-    record.SetMatrix(std::move(matrix));
-    if (!record.IsValid()) Fail(ClassName(), "编码", "无效的二维码");
 }
 
 void Encoder::EncodeFast(std::string_view text, const EcLevel& level, QrCode& record, TextForm form,

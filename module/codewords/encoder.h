@@ -1,8 +1,10 @@
 #pragma once
 // From a text and a level to a finished symbol in a QR code record: mode choice and data bits
 // (ISO/IEC 18004, 7.4), version choice, Reed–Solomon blocks and interleaving (7.5, 7.6), and
-// the mask (7.8). Encode is the plain procedure, step by step; EncodeFast gives the same record
-// through the fast Reed–Solomon and symbol paths and is what the module entry uses.
+// the mask (7.8). EncodeFast is what the entries use: the Reed–Solomon code words from
+// arithmetic/ and the symbol from symbol/fast_builder. Encode is the plain procedure, step by
+// step, which EncodeFast is checked against; it and the other members marked "reference" are
+// defined in module/reference/ and are not in libpixmond.a.
 
 #include <cstdint>
 #include <functional>
@@ -11,18 +13,14 @@
 #include <utility>
 #include <vector>
 
-#include "pixmond/byte_matrix.h"
-#include "pixmond/ec_level.h"
-#include "pixmond/mode.h"
-#include "pixmond/qr_code.h"
-#include "symbol/bit_vector.h"
+#include "base/byte_matrix.h"
+#include "base/ec_level.h"
+#include "base/mode.h"
+#include "codewords/qr_code.h"
+#include "base/bit_vector.h"
+#include "base/text_form.h"
 
 namespace pixmond {
-
-// What the bytes of a text are: the GB18030 entry's code page, whose byte mode carries the text
-// converted to UTF-8, or UTF-8, carried as it is. The other modes see only ASCII bytes, the
-// same in both.
-enum class TextForm { Gb18030, Utf8 };
 
 class Encoder {
 public:
@@ -32,6 +30,7 @@ public:
     // The ECI designator of UTF-8 (ISO/IEC 18004, 7.4.2 and the AIM ECI register).
     static constexpr std::int32_t kUtf8Eci = 26;
 
+    // Reference.
     void Encode(std::string_view text, const EcLevel& level, QrCode& record) const;
     // Precondition (not checked) for TextForm::Utf8: the text is well-formed UTF-8.
     // utf8Eci: a UTF-8 text in byte mode is preceded by an ECI header saying so (mode 0111 and
@@ -43,7 +42,19 @@ public:
     // The smallest version whose data code words ≥ inputBytes + 3 at the level; fills level,
     // mode, version, code-word counts, block count and dimension. Fails (method
     // "初始化二维码", empty message) when none fits.
-    static void InitQrCode(std::int32_t inputBytes, const EcLevel& level, const Mode& mode, QrCode& record);
+    // textLength (the text's length as the mode counts it; -1: the same as inputBytes) and
+    // headerBits (bits before the mode indicator, counted in inputBytes: an ECI header) are for
+    // the failure's detail and do not change the choice.
+    static void InitQrCode(std::int32_t inputBytes, const EcLevel& level, const Mode& mode, QrCode& record,
+                           std::int64_t textLength = -1, std::int32_t headerBits = 0);
+    // The longest text the mode carries at the level in version 40, with the margin above and
+    // headerBits before it: in UTF-8 bytes, digits or characters. For level H without a header:
+    // 1273 bytes, 3055 digits, 1851 characters.
+    static std::int64_t MaxTextLength(const Mode& mode, const EcLevel& level, std::int32_t headerBits = 0);
+    // Fails with kind TooLong, method "初始化二维码" and an empty message, the detail telling the
+    // text's length and the maxima of the level and of level L.
+    [[noreturn]] static void FailTooLong(std::int64_t textLength, const Mode& mode, const EcLevel& level,
+                                         std::int32_t headerBits = 0);
 
     static void AppendDataBits(std::string_view text, const Mode& mode, BitVector& bits,
                                TextForm form = TextForm::Gb18030);
@@ -60,18 +71,19 @@ public:
     static void AppendLengthInfo(std::int32_t count, std::int32_t version, const Mode& mode, BitVector& bits);
     static void TerminateDataBits(std::int32_t dataCodewords, BitVector& bits);
 
-    // Splits the data code words of bits into blocks, adds each block's EC code words and
-    // appends the interleaved sequence to result.
+    // Reference: splits the data code words of bits into blocks, adds each block's EC code
+    // words and appends the interleaved sequence to result.
     static void InterleaveEcBytes(const BitVector& bits, std::int32_t total, std::int32_t data, std::int32_t blocks,
                                   BitVector& result);
     // Data and EC code words of block id (from 0). Fails when id >= blocks.
     static std::pair<std::int32_t, std::int32_t> GetBlockByteCounts(std::int32_t total, std::int32_t data,
                                                                     std::int32_t blocks, std::int32_t id);
-    // The EC code words of one block, with a new Reed–Solomon encoder.
+    // Reference: the EC code words of one block, with a new Reed–Solomon encoder.
     static std::vector<std::uint8_t> MakeEcBytes(const std::vector<std::uint8_t>& data, std::int32_t ecCount);
 
+    // Reference: MaskHelper's rules, and the mask with the lowest penalty (ties to the lowest);
+    // matrix is left with mask 7's build.
     static std::int32_t MaskPenalty(const ByteMatrix& matrix);
-    // The mask with the lowest penalty (ties to the lowest); matrix is left with mask 7's build.
     static std::int32_t ChooseMaskPattern(const BitVector& finalBits, const EcLevel& level, std::int32_t version,
                                           ByteMatrix& matrix);
 

@@ -2,7 +2,7 @@
 #include <algorithm>
 
 #include "codewords/encoder.h"
-#include "ecc/rs_encoder.h"
+#include "arithmetic/reed_solomon.h"
 #include "pixmond/failure.h"
 
 namespace pixmond {
@@ -18,15 +18,6 @@ std::pair<std::int32_t, std::int32_t> Encoder::GetBlockByteCounts(std::int32_t t
     const std::int32_t ec2 = (total1 + 1) - (data1 + 1);
     if (id < group1) return {data1, ec1};
     return {data1 + 1, ec2};
-}
-
-std::vector<std::uint8_t> Encoder::MakeEcBytes(const std::vector<std::uint8_t>& data, std::int32_t ecCount) {
-    std::vector<std::int32_t> words(data.begin(), data.end());
-    words.resize(data.size() + static_cast<std::size_t>(std::max(ecCount, 0)), 0);
-    RsEncoder rs;
-    rs.Init(QrField());
-    rs.Encode(words, ecCount);
-    return std::vector<std::uint8_t>(words.begin() + static_cast<std::ptrdiff_t>(data.size()), words.end());
 }
 
 void Encoder::Interleave(const std::uint8_t* dataBytes, std::int32_t total, std::int32_t data, std::int32_t blocks,
@@ -65,18 +56,6 @@ void Encoder::Interleave(const std::uint8_t* dataBytes, std::int32_t total, std:
     for (std::int32_t k = 0; k < maxEc; ++k)
         for (std::size_t i = 0; i < list.size(); ++i)
             if (k < list[i].ecCount) *w++ = ec[i * static_cast<std::size_t>(maxEc) + static_cast<std::size_t>(k)];
-}
-
-void Encoder::InterleaveEcBytes(const BitVector& bits, std::int32_t total, std::int32_t data, std::int32_t blocks,
-                                BitVector& result) {
-    if (data != bits.SizeInBytes()) Fail(ClassName(), "交错容错字节", "位数和数据字节数不匹配");
-    const auto plain = [](const std::uint8_t* d, std::int32_t n, std::int32_t e, std::uint8_t* out) {
-        const auto ec = MakeEcBytes(std::vector<std::uint8_t>(d, d + n), e);
-        std::copy(ec.begin(), ec.end(), out);
-    };
-    std::vector<std::uint8_t> out;
-    Interleave(bits.Bytes().data(), total, data, blocks, plain, out);
-    for (std::uint8_t b : out) result.AppendBits(b, 8);
 }
 
 }  // namespace pixmond

@@ -1,16 +1,17 @@
-#include "pixmond/qr_code.h"
+#include "codewords/qr_code.h"
 
 #include <string>
 
-#include "pixmond/create.h"
+#include "arithmetic/gf256.h"
+#include "base/ec_level.h"
+#include "base/mode.h"
+#include "base/names.h"
+#include "base/version.h"
 #include "pixmond/failure.h"
 
 namespace pixmond {
 
-const std::string& QrCode::ClassName() {
-    static const std::string name = "二维码类";
-    return name;
-}
+const std::string& QrCode::ClassName() { return QrCodeClassName(); }
 
 bool QrCode::IsValid() const noexcept {
     return version_ != -1 && dimension_ != -1 && maskPattern_ != -1 && totalCodewords_ != -1 &&
@@ -19,7 +20,10 @@ bool QrCode::IsValid() const noexcept {
 
 void QrCode::SetUpTables() {
     ResetFields();
-    ModuleInit();
+    Modes();
+    VersionTable();
+    EcLevels();
+    QrField();
 }
 
 void QrCode::ResetFields() noexcept {

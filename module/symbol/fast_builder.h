@@ -7,8 +7,8 @@
 #include <cstdint>
 #include <vector>
 
-#include "pixmond/byte_matrix.h"
-#include "pixmond/ec_level.h"
+#include "base/byte_matrix.h"
+#include "base/ec_level.h"
 
 namespace pixmond {
 

@@ -1,5 +1,6 @@
+#include <cassert>
+
 #include "pixmond/failure.h"
-#include "pixmond/qr_code.h"
 #include "symbol/matrix_apply.h"
 
 namespace pixmond {
@@ -10,7 +11,7 @@ static_assert(MatrixApply::BitLength(MatrixApply::kVersionInfoGenerator) == 13);
 static_assert(MatrixApply::BchRemainder(7, MatrixApply::kVersionInfoGenerator) == 0xC94);
 
 void MatrixApply::BuildTypeInfoBits(const EcLevel& level, std::int32_t mask, BitVector& bits) {
-    if (!QrCode::IsValidMaskPattern(mask)) Fail(ClassName(), "标记类型信息位", "掩图无效");
+    if (mask < 0 || mask > 7) Fail(ClassName(), "标记类型信息位", "掩图无效");
     const std::int32_t t = (level.GetBits() << 3) | mask;
     bits.AppendBits(t, 5);
     bits.AppendBits(BchRemainder(t, kTypeInfoGenerator), 10);
@@ -19,7 +20,7 @@ void MatrixApply::BuildTypeInfoBits(const EcLevel& level, std::int32_t mask, Bit
     BitVectorSub sub;
     sub.SetInner(bits);
     bits = sub.XorWith(maskBits);
-    if (bits.Size() != 15) Fail(ClassName(), "标记类型信息位", "位向量长度不对。");
+    assert(bits.Size() == 15);  // 5 data bits and 10 BCH bits, XOR a mask of the same length
 }
 
 void MatrixApply::PlaceTypeInfo(const EcLevel& level, std::int32_t mask, ByteMatrix& matrix) const {
@@ -40,7 +41,7 @@ void MatrixApply::PlaceTypeInfo(const EcLevel& level, std::int32_t mask, ByteMat
 void MatrixApply::BuildVersionInfoBits(std::int32_t version, BitVector& bits) {
     bits.AppendBits(version, 6);
     bits.AppendBits(BchRemainder(version, kVersionInfoGenerator), 12);
-    if (bits.Size() != 18) Fail(ClassName(), "标记版本信息位", "版本信息不为18位");
+    assert(bits.Size() == 18);  // 6 version bits and 12 BCH bits into a vector empty on entry
 }
 
 void MatrixApply::PlaceVersionInfo(std::int32_t version, ByteMatrix& matrix) {

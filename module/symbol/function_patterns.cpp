@@ -1,4 +1,5 @@
 #include <array>
+#include <cassert>
 #include <string>
 
 #include "pixmond/failure.h"
@@ -61,7 +62,15 @@ constexpr std::array<std::array<std::int32_t, 2>, 15> kTypeInfoCoordinates = {{
     {7, 8}, {5, 8}, {4, 8}, {3, 8}, {2, 8}, {1, 8}, {0, 8},
 }};
 
-bool Is(const Table2D<std::int32_t>& t, std::int32_t rows, std::int32_t cols) { return t.rows == rows && t.cols == cols; }
+// The tables' shapes are fixed here, once; the steps below assume them.
+static_assert(kFinder.size() == 7 && kFinder[0].size() == 7);
+static_assert(kHorizontalSeparator.size() == 1 && kHorizontalSeparator[0].size() == 8);
+static_assert(kVerticalSeparator.size() == 7 && kVerticalSeparator[0].size() == 1);
+static_assert(kAlignment.size() == 5 && kAlignment[0].size() == 5);
+
+[[maybe_unused]] bool Is(const Table2D<std::int32_t>& t, std::int32_t rows, std::int32_t cols) {
+    return t.rows == rows && t.cols == cols;
+}
 
 }  // namespace
 
@@ -104,7 +113,9 @@ void MatrixApply::PlaceFindersAndSeparators(ByteMatrix& matrix) const {
 }
 
 void MatrixApply::PlaceFinderPattern(std::int32_t x0, std::int32_t y0, ByteMatrix& matrix) const {
-    if (!Is(finderPattern_, 7, 7)) Fail(ClassName(), "插入位置探测图", "方位检测标识异常，不是7*7矩阵。");
+    assert(Is(finderPattern_, 7, 7));
+    // The report's wording is the module's own fixed text: it says "有空值" of a cell that is
+    // already taken, and gives the column (x) as "行索引" and the row (y) as "列索引".
     for (std::int32_t dy = 0; dy < 7; ++dy)
         for (std::int32_t dx = 0; dx < 7; ++dx) {
             if (!IsEmptyCell(matrix.Get(x0 + dx, y0 + dy)))
@@ -116,7 +127,7 @@ void MatrixApply::PlaceFinderPattern(std::int32_t x0, std::int32_t y0, ByteMatri
 }
 
 void MatrixApply::PlaceHorizontalSeparator(std::int32_t x0, std::int32_t y0, ByteMatrix& matrix) const {
-    if (!Is(horizontalSeparator_, 1, 8)) Fail(ClassName(), "插入水平分割图", "无效的水平分割图");
+    assert(Is(horizontalSeparator_, 1, 8));
     for (std::int32_t dx = 0; dx < 8; ++dx) {
         if (!IsEmptyCell(matrix.Get(x0 + dx, y0)))
             Fail(ClassName(), "插入水平分割图",
@@ -127,7 +138,7 @@ void MatrixApply::PlaceHorizontalSeparator(std::int32_t x0, std::int32_t y0, Byt
 }
 
 void MatrixApply::PlaceVerticalSeparator(std::int32_t x0, std::int32_t y0, ByteMatrix& matrix) const {
-    if (!Is(verticalSeparator_, 7, 1)) Fail(ClassName(), "插入垂直分割图", "无效的垂直分割图");
+    assert(Is(verticalSeparator_, 7, 1));
     for (std::int32_t dy = 0; dy < 7; ++dy) {
         if (!IsEmptyCell(matrix.Get(x0, y0 + dy)))
             Fail(ClassName(), "插入垂直分割图",
@@ -156,7 +167,8 @@ void MatrixApply::PlaceAlignmentPatterns(std::int32_t version, ByteMatrix& matri
 }
 
 void MatrixApply::PlaceAlignmentPattern(std::int32_t x0, std::int32_t y0, ByteMatrix& matrix) const {
-    if (!Is(alignmentPattern_, 5, 5)) Fail(ClassName(), "插入方位调整标识", "定位探测图矩阵维度不正确");
+    assert(Is(alignmentPattern_, 5, 5));
+    // "值为空" (the module's own fixed text) is reported for a cell that is already taken.
     for (std::int32_t dy = 0; dy < 5; ++dy)
         for (std::int32_t dx = 0; dx < 5; ++dx) {
             if (!IsEmptyCell(matrix.Get(x0 + dx, y0 + dy))) Fail(ClassName(), "插入方位调整标识", "值为空");

@@ -7,7 +7,8 @@
 #include <cstdint>
 #include <string>
 
-#include "pixmond/byte_matrix.h"
+#include "base/byte_matrix.h"
+#include "pixmond/failure.h"
 
 namespace pixmond {
 
@@ -34,6 +35,8 @@ public:
             default: return (((p % 3) + ((x + y) & 1)) & 1) == 0;
         }
     }
+    // The four rules cell by cell: the reference the packed rules of the encoder are checked
+    // against. Defined in module/reference/mask_penalty.cpp, outside libpixmond.a.
     static std::int32_t PenaltyRuns(const ByteMatrix& matrix);
     static std::int32_t PenaltyBlocks(const ByteMatrix& matrix);
     static std::int32_t PenaltyFinderLike(const ByteMatrix& matrix);
@@ -44,10 +47,13 @@ public:
     // The sum of the four rules, in that order.
     static std::int32_t MaskPenalty(const ByteMatrix& matrix);
 
-    static const std::string& ClassName();  // "掩码辅助类"
+    static const std::string& ClassName() {
+        static const std::string name = "掩码辅助类";
+        return name;
+    }
 
 private:
-    [[noreturn]] static void FailBadMask();
+    [[noreturn]] static void FailBadMask() { Fail(ClassName(), "取数据掩码位", "掩图无效。"); }
 };
 
 }  // namespace pixmond

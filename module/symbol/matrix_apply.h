@@ -1,15 +1,17 @@
 #pragma once
 // Lays out one QR symbol in a byte matrix, step by step: function patterns (ISO/IEC 18004,
 // 6.3), format and version information (6.9, 6.10), and the masked code-word bits in the
-// two-column zig-zag (6.7.3). This is the plain procedure; the encoder's fast path is built on
-// its results and checked against it.
+// two-column zig-zag (6.7.3). The encoder's fast build (fast_builder) lays each version's
+// function patterns and format cells with it once; BuildSymbol and PlaceDataBits, the whole
+// plain build that the fast one is checked against, are defined in module/reference/placement.cpp
+// and are not in libpixmond.a.
 
 #include <cstdint>
 #include <string>
 
-#include "pixmond/byte_matrix.h"
-#include "pixmond/ec_level.h"
-#include "symbol/bit_vector.h"
+#include "base/byte_matrix.h"
+#include "base/ec_level.h"
+#include "base/bit_vector.h"
 
 namespace pixmond {
 
@@ -17,7 +19,7 @@ class MatrixApply {
 public:
     MatrixApply() { LoadPatternTables(); }
 
-    // Empties the matrix, then lays the function patterns, the format and version
+    // Reference: empties the matrix, then lays the function patterns, the format and version
     // information and the data bits with the mask.
     // Preconditions (not checked): version 1..40; the matrix is 17 + 4 × version square.
     void BuildSymbol(const BitVector& dataBits, const EcLevel& level, std::int32_t version, std::int32_t mask,
@@ -64,7 +66,7 @@ public:
     // Appends the 18 version bits to bits (empty on entry).
     static void BuildVersionInfoBits(std::int32_t version, BitVector& bits);
     static void PlaceVersionInfo(std::int32_t version, ByteMatrix& matrix);
-    // mask −1 places the bits unmasked. Fails (method "插入数据信息位") when bits are left over.
+    // Reference: mask −1 places the bits unmasked. Fails (method "插入数据信息位") when bits are left over.
     static void PlaceDataBits(const BitVector& dataBits, std::int32_t mask, ByteMatrix& matrix);
     void PlaceHorizontalSeparator(std::int32_t x0, std::int32_t y0, ByteMatrix& matrix) const;
     void PlaceVerticalSeparator(std::int32_t x0, std::int32_t y0, ByteMatrix& matrix) const;

@@ -15,7 +15,7 @@
 #include "app_fixture.h"
 #include "picture_box.h"
 #include "pixmond/failure.h"
-#include "pixmond/random_colour.h"
+#include "pixmond/colour.h"
 #include "support/bmp.h"
 #include "support/zbar_reader.h"
 
@@ -227,7 +227,8 @@ private slots:
         QVERIFY(GenerateWith(window, kGenerateButton));
         QCOMPARE(platform_.messages.size(), std::size_t{1});
         QCOMPARE(platform_.messages[0].text,
-                 QStringLiteral("异常来源：[二维码模块]\r\n方法名称：编码()()\r\n异常信息：没有编码内容"));
+                 QStringLiteral("没有可编码的内容：文本为空，或只有空格。\r\n\r\n"
+                                "异常来源：[二维码模块]\r\n方法名称：编码()()\r\n异常信息：没有编码内容"));
         QCOMPARE(platform_.messages[0].title, QStringLiteral("程序运行异常提示"));
         QVERIFY(platform_.messages[0].icon == BoxIcon::Error);
         QCOMPARE(window.EditText(), QStringLiteral("   "));
@@ -256,7 +257,8 @@ private slots:
         QFETCH(bool, pasted);
         QFETCH(int, counterReports);
         const QString text = QString::fromUtf8("\xEE\x9E\x8D\xEE\x9E\x8E");
-        const QString report = QStringLiteral("异常来源：[文本转换]\r\n方法名称：FromUtf8()\r\n"
+        const QString report = QStringLiteral("文本中有 GB18030 无法表示的字符：字节偏移 0。\r\n\r\n"
+                                              "异常来源：[文本转换]\r\n方法名称：FromUtf8()\r\n"
                                               "异常信息：文本含有无法用GB18030表示的字符。字节偏移：0");
         platform_.messages.clear();
         MainWindow window(platform_, {});
@@ -302,7 +304,9 @@ private slots:
     void anyHandlerThatThrowsIsShown_data() {
         QTest::addColumn<int>("kind");
         QTest::addColumn<QString>("shown");
-        QTest::newRow("module failure") << 0 << QStringLiteral("异常来源：[源]\r\n方法名称：方法()\r\n异常信息：消息");
+        QTest::newRow("module failure") << 0
+                                        << QStringLiteral("二维码模块内部出错，请把下面的报告告诉开发者。\r\n\r\n"
+                                                          "异常来源：[源]\r\n方法名称：方法()\r\n异常信息：消息");
         QTest::newRow("other exception") << 1 << QStringLiteral("程序运行出错：磁盘满了");
         QTest::newRow("not an exception class") << 2 << QStringLiteral("程序运行出错：未知的错误");
     }

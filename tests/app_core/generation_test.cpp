@@ -73,7 +73,8 @@ TEST(WindowCheck, UnholdableTextFailsAsTheModuleDoes) {
         } catch (const ModuleFailure& failure) {
             EXPECT_EQ(failure.kind(), FailureKind::BadText);
             EXPECT_EQ(FailureMessage(std::current_exception()),
-                      (Message{"异常来源：[文本转换]\r\n方法名称：FromUtf8()\r\n"
+                      (Message{"文本中有 GB18030 无法表示的字符：字节偏移 0。\r\n\r\n"
+                               "异常来源：[文本转换]\r\n方法名称：FromUtf8()\r\n"
                                "异常信息：文本含有无法用GB18030表示的字符。字节偏移：0",
                                "程序运行异常提示", BoxIcon::Error}));
         }
@@ -131,14 +132,16 @@ TEST(Generation, RandomColoursOfTwoSeedsInOneMillisecond) {
     }
 }
 
-// Spaces pass the window's check; the module refuses them and its report comes back.
+// Spaces pass the window's check; the module refuses them, and the sentence that says what to
+// change comes back before its report.
 TEST(Generation, ModuleFailureComesBackAsItsReport) {
     const auto asked = AskGeneration("   ", Ink::Black, 0);
     ASSERT_TRUE(std::holds_alternative<GenerationRequest>(asked));
     const GenerationResult result = Generate(std::get<GenerationRequest>(asked));
     EXPECT_TRUE(result.picture.empty());
     ASSERT_TRUE(result.failure);
-    EXPECT_EQ(*result.failure, (Message{"异常来源：[二维码模块]\r\n方法名称：编码()()\r\n异常信息：没有编码内容",
+    EXPECT_EQ(*result.failure, (Message{"没有可编码的内容：文本为空，或只有空格。\r\n\r\n"
+                                        "异常来源：[二维码模块]\r\n方法名称：编码()()\r\n异常信息：没有编码内容",
                                         "程序运行异常提示", BoxIcon::Error}));
 }
 
@@ -161,7 +164,8 @@ TEST(Failures, AnyFailureBecomesAMessage) {
         }
         return Message{};
     };
-    EXPECT_EQ(shown([] { Fail("源", "方法", "消息"); }).text, "异常来源：[源]\r\n方法名称：方法()\r\n异常信息：消息");
+    EXPECT_EQ(shown([] { Fail("源", "方法", "消息"); }).text,
+              "二维码模块内部出错，请把下面的报告告诉开发者。\r\n\r\n异常来源：[源]\r\n方法名称：方法()\r\n异常信息：消息");
     EXPECT_EQ(shown([] { throw std::runtime_error("磁盘满了"); }).text, "程序运行出错：磁盘满了");
     EXPECT_EQ(shown([] { throw 7; }).text, "程序运行出错：未知的错误");
     const Message any = shown([] { throw std::bad_alloc(); });

@@ -10,7 +10,7 @@
 
 #include "main_window.h"
 #include "platform.h"
-#include "pixmond/create.h"
+#include "pixmond/gb18030.h"
 #include "text.h"
 
 using namespace pixmond::app::win32;

@@ -9,9 +9,8 @@
 
 #include "cli/batch.h"
 #include "cli_test_support.h"
-#include "pixmond/create.h"
+#include "pixmond/gb18030.h"
 #include "pixmond/failure.h"
-#include "pixmond/text.h"
 #include "support/zbar_reader.h"
 
 using namespace pixmond;
@@ -89,7 +88,9 @@ TEST(Batch, GoodLinesAreWrittenByLineNumberAndBadOnesReported) {
         } catch (const ModuleFailure& f) {
             spaces = f.what();
         }
-        EXPECT_NE(r.err.find("pixmond-cli: line 4: " + spaces + "\n"), std::string::npos) << r.err;
+        EXPECT_NE(r.err.find("pixmond-cli: line 4: 没有可编码的内容：文本为空，或只有空格。\n" + spaces + "\n"),
+                  std::string::npos)
+            << r.err;
         EXPECT_NE(r.err.find("pixmond-cli: line 7: the line is not valid UTF-8"), std::string::npos) << r.err;
         EXPECT_NE(r.err.find("pixmond-cli: line 9: the line holds more than"), std::string::npos) << r.err;
         EXPECT_NE(r.err.find("pixmond-cli: 5 written, 2 skipped (empty), 3 failed, "), std::string::npos) << r.err;

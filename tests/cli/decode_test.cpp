@@ -10,9 +10,8 @@
 #include <sstream>
 
 #include "cli_test_support.h"
-#include "pixmond/create.h"
+#include "pixmond/gb18030.h"
 #include "pixmond/qr.h"
-#include "pixmond/text.h"
 #include "support/picture_writers.h"
 #include "support/raw_symbol.h"
 

@@ -8,10 +8,9 @@
 #include <tuple>
 
 #include "cli_test_support.h"
-#include "pixmond/create.h"
+#include "pixmond/gb18030.h"
 #include "pixmond/failure.h"
-#include "pixmond/random_colour.h"
-#include "pixmond/text.h"
+#include "pixmond/colour.h"
 #include "support/zbar_reader.h"
 
 using namespace pixmond;
@@ -220,13 +219,20 @@ TEST(Program, ExitStatusAndMessagesForRefusalsAndBadInput) {
         int status;
         std::string err;  // the whole of stderr when status is 1; a part of it when 2
     };
+    const std::string kNothing = "没有可编码的内容：文本为空，或只有空格。\n";
     const Case cases[] = {
-        {{"   ", "-o", "a.png"}, "", 1, ModuleReport("   ", "H", 200) + "\n"},
-        {{"　", "-o", "a.png"}, "", 1, ModuleReport("　", "H", 200) + "\n"},  // ideographic space
-        {{"-o", "a.png"}, "", 1, ModuleReport("", "H", 200) + "\n"},          // empty standard input
-        {{"x", "-l", "X", "-o", "a.png"}, "", 1, ModuleReport("x", "X", 200) + "\n"},
-        {{"x", "-s", "16385", "-o", "a.png"}, "", 1, ModuleReport("x", "H", 16385) + "\n"},
-        {{std::string(3000, 'a'), "-o", "a.png"}, "", 1, ModuleReport(std::string(3000, 'a'), "H", 200) + "\n"},
+        // A refusal: the plain sentence, then the module's report as it stands.
+        {{"   ", "-o", "a.png"}, "", 1, kNothing + ModuleReport("   ", "H", 200) + "\n"},
+        {{"　", "-o", "a.png"}, "", 1, kNothing + ModuleReport("　", "H", 200) + "\n"},  // ideographic space
+        {{"-o", "a.png"}, "", 1, kNothing + ModuleReport("", "H", 200) + "\n"},          // empty standard input
+        {{"x", "-l", "X", "-o", "a.png"}, "", 1, "容错等级只能是 L、M、Q、H 之一。\n" + ModuleReport("x", "X", 200) + "\n"},
+        {{"x", "-s", "16385", "-o", "a.png"}, "", 1,
+         "图片太大：宽和高最大为 16384 像素。\n" + ModuleReport("x", "H", 16385) + "\n"},
+        {{std::string(1500, 'a'), "-o", "a.png"}, "", 1,
+         "文本太长：1500 字节，H 级最多 1273 字节；改用 L 级最多 2953 字节。\n"
+         "异常来源：[编码类]\r\n方法名称：初始化二维码()\r\n异常信息：\n"},
+        {{std::string(3000, 'a'), "-o", "a.png"}, "", 1,
+         "文本太长：3000 字节，H 级最多 1273 字节；请缩短文本。\n" + ModuleReport(std::string(3000, 'a'), "H", 200) + "\n"},
         {{"--nope"}, "", 2, "unknown option"},
         {{"ab\xff", "-o", "a.png"}, "", 2, "not valid UTF-8"},
         {{"-o", "a.png"}, "ok\xe4\xbd", 2, "not valid UTF-8"},  // cut inside a character

@@ -6,7 +6,7 @@
 #include "cli/render.h"
 #include "cli_test_support.h"
 #include "pixmond/render/terminal.h"
-#include "pixmond/text.h"
+#include "pixmond/gb18030.h"
 
 using namespace pixmond;
 using namespace pixmond::cli;

@@ -22,7 +22,9 @@
 #include <vector>
 
 #include "capacity.h"
-#include "pixmond/pixmond.h"
+#include "pixmond/failure.h"
+#include "pixmond/gb18030.h"
+#include "pixmond/qr.h"
 #include "support/bmp.h"
 #include "support/zbar_reader.h"
 
@@ -250,7 +252,12 @@ TEST(BadInput, ThroughTheCommandLine) {
         EXPECT_FALSE(fs::exists(out)) << "a refused request left a picture";
         if (row.cliStatus == 1) {
             const auto& want = std::get<Refusal>(row.entry);
-            EXPECT_TRUE(run.err.starts_with("异常来源：[" + want.source + "]\r\n方法名称：" + want.method + "()\r\n"))
+            // One plain sentence, then the report.
+            const std::size_t lineEnd = run.err.find('\n');
+            ASSERT_NE(lineEnd, std::string::npos) << run.err;
+            EXPECT_TRUE(run.err.substr(0, lineEnd).ends_with("。")) << run.err;
+            EXPECT_TRUE(run.err.substr(lineEnd + 1)
+                            .starts_with("异常来源：[" + want.source + "]\r\n方法名称：" + want.method + "()\r\n"))
                 << run.err;
         } else {
             EXPECT_TRUE(run.err.starts_with("pixmond-cli: ")) << run.err;

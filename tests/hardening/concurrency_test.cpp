@@ -7,7 +7,9 @@
 #include <thread>
 #include <vector>
 
-#include "pixmond/pixmond.h"
+#include "pixmond/failure.h"
+#include "pixmond/gb18030.h"
+#include "pixmond/qr.h"
 
 namespace {
 

@@ -13,7 +13,9 @@
 #include <vector>
 
 #include "capacity.h"
-#include "pixmond/pixmond.h"
+#include "pixmond/failure.h"
+#include "pixmond/gb18030.h"
+#include "pixmond/qr.h"
 #include "support/bmp.h"
 #include "support/utf8.h"
 #include "support/zbar_reader.h"

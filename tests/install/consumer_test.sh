@@ -18,6 +18,14 @@ fail() {
 "$cmake" --install "$build" --prefix "$work/first" --component development >"$work/install.log" \
   || fail "cmake --install failed: $(cat "$work/install.log")"
 [ ! -e "$work/first/bin" ] || fail "the development component installs programs: $(ls "$work/first/bin")"
+# The module's public headers and nothing else of it: its stages stay inside.
+for header in $(cd "$work/first/include" && find pixmond -maxdepth 1 -name '*.h' | sort); do
+  case $header in
+    pixmond/qr.h | pixmond/failure.h | pixmond/colour.h | pixmond/picture.h | pixmond/list_encoding.h | pixmond/gb18030.h) ;;
+    *) fail "an internal header is installed: $header" ;;
+  esac
+done
+[ -s "$work/first/include/pixmond/gb18030.h" ] || fail "the GB18030 record API's header is not installed"
 # Every path the installed files hold must follow the prefix when it moves.
 mv "$work/first" "$work/prefix"
 prefix=$work/prefix

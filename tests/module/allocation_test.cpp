@@ -6,8 +6,7 @@
 #include <cstdlib>
 #include <new>
 
-#include "pixmond/create.h"
-#include "pixmond/text.h"
+#include "pixmond/gb18030.h"
 
 namespace {
 std::atomic<long> allocations{0};

@@ -4,9 +4,10 @@
 
 #include <random>
 
-#include "ecc/gf256.h"
-#include "ecc/polynomial.h"
-#include "ecc/rs_encoder.h"
+#include "arithmetic/gf256.h"
+#include "reference/polynomial.h"
+#include "arithmetic/reed_solomon.h"
+#include "reference/rs_encoder.h"
 #include "support/failure_of.h"
 
 using namespace pixmond;

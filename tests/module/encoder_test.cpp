@@ -5,9 +5,9 @@
 #include <random>
 
 #include "codewords/encoder.h"
-#include "pixmond/create.h"
-#include "pixmond/text.h"
-#include "pixmond/version.h"
+#include "entries/gb18030_entry.h"
+#include "base/text.h"
+#include "base/version.h"
 #include "support/failure_of.h"
 #include "symbol/fast_builder.h"
 #include "symbol/mask.h"

@@ -4,8 +4,7 @@
 
 #include <thread>
 
-#include "pixmond/create.h"
-#include "pixmond/text.h"
+#include "pixmond/gb18030.h"
 #include "support/bmp.h"
 #include "support/failure_of.h"
 #include "support/zbar_reader.h"

@@ -9,7 +9,7 @@
 #include <string>
 #include <variant>
 
-#include "front/gb18030_table.h"
+#include "base/gb18030_table.h"
 
 namespace {
 

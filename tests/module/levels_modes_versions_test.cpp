@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
-#include "pixmond/ec_level.h"
+#include "base/ec_level.h"
 #include "pixmond/failure.h"
-#include "pixmond/mode.h"
-#include "pixmond/version.h"
+#include "base/mode.h"
+#include "base/version.h"
 #include "support/failure_of.h"
 #include "support/qr_standard.h"
 

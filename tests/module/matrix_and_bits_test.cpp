@@ -1,10 +1,10 @@
 // The byte matrix, the bit vector and the QR code record.
 #include <gtest/gtest.h>
 
-#include "pixmond/byte_matrix.h"
-#include "pixmond/qr_code.h"
+#include "base/byte_matrix.h"
+#include "codewords/qr_code.h"
 #include "support/failure_of.h"
-#include "symbol/bit_vector.h"
+#include "base/bit_vector.h"
 
 using namespace pixmond;
 using testsupport::FailureOf;
@@ -46,6 +46,24 @@ TEST(ByteMatrix, SetCellsWithoutRowsOrColumnsIsNotAMatrix) {
     ByteMatrix m(3, 2);
     for (const Table2D<std::uint8_t>& t : {Table2D<std::uint8_t>{0, 3, {}}, Table2D<std::uint8_t>{3, 0, {}}})
         EXPECT_EQ(FailureOf([&] { m.SetCells(t); }), Record("字节矩阵类", "置字节矩阵()", "不是矩阵"));
+}
+
+// A table that does not fit is refused before a cell is written: once it wrote past the end.
+TEST(ByteMatrix, SetCellsRefusesATableThatDoesNotFit) {
+    struct Case {
+        Table2D<std::uint8_t> table;
+        const char* message;
+    };
+    const Case cases[] = {
+        {{3, 3, std::vector<std::uint8_t>(9, 1)}, "表格大于矩阵。表格：3行3列；矩阵：2行3列"},
+        {{2, 4, std::vector<std::uint8_t>(8, 1)}, "表格大于矩阵。表格：2行4列；矩阵：2行3列"},
+        {{2, 3, std::vector<std::uint8_t>(5, 1)}, "表格的单元数少于行数乘列数"},
+    };
+    for (const Case& c : cases) {
+        ByteMatrix m(3, 2);
+        EXPECT_EQ(FailureOf([&] { m.SetCells(c.table); }), Record("字节矩阵类", "置字节矩阵()", c.message));
+        EXPECT_EQ(m.Data(), std::vector<std::uint8_t>(6, 0));
+    }
 }
 
 TEST(BitVector, NewVectorIsEmptyWithThirtyTwoBytes) {

@@ -1,7 +1,7 @@
 // Scaling with the quiet zone and the BMP bytes, read back by an independent reader.
 #include <gtest/gtest.h>
 
-#include "pixmond/picture.h"
+#include "entries/gb18030_entry.h"
 #include "support/bmp.h"
 
 using namespace pixmond;

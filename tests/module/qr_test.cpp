@@ -7,10 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "pixmond/create.h"
+#include "pixmond/gb18030.h"
 #include "pixmond/qr.h"
-#include "pixmond/text.h"
-#include "pixmond/version.h"
+#include "base/version.h"
 #include "support/failure_of.h"
 #include "support/utf8.h"
 #include "support/zbar_reader.h"

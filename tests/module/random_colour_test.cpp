@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "pixmond/random_colour.h"
+#include "pixmond/colour.h"
 
 using namespace pixmond;
 

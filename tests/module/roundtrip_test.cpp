@@ -5,9 +5,8 @@
 #include <random>
 #include <set>
 
-#include "pixmond/create.h"
+#include "pixmond/gb18030.h"
 #include "pixmond/failure.h"
-#include "pixmond/text.h"
 #include "support/zbar_reader.h"
 
 using namespace pixmond;

@@ -8,7 +8,7 @@
 #include <set>
 
 #include "codewords/encoder.h"
-#include "pixmond/create.h"
+#include "entries/gb18030_entry.h"
 #include "pixmond/qr.h"
 #include "support/qr_standard.h"
 #include "support/symbol_reader.h"

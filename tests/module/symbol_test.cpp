@@ -7,7 +7,7 @@
 #include <random>
 
 #include "codewords/encoder.h"
-#include "pixmond/version.h"
+#include "base/version.h"
 #include "support/failure_of.h"
 #include "support/qr_standard.h"
 #include "symbol/fast_builder.h"

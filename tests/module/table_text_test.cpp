@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "codewords/encoder.h"
-#include "front/table_text.h"
+#include "reference/table_text.h"
 #include "symbol/matrix_apply.h"
 
 using namespace pixmond;

@@ -11,9 +11,8 @@
 #include <string>
 
 #include "looks.h"
-#include "pixmond/create.h"
+#include "pixmond/gb18030.h"
 #include "pixmond/reading/picture_file.h"
-#include "pixmond/text.h"
 #include "support/picture_writers.h"
 
 namespace {

@@ -9,8 +9,7 @@
 #include <random>
 #include <stdexcept>
 
-#include "pixmond/create.h"
-#include "pixmond/text.h"
+#include "pixmond/gb18030.h"
 
 namespace readingtest {
 namespace {

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "pixmond/byte_matrix.h"
+#include "pixmond/gb18030.h"
 #include "pixmond/reading/read_codes.h"
 #include "support/raw_symbol.h"
 

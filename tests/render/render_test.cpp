@@ -10,10 +10,9 @@
 #include <random>
 #include <stdexcept>
 
-#include "pixmond/create.h"
+#include "pixmond/gb18030.h"
 #include "pixmond/render/render.h"
 #include "pixmond/render/scanline_deflate.h"
-#include "pixmond/text.h"
 #include "support/bmp.h"
 #include "support/png.h"
 #include "support/zbar_reader.h"

@@ -3,7 +3,7 @@
 
 #include <string_view>
 
-#include "pixmond/byte_matrix.h"
+#include "pixmond/gb18030.h"
 
 namespace testsupport {
 

@@ -46,9 +46,16 @@ test('PNG: each line a picture with pixmond-cli\'s pixels that zbar reads back; 
 
   const listed = await refusedLines(page);
   assert.deepEqual(listed.map((r) => r.line), refused.map((r) => r.line));
+  // Beside each refused line the plain sentence, then the report: both as pixmond-cli says them.
+  const reasons = {
+    '   ': '没有可编码的内容：文本为空，或只有空格。',
+    ['汉'.repeat(700)]: '文本太长：2100 字节，H 级最多 1273 字节；改用 L 级最多 2953 字节。',
+  };
   for (const [i, { line, text }] of refused.entries()) {
     assert.equal(listed[i].heading, `第 ${line} 行`);
-    assert.equal(listed[i].report.replaceAll('\r\n', '\n'), cliReport(text).replaceAll('\r\n', '\n'), `line ${line}`);
+    assert.equal(listed[i].reason, reasons[text], `line ${line}`);
+    assert.equal(`${listed[i].reason}\n${listed[i].report}`.replaceAll('\r\n', '\n'),
+                 cliReport(text).replaceAll('\r\n', '\n'), `line ${line}`);
   }
 
   const { dir, names } = await downloadAll(page);

@@ -106,11 +106,12 @@ export async function downloadAll(page) {
   return { dir: files, names: readdirSync(files).sort() };
 }
 
-// The refused lines as the page lists them: [{line, report}] in the page's order.
+// The refused lines as the page lists them: [{line, heading, reason, report}] in the page's order.
 export async function refusedLines(page) {
   return page.locator('#refused li').evaluateAll((items) => items.map((item) => ({
     line: Number(item.dataset.line),
     heading: item.querySelector('.line').textContent,
+    reason: item.querySelector('.reason').textContent,
     report: item.querySelector('.report').textContent,
   })));
 }

@@ -233,17 +233,29 @@ function showPreview(figure, blob) {
   figure.querySelector('img').src = URL.createObjectURL(blob);
 }
 
-function addRefused(line, text, report) {
+// A module's refusal comes as its plain sentence, a line feed and its report (whose own lines
+// end in CR LF); any other failure is one line, shown as the report.
+function splitRefusal(message) {
+  const cut = message.indexOf('\n');
+  if (cut < 0 || message[cut - 1] === '\r') return { reason: '', report: message };
+  return { reason: message.slice(0, cut), report: message.slice(cut + 1) };
+}
+
+function addRefused(line, text, message) {
+  const { reason, report } = splitRefusal(message);
   const item = document.createElement('li');
   item.dataset.line = String(line);
   const head = document.createElement('span');
   head.className = 'line';
   head.textContent = `第 ${line} 行`;
   const excerpt = text.length > 40 ? `${text.slice(0, 40)}…` : text;
+  const why = document.createElement('span');
+  why.className = 'reason';
+  why.textContent = reason;
   const pre = document.createElement('pre');
   pre.className = 'report';
   pre.textContent = report;
-  item.append(head, `（${excerpt}）`, pre);
+  item.append(head, `（${excerpt}）`, why, pre);
   // Kept in line order, whichever worker answered first.
   const after = run.refused.findIndex((l) => l > line);
   if (after < 0) {

@@ -56,7 +56,7 @@ void PngData(const pixmond::Symbol& symbol, const pixmond::render::PictureOption
         }
         shown = symbolRow;
         layout.FillRow(symbol, y, pixels.data());
-        for (std::size_t x = 0; x < width; ++x) row[1 + (x >> 3)] |= static_cast<std::uint8_t>(pixels[x] << (7 - (x & 7)));
+        pixmond::render::PackRow(pixels.data(), layout.width(), row + 1);
     }
     g_result.clear();
     pixmond::render::DeflateScanlines(g_rows, rowBytes, g_result);
@@ -84,7 +84,8 @@ EMSCRIPTEN_KEEPALIVE std::uint8_t* pixmond_text_buffer(std::size_t length) {
 //  an ECI header for UTF-8, as pixmond-cli --eci.
 // Returns a Status. Made: the result holds the picture (PNG pixel data as a zlib stream, SVG
 // or BMP) and
-// pixmond_picture_width/height its size; refused: the module's report as UTF-8 text.
+// pixmond_picture_width/height its size; refused: for the module's refusals its plain sentence,
+// a line feed and its report, otherwise one line, as UTF-8 text.
 // Preconditions (not checked): length <= the last pixmond_text_buffer length; 0 <= level <= 3;
 // format is a Format.
 EMSCRIPTEN_KEEPALIVE int pixmond_make(std::size_t length, int level, std::int32_t side, std::uint32_t background,
@@ -112,8 +113,8 @@ EMSCRIPTEN_KEEPALIVE int pixmond_make(std::size_t length, int level, std::int32_
         SetResult("out of memory");
         return kNoMemory;
     } catch (const pixmond::ModuleFailure& failure) {
-        // The report as the command line shows it.
-        SetResult(failure.what());
+        // As the command line shows a refusal: the plain sentence, then on the next line the report.
+        SetResult(pixmond::ExplainFailure(failure.record()) + "\n" + failure.what());
         return kRefused;
     } catch (const std::invalid_argument& error) {
         SetResult(error.what());

@@ -3,6 +3,7 @@
 // builds a FailureRecord and hands it to FailureReport, which throws ModuleFailure. Nothing in
 // the module prints or ends the process: the programs decide what to show.
 
+#include <cstdint>
 #include <stdexcept>
 #include <string>
 
@@ -18,6 +19,29 @@ namespace pixmond {
 //  Internal:  everything else: a broken invariant or an argument outside a documented range.
 enum class FailureKind { EmptyText, BadLevel, BadSize, TooLong, BadText, Internal };
 
+// How the length of a text too long is counted: the symbol's byte mode counts UTF-8 bytes, its
+// numeric mode digits and its alphanumeric mode characters.
+enum class LengthUnit { Bytes, Digits, Characters };
+
+// Which way a text is not a text (kind BadText).
+enum class TextFault { None, NotUtf8, NotGb18030, NoGb18030Form };
+
+// What a program needs to explain a refusal in its own words. Fields that do not apply to the
+// failure keep their defaults (-1, 0, None).
+struct FailureDetail {
+    // TooLong: the text's length as the symbol counts it, the most the asked level holds in
+    // that mode, and the most level L holds; level is 'L', 'M', 'Q' or 'H'.
+    std::int64_t length = -1;
+    std::int64_t levelMaximum = -1;
+    std::int64_t maximumAtL = -1;
+    char level = 0;
+    LengthUnit unit = LengthUnit::Bytes;
+    // BadText: what is wrong, and the offset of the first byte that does not start a character
+    // (counted from 0).
+    TextFault textFault = TextFault::None;
+    std::int64_t offset = -1;
+};
+
 // Who failed (a class-name text or the module's name), in which operation, and why.
 // Texts are UTF-8, ready to be shown.
 struct FailureRecord {
@@ -25,6 +49,7 @@ struct FailureRecord {
     std::string method;
     std::string message;
     FailureKind kind = FailureKind::Internal;
+    FailureDetail detail = {};
 };
 
 FailureRecord MakeFailureRecord(std::string source, std::string method, std::string message);
@@ -32,6 +57,11 @@ FailureRecord MakeFailureRecord(std::string source, std::string method, std::str
 // The report text: "异常来源：[" source "]\r\n方法名称：" method "()\r\n异常信息：" message.
 // The "()" is always added, so a method text that already ends in "()" shows two pairs.
 std::string FailureReportText(const FailureRecord& record);
+
+// One plain Chinese sentence that tells a user what to change, for a program to show before the
+// report, for example "文本太长：1500 字节，H 级最多 1273 字节；改用 L 级最多 2953 字节。" or
+// "文本不是有效的 UTF-8 编码：字节偏移 7 处无法识别。".
+std::string ExplainFailure(const FailureRecord& record);
 
 class ModuleFailure : public std::runtime_error {
 public:
@@ -52,7 +82,10 @@ private:
 [[noreturn]] void FailureReport();
 // Shorthand used throughout the module: a failure of kind Internal ...
 [[noreturn]] void Fail(std::string source, std::string method, std::string message);
-// ... or of the kind given.
+// ... or of the kind given ...
 [[noreturn]] void Fail(FailureKind kind, std::string source, std::string method, std::string message);
+// ... or with the detail that explains it.
+[[noreturn]] void Fail(FailureKind kind, std::string source, std::string method, std::string message,
+                       const FailureDetail& detail);
 
 }  // namespace pixmond

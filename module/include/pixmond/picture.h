@@ -1,21 +1,41 @@
 #pragma once
-// From a finished symbol to picture bytes: scaling with a quiet zone, then a 24-bit BMP.
+// The pictures every writer of Pixmond makes: their sizes, the scaling rule, and the 24-bit BMP
+// format with its colours. The module's own BMP and pixmond::render's pictures are drawn by these.
 
+#include <algorithm>
+#include <array>
+#include <cstddef>
 #include <cstdint>
-#include <vector>
 
-#include "pixmond/byte_matrix.h"
-#include "pixmond/create.h"
-#include "pixmond/qr_code.h"
+#include "pixmond/colour.h"
 
 namespace pixmond {
 
-// The symbol enlarged by a whole factor with a quiet zone of 2 modules on each side, centred in
-// a grid of max(W, dimension + 4) × max(H, dimension + 4) cells of 0 (light) and 1 (dark).
-// Only cells holding exactly 1 are dark. An odd remainder leaves the extra column on the right
-// and the extra row at the bottom.
-// Preconditions (not checked): the record holds a matrix; 1 <= W, H <= kMaxPictureSide.
-ByteMatrix ScaleMatrix(const QrCode& record, std::int32_t width, std::int32_t height);
+// The largest picture side, in pixels. A picture of 16384 × 16384 is 805,306,422 bytes, well
+// inside the 32-bit file-size field of a BMP.
+inline constexpr std::int32_t kMaxPictureSide = 16384;
+// A width or height that is omitted or 0 or less.
+inline constexpr std::int32_t kDefaultPictureSide = 100;
+
+// Where a symbol lands in a picture: the symbol with its quiet zone is enlarged by the largest
+// whole factor that fits both sides (at least 1) and centred in a grid of max(width, size + 2 ×
+// quiet zone) × max(height, size + 2 × quiet zone) pixels, an odd remainder leaving the extra
+// column on the right and the extra row at the bottom; the picture is the top-left width ×
+// height pixels of that grid. left and top are where the symbol's top-left module starts.
+struct SymbolPlacement {
+    std::int32_t scale = 1;
+    std::int32_t left = 0;
+    std::int32_t top = 0;
+};
+constexpr SymbolPlacement PlaceSymbol(std::int32_t symbolSize, std::int32_t quietZone, std::int32_t width,
+                                      std::int32_t height) noexcept {
+    const std::int32_t withMargin = symbolSize + 2 * quietZone;
+    const std::int32_t gridWidth = std::max(width, withMargin);
+    const std::int32_t gridHeight = std::max(height, withMargin);
+    // The smaller of the two whole ratios.
+    const std::int32_t scale = std::min(gridWidth / withMargin, gridHeight / withMargin);
+    return {scale, (gridWidth - symbolSize * scale) / 2, (gridHeight - symbolSize * scale) / 2};
+}
 
 // The 24-bit BMP format that every picture of the module takes, for other writers of the same
 // files: the header's length, a row's length in bytes (3 a pixel, padded to a multiple of 4),
@@ -27,17 +47,28 @@ inline constexpr std::size_t BmpStride(std::int32_t width) noexcept {
 }
 void WriteBmpHeader(std::int32_t width, std::int32_t height, std::uint8_t* out) noexcept;
 
-// A whole BMP file of width × height pixels: 54-byte header, no colour table, rows bottom-up,
-// 3 bytes per pixel in the order blue, green, red, each row padded with zeros to a multiple of
-// 4 bytes. Pixel (x, y) takes the foreground colour where grid cell (x, y) is 1.
-// Preconditions (not checked): 1 <= width <= grid width, 1 <= height <= grid height.
-std::vector<std::uint8_t> MatrixToPicture(const ByteMatrix& grid, std::int32_t width, std::int32_t height,
-                                          Colour background, Colour foreground);
+// The two colours of a BMP row as its pixels hold them: blue, green, red.
+class BmpPalette {
+public:
+    BmpPalette(Colour background, Colour foreground) noexcept
+        : colours_{{Channels(background), Channels(foreground)}} {}
+    // width pixels of a row from width cells: the foreground where a cell is 1, else the
+    // background. The colour is picked by index, not by a branch, which random-looking modules
+    // would mispredict half the time.
+    void WritePixels(const std::uint8_t* cells, std::int32_t width, std::uint8_t* row) const noexcept {
+        for (std::int32_t x = 0; x < width; ++x) {
+            const auto& c = colours_[cells[x] == 1];
+            row[3 * x] = c[0];
+            row[3 * x + 1] = c[1];
+            row[3 * x + 2] = c[2];
+        }
+    }
 
-// The same bytes as MatrixToPicture(ScaleMatrix(record, width, height), width, height, ...),
-// drawn straight from the symbol without the intermediate grid.
-// Preconditions (not checked): the record holds a matrix; 1 <= width, height <= kMaxPictureSide.
-std::vector<std::uint8_t> DrawPicture(const QrCode& record, std::int32_t width, std::int32_t height, Colour background,
-                                      Colour foreground);
+private:
+    static constexpr std::array<std::uint8_t, 3> Channels(Colour c) noexcept {
+        return {static_cast<std::uint8_t>(c >> 16), static_cast<std::uint8_t>(c >> 8), static_cast<std::uint8_t>(c)};
+    }
+    std::array<std::array<std::uint8_t, 3>, 2> colours_;
+};
 
 }  // namespace pixmond

@@ -1,5 +1,6 @@
 #pragma once
-// The scaling rule: which pixel of a picture is dark. The symbol with its quiet zone is
+// The scaling rule (PlaceSymbol of pixmond/picture.h, which the module's BMP follows too): which
+// pixel of a picture is dark. The symbol with its quiet zone is
 // enlarged by the largest whole factor that fits both sides and centred in the picture, an odd
 // remainder leaving the extra column on the right and the extra row at the bottom. A picture
 // smaller than the symbol with its quiet zone is refused: cut down, no reader could read it.
@@ -57,5 +58,10 @@ public:
 private:
     std::int32_t size_, width_, height_, scale_, left_, top_;
 };
+
+// A row of cells (0 light, 1 dark) packed 1 bit a pixel, first cell in the high bit, as a 1-bit
+// PNG row: (width + 7) / 8 bytes, the bits past the last pixel 0. The PNG writer and the batch
+// page both pack their rows with it.
+void PackRow(const std::uint8_t* cells, std::int32_t width, std::uint8_t* packed) noexcept;
 
 }  // namespace pixmond::render

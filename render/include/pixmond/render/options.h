@@ -6,7 +6,8 @@
 #include <functional>
 #include <span>
 
-#include "pixmond/create.h"
+#include "pixmond/colour.h"
+#include "pixmond/picture.h"
 
 namespace pixmond::render {
 
