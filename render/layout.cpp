@@ -14,19 +14,31 @@ std::string Pixels(std::int32_t width, std::int32_t height) {
     return std::to_string(width) + " × " + std::to_string(height) + " pixels";
 }
 
+FailureRecord Refusal(FailureKind kind, std::string message, FailureDetail detail = {}) {
+    FailureRecord record = MakeFailureRecord("pixmond::render", "CheckPicture", std::move(message));
+    record.kind = kind;
+    record.detail = detail;
+    return record;
+}
+
+[[noreturn]] void RefuseOptions(std::string message) {
+    throw ModuleFailure(Refusal(FailureKind::BadPicture, std::move(message)));
+}
+
 }  // namespace
 
 PictureTooSmall::PictureTooSmall(std::int32_t width, std::int32_t height, std::int32_t minimumSide)
-    : std::invalid_argument("a picture of " + Pixels(width, height) + " is too small for this code: at least " +
-                            Pixels(minimumSide, minimumSide)),
-      minimumSide_(minimumSide) {}
+    : ModuleFailure(Refusal(FailureKind::PictureTooSmall,
+                            "a picture of " + Pixels(width, height) + " is too small for this code: at least " +
+                                Pixels(minimumSide, minimumSide),
+                            FailureDetail{.minimumSide = minimumSide})) {}
 
 void CheckPicture(std::int32_t symbolSize, const PictureOptions& o) {
-    if (symbolSize < 21 || symbolSize > 177) throw std::invalid_argument("symbol size out of range");
+    if (symbolSize < 21 || symbolSize > 177) RefuseOptions("symbol size out of range");
     if (o.width < 1 || o.width > kMaxPictureSide || o.height < 1 || o.height > kMaxPictureSide)
-        throw std::invalid_argument("picture size " + std::to_string(o.width) + "x" + std::to_string(o.height) +
-                                    " is outside 1 to " + std::to_string(kMaxPictureSide));
-    if (o.quietZone < 0 || o.quietZone > kMaxQuietZone) throw std::invalid_argument("quiet zone out of range");
+        RefuseOptions("picture size " + std::to_string(o.width) + "x" + std::to_string(o.height) + " is outside 1 to " +
+                      std::to_string(kMaxPictureSide));
+    if (o.quietZone < 0 || o.quietZone > kMaxQuietZone) RefuseOptions("quiet zone out of range");
     const std::int32_t withMargin = symbolSize + 2 * o.quietZone;
     if (o.width < withMargin || o.height < withMargin) throw PictureTooSmall(o.width, o.height, withMargin);
 }

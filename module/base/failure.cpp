@@ -81,6 +81,12 @@ std::string ExplainFailure(const FailureRecord& r) {
         case FailureKind::BadSize: return "图片太大：宽和高最大为 " + std::to_string(kMaxPictureSide) + " 像素。";
         case FailureKind::TooLong: return TooLongSentence(r.detail);
         case FailureKind::BadText: return BadTextSentence(r.detail);
+        case FailureKind::BadPicture: return "图片的尺寸或空白超出了允许的范围。";
+        case FailureKind::PictureTooSmall:
+            if (r.detail.minimumSide > 0)
+                return "图片太小，放不下这个二维码和它四周的空白：至少要 " + std::to_string(r.detail.minimumSide) + " × " +
+                       std::to_string(r.detail.minimumSide) + " 像素。";
+            return "图片太小，放不下这个二维码和它四周的空白。";
         default: return "二维码模块内部出错，请把下面的报告告诉开发者。";
     }
 }

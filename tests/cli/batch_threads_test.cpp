@@ -3,14 +3,45 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <cstdlib>
 #include <filesystem>
+#include <optional>
+#include <string>
 
 #include "cli_test_support.h"
 
 using clitest::TempDir;
 namespace fs = std::filesystem;
 
+namespace {
+
+// Under AddressSanitizer a program checks for leaks at exit from a thread of its own, which the
+// process limit forbids, and the checker's failure would stand in for the program's status:
+// the children of this test are not leak-checked (every other test's are). A build without
+// sanitizers reads nothing of this.
+class NoLeakCheckInChildren {
+public:
+    NoLeakCheckInChildren() {
+        if (const char* options = std::getenv("ASAN_OPTIONS")) before_ = options;
+        ::setenv("ASAN_OPTIONS", ((before_ ? *before_ + ":" : std::string()) + "detect_leaks=0").c_str(), 1);
+    }
+    ~NoLeakCheckInChildren() {
+        if (before_)
+            ::setenv("ASAN_OPTIONS", before_->c_str(), 1);
+        else
+            ::unsetenv("ASAN_OPTIONS");
+    }
+    NoLeakCheckInChildren(const NoLeakCheckInChildren&) = delete;
+    NoLeakCheckInChildren& operator=(const NoLeakCheckInChildren&) = delete;
+
+private:
+    std::optional<std::string> before_;
+};
+
+}  // namespace
+
 TEST(Batch, UnderAProcessLimitItStartsWhatItMayOrRefusesCleanly) {
+    const NoLeakCheckInChildren noLeakCheck;
     const TempDir dir;
     // The child may run as another user: it must be able to work in the folder.
     fs::permissions(dir.path(), fs::perms::all);

@@ -142,9 +142,20 @@ TEST(RenderRefusals, OptionsOutOfRangeAndFailingSinks) {
     const Symbol s = Encode("x");
     for (const PictureOptions& o : {PictureOptions{0, 10}, PictureOptions{10, -1}, PictureOptions{16385, 10},
                                     PictureOptions{10, 10, kWhite, kBlack, -1}, PictureOptions{10, 10, kWhite, kBlack, 65}}) {
-        EXPECT_THROW(Bmp(s, o), std::invalid_argument);
-        EXPECT_THROW(Png(s, o), std::invalid_argument);
-        EXPECT_THROW(Svg(s, o), std::invalid_argument);
+        for (const auto& make : {+[](const Symbol& x, const PictureOptions& p) { Bmp(x, p); },
+                                 +[](const Symbol& x, const PictureOptions& p) { Png(x, p); },
+                                 +[](const Symbol& x, const PictureOptions& p) { Svg(x, p); }}) {
+            try {
+                make(s, o);
+                ADD_FAILURE() << o.width << "x" << o.height << " quiet zone " << o.quietZone << " was drawn";
+            } catch (const ModuleFailure& e) {
+                // The module's failure type, as from the encoder, with the render library's kind.
+                EXPECT_EQ(e.kind(), FailureKind::BadPicture);
+                EXPECT_EQ(e.source(), "pixmond::render");
+                EXPECT_EQ(e.method(), "CheckPicture");
+                EXPECT_EQ(ExplainFailure(e.record()), "图片的尺寸或空白超出了允许的范围。");
+            }
+        }
     }
     // A picture smaller than the symbol with its quiet zone (17 + 4 × version + 2 × 2 a side)
     // would be cut and unreadable: refused, naming the smallest that holds it.
@@ -174,8 +185,12 @@ TEST(RenderRefusals, OptionsOutOfRangeAndFailingSinks) {
     }
     try {
         Png(v1, {20, 20});
-    } catch (const PictureTooSmall& e) {
-        EXPECT_STREQ(e.what(), "a picture of 20 × 20 pixels is too small for this code: at least 25 × 25 pixels");
+        ADD_FAILURE() << "20 x 20 was drawn";
+    } catch (const ModuleFailure& e) {
+        EXPECT_EQ(e.kind(), FailureKind::PictureTooSmall);
+        EXPECT_EQ(e.message(), "a picture of 20 × 20 pixels is too small for this code: at least 25 × 25 pixels");
+        EXPECT_EQ(e.record().detail.minimumSide, 25);
+        EXPECT_EQ(ExplainFailure(e.record()), "图片太小，放不下这个二维码和它四周的空白：至少要 25 × 25 像素。");
     }
     // The smallest sizes themselves are drawn: one pixel a module, as the module's own picture.
     EXPECT_EQ(Bmp(v1, {25, 25}), CreateQrCode("tiny", "H", 25, 25, kWhite, kBlack));

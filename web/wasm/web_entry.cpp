@@ -116,9 +116,6 @@ EMSCRIPTEN_KEEPALIVE int pixmond_make(std::size_t length, int level, std::int32_
         // As the command line shows a refusal: the plain sentence, then on the next line the report.
         SetResult(pixmond::ExplainFailure(failure.record()) + "\n" + failure.what());
         return kRefused;
-    } catch (const std::invalid_argument& error) {
-        SetResult(error.what());
-        return kRefused;
     }
 }
 

@@ -17,7 +17,11 @@ namespace pixmond {
 //  BadText:   bytes that are not a well-formed text in the expected encoding, or a character
 //             the code page cannot hold.
 //  Internal:  everything else: a broken invariant or an argument outside a documented range.
-enum class FailureKind { EmptyText, BadLevel, BadSize, TooLong, BadText, Internal };
+// The picture writers (pixmond::render) fail the same way, with two kinds of their own:
+//  BadPicture:      picture options outside their documented range (PictureOptions).
+//  PictureTooSmall: a picture too small to hold its code with the quiet zone; the detail's
+//                   minimumSide is the smallest width and height that do.
+enum class FailureKind { EmptyText, BadLevel, BadSize, TooLong, BadText, Internal, BadPicture, PictureTooSmall };
 
 // How the length of a text too long is counted: the symbol's byte mode counts UTF-8 bytes, its
 // numeric mode digits and its alphanumeric mode characters.
@@ -40,6 +44,8 @@ struct FailureDetail {
     // (counted from 0).
     TextFault textFault = TextFault::None;
     std::int64_t offset = -1;
+    // PictureTooSmall: the smallest width and height of a picture that holds the code.
+    std::int64_t minimumSide = -1;
 };
 
 // Who failed (a class-name text or the module's name), in which operation, and why.

@@ -11,7 +11,7 @@
 
 namespace pixmond::render {
 
-// The whole file. Throws std::invalid_argument for options out of range, std::bad_alloc.
+// The whole file. Throws pixmond::ModuleFailure for options out of range (see layout.h), std::bad_alloc.
 std::vector<std::uint8_t> Bmp(const Symbol& symbol, const PictureOptions& options);
 
 // The same bytes into a sink: the header, then one row at a time, so memory stays at a row

@@ -7,28 +7,28 @@
 // (The GB18030 entry's own pictures, CreateQrCode, keep their documented cropping instead.)
 
 #include <cstdint>
-#include <stdexcept>
 
+#include "pixmond/failure.h"
 #include "pixmond/qr.h"
 #include "pixmond/render/options.h"
 
 namespace pixmond::render {
 
-// A picture too small for its symbol and quiet zone. what(): "a picture of 20 × 20 pixels is
-// too small for this code: at least 25 × 25 pixels".
-class PictureTooSmall : public std::invalid_argument {
+// The picture writers fail as the module does, with a pixmond::ModuleFailure whose source is
+// "pixmond::render" and whose method is "CheckPicture": kind BadPicture for a value outside its
+// range (see PictureOptions), kind PictureTooSmall for a picture too small for its symbol and
+// quiet zone, thrown as this class, whose message() is, for example, "a picture of 20 × 20
+// pixels is too small for this code: at least 25 × 25 pixels".
+class PictureTooSmall : public ModuleFailure {
 public:
     PictureTooSmall(std::int32_t width, std::int32_t height, std::int32_t minimumSide);
     // The smallest width and height that hold the symbol with its quiet zone.
-    std::int32_t minimumSide() const noexcept { return minimumSide_; }
-
-private:
-    std::int32_t minimumSide_;
+    std::int32_t minimumSide() const noexcept { return static_cast<std::int32_t>(record().detail.minimumSide); }
 };
 
 // Checks a symbol of symbolSize modules a side against the options, as Layout does: throws
-// PictureTooSmall when the picture cannot hold it with its quiet zone, std::invalid_argument
-// when a value is outside its range (see PictureOptions).
+// PictureTooSmall when the picture cannot hold it with its quiet zone, a ModuleFailure of kind
+// BadPicture when a value is outside its range.
 void CheckPicture(std::int32_t symbolSize, const PictureOptions& options);
 
 class Layout {

@@ -15,7 +15,7 @@ namespace pixmond::render {
 // Draws and compresses rows as they come, so memory stays at a few buffers and zlib's window
 // however large the picture; a small picture reaches the sink in one piece. Each thread keeps
 // its compressor for its next pictures (reset, not made anew), so a run of pictures allocates
-// nothing after the first. Throws std::invalid_argument for options out of range,
+// nothing after the first. Throws pixmond::ModuleFailure for options out of range (see layout.h),
 // std::bad_alloc when zlib cannot go on, and whatever the sink throws.
 void WritePng(const Symbol& symbol, const PictureOptions& options, const ByteSink& sink);
 

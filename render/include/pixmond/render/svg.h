@@ -10,7 +10,7 @@ namespace pixmond::render {
 
 // An SVG of options.width × options.height pixels: a square of size + 2 × quiet zone module
 // units centred on the background, as large as the shorter side allows (not rounded to whole
-// pixels), the dark modules one path. Throws std::invalid_argument for options out of range.
+// pixels), the dark modules one path. Throws pixmond::ModuleFailure for options out of range (see layout.h).
 std::string Svg(const Symbol& symbol, const PictureOptions& options);
 
 // "#RRGGBB" for a module colour.
