@@ -298,7 +298,9 @@ TEST_F(WindowTest, UnholdableTextIsReportedAndTheWindowLivesOn) {
     EXPECT_FALSE(window_->IsGenerating());
     ASSERT_EQ(platform_.messages.size(), 3u);
     for (const Message& shown : platform_.messages) {
-        EXPECT_EQ(shown.text, "异常来源：[文本转换]\r\n方法名称：FromUtf8()\r\n"
+        // The plain sentence first, then the module's report as it stands.
+        EXPECT_EQ(shown.text, "文本中有 GB18030 无法表示的字符：字节偏移 0。\r\n\r\n"
+                              "异常来源：[文本转换]\r\n方法名称：FromUtf8()\r\n"
                               "异常信息：文本含有无法用GB18030表示的字符。字节偏移：0");
         EXPECT_EQ(shown.title, "程序运行异常提示");
         EXPECT_EQ(shown.icon, BoxIcon::Error);
