@@ -58,11 +58,16 @@ TEST(Batch, UnderAProcessLimitItStartsWhatItMayOrRefusesCleanly) {
     // A user's count covers every process it has, so an exact figure needs a user of the test's
     // own: only root can become one.
     if (::geteuid() != 0) return;
-    // The main thread, the progress ticker and two encoders.
+    // The main thread, the progress ticker and two encoders; under ThreadSanitizer its own
+    // background thread takes one of the four.
+#ifdef __SANITIZE_THREAD__
+    constexpr const char* kStarted = "pixmond-cli: started 1 of 8 threads; the system allows no more";
+#else
+    constexpr const char* kStarted = "pixmond-cli: started 2 of 8 threads; the system allows no more";
+#endif
     const auto some = clitest::RunCliAsAnotherUser({"--batch", "list.txt", "-d", "some", "-j", "8"}, dir.path(), 4);
     EXPECT_EQ(some.status, 0) << some.err;
-    EXPECT_NE(some.err.find("pixmond-cli: started 2 of 8 threads; the system allows no more"), std::string::npos)
-        << some.err;
+    EXPECT_NE(some.err.find(kStarted), std::string::npos) << some.err;
     EXPECT_NE(some.err.find("20 written, 0 skipped (empty), 0 failed"), std::string::npos) << some.err;
     for (int i = 1; i <= 20; ++i) {
         char name[16];
