@@ -9,7 +9,6 @@
 #include <QScopeGuard>
 #include <QUrl>
 #include <QWidget>
-#include <QtConcurrent/QtConcurrentRun>
 
 #include "platform.h"
 #include "texts.h"
@@ -69,11 +68,11 @@ ReadOutcome ReadPictureFile(const QString& path) {
     return ReadPicture(picture, where);
 }
 
-CodeReading::CodeReading(Platform& platform, QObject* parent) : QObject(parent), platform_(platform) {
-    connect(&worker_, &QFutureWatcher<ReadOutcome>::finished, this, &CodeReading::Finish);
-}
+CodeReading::CodeReading(Platform& platform, QObject* parent) : QObject(parent), platform_(platform) {}
 
-CodeReading::~CodeReading() { worker_.waitForFinished(); }
+CodeReading::~CodeReading() {
+    if (worker_.valid()) worker_.wait();
+}
 
 void CodeReading::AcceptDropsOn(QWidget* widget) {
     widget->setAcceptDrops(true);
@@ -92,26 +91,32 @@ void CodeReading::ReadClipboardOrFile() {
 }
 
 void CodeReading::ReadFile(const QString& path) {
-    if (!reading_) Start(QtConcurrent::run(ReadPictureFile, path));
+    if (!reading_) Start([path] { return ReadPictureFile(path); });
 }
 
 void CodeReading::ReadImage(const QImage& picture, const std::string& where) {
-    if (!reading_) Start(QtConcurrent::run(ReadPicture, picture, where));
+    if (!reading_) Start([picture, where] { return ReadPicture(picture, where); });
 }
 
-// One picture at a time: what comes while one is read is left alone.
-void CodeReading::Start(QFuture<ReadOutcome> work) {
+// One picture at a time: what comes while one is read is left alone. The worker is a
+// standard-library thread, as the generation's is, so that ThreadSanitizer sees its hand-overs;
+// it asks for Finish on the window's thread when it is done.
+void CodeReading::Start(std::function<ReadOutcome()> work) {
     reading_ = true;
-    worker_.setFuture(std::move(work));
+    worker_ = std::async(std::launch::async, [this, work = std::move(work)] {
+        const auto tell =
+            qScopeGuard([this] { QMetaObject::invokeMethod(this, &CodeReading::Finish, Qt::QueuedConnection); });
+        return work();
+    });
     emit ReadingStarted();
 }
 
-// Whatever else the worker threw comes out of result() here, after the reader is free again,
+// Whatever else the worker threw comes out of get() here, after the reader is free again,
 // and the application's guard shows it.
 void CodeReading::Finish() {
     reading_ = false;
     const auto finished = qScopeGuard([this] { emit ReadingFinished(); });
-    const ReadOutcome outcome = worker_.result();
+    const ReadOutcome outcome = worker_.get();
     auto reply = ReplyTo(outcome);
     std::optional<FoundText> found;
     if (const auto* message = std::get_if<Message>(&reply)) {

@@ -3,11 +3,12 @@
 // off the window's thread and hands the text of the one the user wants to the window. What to do
 // with the codes found is the core's.
 
-#include <QFutureWatcher>
 #include <QImage>
 #include <QObject>
 #include <QString>
 
+#include <functional>
+#include <future>
 #include <vector>
 
 #include "core/code_reading.h"
@@ -52,11 +53,11 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    void Start(QFuture<ReadOutcome> work);
+    void Start(std::function<ReadOutcome()> work);
     void Finish();
 
     Platform& platform_;
-    QFutureWatcher<ReadOutcome> worker_;
+    std::future<ReadOutcome> worker_;
     bool reading_ = false;
 };
 
