@@ -8,8 +8,8 @@
         photo.ppm                   a photo-like picture (gradients and noise) for the lossy formats
     pictures.py rgb IN.ppm OUT      the pixels of a binary PPM as raw RGB
 
-Each writer here is the format's plain procedure, written from its specification, so that what
-the Windows decoders give back can be compared with pixels known without them.
+Each writer here is the format's plain procedure, written out by hand from its published format,
+so that what the Windows decoders give back can be compared with pixels known without them.
 """
 import random
 import struct
