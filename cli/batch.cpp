@@ -295,15 +295,32 @@ int RunBatch(const BatchSettings& s) {
         std::fprintf(stderr, "pixmond-cli: cannot start a thread for the batch: %s\n", e.what());
         return 2;
     };
+    // The ticker looks for a signal and redraws the bar ten times a second, and is woken at the
+    // end rather than left to finish its wait: a short batch does not wait out a tenth of a second.
+    std::mutex tickMutex;
+    std::condition_variable tickWake;
+    std::thread ticker;
     const auto tick = [&] {
+        std::unique_lock lock(tickMutex);
         while (!finished.load()) {
-            if (const int signal = signals->Take(std::chrono::milliseconds(100))) {
+            lock.unlock();
+            if (const int signal = signals->Take(std::chrono::milliseconds(0))) {
                 interruptedBy = signal;
                 queue.Stop();
             }
             const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
             console.Progress(ProgressText(counts.written + counts.failed, size.texts, seconds));
+            lock.lock();
+            tickWake.wait_for(lock, std::chrono::milliseconds(100), [&] { return finished.load(); });
         }
+    };
+    const auto endTicker = [&] {
+        {
+            const std::lock_guard lock(tickMutex);
+            finished = true;
+        }
+        tickWake.notify_all();
+        ticker.join();
     };
     const auto encode = [&] {
         // The UTF-8 entry is reentrant: threads share nothing. An interrupt ends the chunk
@@ -322,7 +339,6 @@ int RunBatch(const BatchSettings& s) {
                 }
             }
     };
-    std::thread ticker;
     try {
         ticker = std::thread(tick);
     } catch (const std::system_error& e) {
@@ -335,8 +351,7 @@ int RunBatch(const BatchSettings& s) {
             workers.emplace_back(encode);
         } catch (const std::system_error& e) {
             if (workers.empty()) {
-                finished = true;
-                ticker.join();
+                endTicker();
                 return cannotStart(e);
             }
             console.Report("pixmond-cli: started " + std::to_string(workers.size()) + " of " + std::to_string(jobs) +
@@ -370,8 +385,7 @@ int RunBatch(const BatchSettings& s) {
     }
     queue.Close();
     for (std::thread& t : workers) t.join();
-    finished = true;
-    ticker.join();
+    endTicker();
     console.ClearBar();
     signals.reset();
 
