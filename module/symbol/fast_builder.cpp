@@ -256,8 +256,9 @@ void Transpose64(std::array<std::uint64_t, 64>& a) noexcept {
 
 void PlaceCodewords(const Frame& f, const std::vector<std::uint8_t>& codewords, Placed& out) noexcept {
     const auto words = static_cast<std::size_t>(f.words);
-    // Lines past the symbol stay 0: the turned-over blocks read them.
-    for (std::size_t line = 0; line < 64 * words; ++line) std::fill_n(out.rows.begin() + static_cast<std::ptrdiff_t>(line * kLineWords), words, 0);
+    // Lines past the symbol stay 0: the turned-over blocks read them. One fill of whole lines,
+    // words past `words` included, rather than one per line.
+    std::fill_n(out.rows.begin(), static_cast<std::ptrdiff_t>(64 * words * kLineWords), 0);
     std::uint64_t* rows = out.rows.data();
     // Every bit is written, 0 or 1, so that no branch depends on the data bits.
     const std::size_t whole = std::min(codewords.size(), f.lies.size());

@@ -31,7 +31,10 @@ try {
     await page.locator(`.actions[data-run="${before + 1}"]:is([data-state=done], [data-state=failed])`)
       .waitFor({ timeout: 600_000 });
     if ((await actions.getAttribute('data-state')) !== 'done') throw new Error(await page.locator('#run-status').textContent());
-    return (await page.evaluate(() => performance.now())) - started;
+    const outside = (await page.evaluate(() => performance.now())) - started;
+    const own = Number(await actions.getAttribute('data-milliseconds'));
+    if (values.time) console.log(`page_tour: run on the page's clock ${own} ms, from outside ${outside.toFixed(0)} ms`);
+    return own;
   };
 
   if (values.screenshot) {

@@ -193,7 +193,8 @@ function take(result) {
 }
 
 function finishRun() {
-  const seconds = (performance.now() - run.started) / 1000;
+  const milliseconds = performance.now() - run.started;
+  const seconds = milliseconds / 1000;
   run.files.sort((a, b) => a.line - b.line);
   const parts = [`完成：生成 ${run.files.length} 张`];
   if (run.refused.length) parts.push(`未能生成 ${run.refused.length} 行`);
@@ -202,6 +203,8 @@ function finishRun() {
   ui.download.disabled = run.files.length === 0;
   ui.generate.disabled = false;
   run.finished = true;
+  // The run's time to the millisecond, for whoever times the page from outside.
+  ui.actions.dataset.milliseconds = milliseconds.toFixed(0);
   setState('done');
 }
 
