@@ -297,12 +297,14 @@ int RunBatch(const BatchSettings& s) {
     };
     // The ticker looks for a signal and redraws the bar ten times a second, and is woken at the
     // end rather than left to finish its wait: a short batch does not wait out a tenth of a second.
+    // Its last look, after the end, draws the bar whole, however short the batch.
     std::mutex tickMutex;
     std::condition_variable tickWake;
     std::thread ticker;
     const auto tick = [&] {
         std::unique_lock lock(tickMutex);
-        while (!finished.load()) {
+        for (bool last = false; !last;) {
+            last = finished.load();
             lock.unlock();
             if (const int signal = signals->Take(std::chrono::milliseconds(0))) {
                 interruptedBy = signal;
@@ -311,7 +313,7 @@ int RunBatch(const BatchSettings& s) {
             const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
             console.Progress(ProgressText(counts.written + counts.failed, size.texts, seconds));
             lock.lock();
-            tickWake.wait_for(lock, std::chrono::milliseconds(100), [&] { return finished.load(); });
+            if (!last) tickWake.wait_for(lock, std::chrono::milliseconds(100), [&] { return finished.load(); });
         }
     };
     const auto endTicker = [&] {

@@ -12,13 +12,20 @@
 #include "symbol/matrix_apply.h"
 #include "symbol/packed_penalty.h"
 
-// Counting bits is most of the penalty work: on x86-64 the mask search is built twice, with
-// and without the bit-count instruction, and the first search picks one by a single CPUID.
-// (Compiler-made clones would pick at load time, but through the C runtime's full processor
-// survey, which costs a program that makes one code more than the instruction saves.)
+// Counting bits is most of the penalty work: on x86-64 the mask search is built with and
+// without the bit-count instruction, and, for symbols of up to 64 cells a side, once more for
+// 256-bit vectors (AVX2) that rate two masks at once and count bits a byte at a time; the first
+// search picks one by CPUID. (Compiler-made clones would pick at load time, but through the C
+// runtime's full processor survey, which costs a program that makes one code more than the
+// instructions save.) The vector search is left out of Windows builds: MinGW's compiler does
+// not keep the stack aligned for 256-bit values.
 #if defined(__GNUC__) && defined(__x86_64__)
 #include <cpuid.h>
 #define PIXMOND_BIT_COUNT_VARIANT 1
+#if !defined(_WIN32)
+#include <immintrin.h>
+#define PIXMOND_VECTOR_VARIANT 1
+#endif
 #endif
 
 namespace pixmond {
@@ -50,8 +57,13 @@ struct Frame {
     // cells the mask inverts. Format and data cells come from the placed bits, which are 0 on
     // every other cell, so a line of the symbol is placed XOR this.
     // Only the symbol's own lines are kept (a small symbol's frame stays small, which matters
-    // to a program that makes one code): line i of mask m is at MaskRows(m) + i × kLineWords.
-    std::vector<std::uint64_t> masks;  // per mask: dim row lines, then dim column lines
+    // to a program that makes one code). A symbol of one word a line (Paired) keeps row i and
+    // column i side by side, as the search reads them: row i of mask m at MaskPairs(m)[2i], its
+    // column i at [2i + 1]. A wider one keeps dim row lines, then dim column lines: line i of
+    // mask m at MaskRows(m) + i × kLineWords.
+    std::vector<std::uint64_t> masks;
+    bool Paired() const noexcept { return words == 1; }
+    const std::uint64_t* MaskPairs(std::size_t mask) const noexcept { return masks.data() + mask * 2 * static_cast<std::size_t>(dim); }
     const std::uint64_t* MaskRows(std::size_t mask) const noexcept { return masks.data() + (2 * mask) * LineSpan(); }
     const std::uint64_t* MaskCols(std::size_t mask) const noexcept { return masks.data() + (2 * mask + 1) * LineSpan(); }
     std::size_t LineSpan() const noexcept { return static_cast<std::size_t>(dim) * kLineWords; }
@@ -67,10 +79,11 @@ struct Frame {
     };
     std::vector<Lie> lies;
     // Where format bit i (from the low end) goes: cells 2i and 2i + 1, as words and bits of
-    // the row and column planes.
+    // the row and column planes, and, for a Paired symbol, as words of the side-by-side lines.
     struct FormatCell {
         std::size_t rowWord, colWord;
         std::uint64_t rowBit, colBit;
+        std::size_t rowPair, colPair;
     };
     std::array<FormatCell, 30> format{};
 };
@@ -126,6 +139,10 @@ static_assert([] {
 struct Placed {
     Plane rows{}, cols{};
     std::int32_t format = 0;  // the format bits laid in their cells (none, 0, after placement)
+    // A Paired symbol's lines as its masks lie (row i at 2i, column i at 2i + 1), twice, so that
+    // two masks can be rated at once, each over its own format information (pairFormat).
+    std::array<std::array<std::uint64_t, 2 * 64>, 2> pairs{};
+    std::array<std::int32_t, 2> pairFormat{};
 };
 
 void SetCell(std::uint64_t* rows, std::uint64_t* cols, std::int32_t x, std::int32_t y) noexcept {
@@ -156,7 +173,8 @@ std::unique_ptr<Frame> MakeFrame(std::int32_t version) {
             const Cell c = k == 0 ? a : b;
             f->format[static_cast<std::size_t>(2 * i) + k] = {
                 static_cast<std::size_t>(c.y * kLineWords + (c.x >> 6)), static_cast<std::size_t>(c.x * kLineWords + (c.y >> 6)),
-                std::uint64_t{1} << (c.x & 63), std::uint64_t{1} << (c.y & 63)};
+                std::uint64_t{1} << (c.x & 63), std::uint64_t{1} << (c.y & 63), static_cast<std::size_t>(2 * c.y),
+                static_cast<std::size_t>(2 * c.x + 1)};
         }
         isFormat.Set(a.x, a.y, 1);
         isFormat.Set(b.x, b.y, 1);
@@ -186,15 +204,31 @@ std::unique_ptr<Frame> MakeFrame(std::int32_t version) {
         direction = -direction;
         y += direction;
     }
-    f->masks.resize(16 * span);
+    const auto lines = static_cast<std::size_t>(dim);
+    f->masks.resize(f->Paired() ? 16 * lines : 16 * span);
     for (std::size_t mask = 0; mask < 8; ++mask) {
+        const auto maskedRow = [&](std::size_t line, std::size_t w) {
+            const std::size_t at = line * kLineWords + w;
+            return fixedRows[at] | (dataRows[at] & kMaskLines.rows[mask][line % 12][w]);
+        };
+        const auto maskedCol = [&](std::size_t line, std::size_t w) {
+            const std::size_t at = line * kLineWords + w;
+            return fixedCols[at] | (dataCols[at] & kMaskLines.cols[mask][line % 12][w]);
+        };
+        if (f->Paired()) {
+            std::uint64_t* pairs = f->masks.data() + mask * 2 * lines;
+            for (std::size_t line = 0; line < lines; ++line) {
+                pairs[2 * line] = maskedRow(line, 0);
+                pairs[2 * line + 1] = maskedCol(line, 0);
+            }
+            continue;
+        }
         std::uint64_t* rows = f->masks.data() + 2 * mask * span;
         std::uint64_t* cols = rows + span;
-        for (std::size_t line = 0; line < static_cast<std::size_t>(dim); ++line)
+        for (std::size_t line = 0; line < lines; ++line)
             for (std::size_t w = 0; w < static_cast<std::size_t>(kLineWords); ++w) {
-                const std::size_t at = line * kLineWords + w;
-                rows[at] = fixedRows[at] | (dataRows[at] & kMaskLines.rows[mask][line % 12][w]);
-                cols[at] = fixedCols[at] | (dataCols[at] & kMaskLines.cols[mask][line % 12][w]);
+                rows[line * kLineWords + w] = maskedRow(line, w);
+                cols[line * kLineWords + w] = maskedCol(line, w);
             }
     }
     const std::size_t whole = f->slots.size() / 8;
@@ -295,22 +329,49 @@ void PlaceCodewords(const Frame& f, const std::vector<std::uint8_t>& codewords, 
             for (std::size_t c = 0; c < 64; ++c) out.cols[(64 * k + c) * kLineWords + j] = block[c];
         }
     out.format = 0;
+    if (f.Paired()) {
+        for (std::size_t i = 0; i < static_cast<std::size_t>(f.dim); ++i) {
+            out.pairs[0][2 * i] = out.rows[i * kLineWords];
+            out.pairs[0][2 * i + 1] = out.cols[i * kLineWords];
+        }
+        out.pairs[1] = out.pairs[0];
+        out.pairFormat = {0, 0};
+    }
 }
 
 // Lays the format information of a level and mask into the placed bits: its cells are neither
 // function patterns nor data, so no fixed cell or mask bit covers them. Only the cells whose
 // bit differs from the format laid before are touched: about half of them from one mask to
 // the next.
-void PlaceFormat(const Frame& f, std::int32_t levelBits, std::int32_t mask, Placed& p) noexcept {
+// `laid`: the format bits laid so far, updated; flip(cell) turns one format cell over.
+template <class Flip>
+[[gnu::always_inline]] inline void ChangeFormat(std::int32_t levelBits, std::int32_t mask, std::int32_t& laid,
+                                                Flip flip) noexcept {
     const std::int32_t format = kFormatBits[static_cast<std::size_t>(levelBits)][static_cast<std::size_t>(mask)];
-    for (auto changed = static_cast<std::uint32_t>(format ^ p.format); changed != 0; changed &= changed - 1) {
+    for (auto changed = static_cast<std::uint32_t>(format ^ laid); changed != 0; changed &= changed - 1) {
         const auto bit = static_cast<std::size_t>(std::countr_zero(changed));
-        for (const Frame::FormatCell& c : {f.format[2 * bit], f.format[2 * bit + 1]}) {
-            p.rows[c.rowWord] ^= c.rowBit;
-            p.cols[c.colWord] ^= c.colBit;
-        }
+        flip(2 * bit);
+        flip(2 * bit + 1);
     }
-    p.format = format;
+    laid = format;
+}
+
+void PlaceFormat(const Frame& f, std::int32_t levelBits, std::int32_t mask, Placed& p) noexcept {
+    ChangeFormat(levelBits, mask, p.format, [&](std::size_t cell) {
+        const Frame::FormatCell& c = f.format[cell];
+        p.rows[c.rowWord] ^= c.rowBit;
+        p.cols[c.colWord] ^= c.colBit;
+    });
+}
+
+// The same into one of a Paired symbol's side-by-side copies (which: 0 or 1).
+void PlacePairFormat(const Frame& f, std::int32_t levelBits, std::int32_t mask, Placed& p, std::size_t which) noexcept {
+    std::uint64_t* lines = p.pairs[which].data();
+    ChangeFormat(levelBits, mask, p.pairFormat[which], [&](std::size_t cell) {
+        const Frame::FormatCell& c = f.format[cell];
+        lines[c.rowPair] ^= c.rowBit;
+        lines[c.colPair] ^= c.colBit;
+    });
 }
 
 template <std::size_t W>
@@ -358,12 +419,14 @@ template <std::size_t W>
 [[gnu::always_inline]] inline std::int32_t MaskPenaltyPaired(const Frame& f, const Placed& p, std::int32_t mask,
                                                              std::int32_t bound) noexcept {
     const std::int32_t dim = f.dim;
-    const auto m = static_cast<std::size_t>(mask);
-    const std::uint64_t* maskRows = f.MaskRows(m);
-    const std::uint64_t* maskCols = f.MaskCols(m);
+    const std::uint64_t* placed = p.pairs[0].data();
+    const std::uint64_t* masked = f.MaskPairs(static_cast<std::size_t>(mask));
     const auto line = [&](std::int32_t i) {
-        const auto at = static_cast<std::size_t>(i * kLineWords);
-        return LinePair{{p.rows[at] ^ maskRows[at], p.cols[at] ^ maskCols[at]}};
+        const auto at = static_cast<std::size_t>(2 * i);
+        LinePair::Lanes a, b;
+        std::memcpy(&a, placed + at, sizeof a);
+        std::memcpy(&b, masked + at, sizeof b);
+        return LinePair{a ^ b};
     };
     const std::uint64_t ones = Bits<1>::Ones(dim).w[0], onesPairs = Bits<1>::Ones(dim - 1).w[0];
     const LinePair valid{{ones, ones}}, pairs{{onesPairs, onesPairs}};
@@ -391,7 +454,10 @@ template <std::size_t W>
                                                     std::array<std::int32_t, 8>& out) noexcept {
     std::int32_t best = std::numeric_limits<std::int32_t>::max();
     for (std::int32_t mask = 0; mask < 8; ++mask) {
-        PlaceFormat(f, levelBits, mask, p);
+        if (f.Paired())
+            PlacePairFormat(f, levelBits, mask, p, 0);
+        else
+            PlaceFormat(f, levelBits, mask, p);
         const std::int32_t bound = onlyBest ? best : std::numeric_limits<std::int32_t>::max();
         auto& o = out[static_cast<std::size_t>(mask)];
         switch (f.words) {
@@ -420,13 +486,157 @@ bool HasPopcnt() noexcept {
 }
 #endif
 
-void AllPenalties(const Frame& f, Placed& p, std::int32_t levelBits, bool onlyBest,
-                  std::array<std::int32_t, 8>& out) noexcept {
-#ifdef PIXMOND_BIT_COUNT_VARIANT
-    static const bool popcnt = HasPopcnt();
-    if (popcnt) return AllPenaltiesPopcnt(f, p, levelBits, onlyBest, out);
+#ifdef PIXMOND_VECTOR_VARIANT
+// AVX2 and the bit count, with the system saving the 256-bit registers (XGETBV).
+bool HasAvx2() noexcept {
+    unsigned eax = 0, ebx = 0, ecx = 0, edx = 0;
+    if (!__get_cpuid(1, &eax, &ebx, &ecx, &edx)) return false;
+    if ((ecx & bit_POPCNT) == 0 || (ecx & bit_OSXSAVE) == 0 || (ecx & bit_AVX) == 0) return false;
+    unsigned xcr0 = 0, xcr0High = 0;
+    __asm__("xgetbv" : "=a"(xcr0), "=d"(xcr0High) : "c"(0));
+    if ((xcr0 & 6) != 6) return false;  // SSE and AVX state
+    return __get_cpuid_count(7, 0, &eax, &ebx, &ecx, &edx) && (ebx & bit_AVX2) != 0;
+}
+
+#pragma GCC push_options
+#pragma GCC target("avx2,popcnt")
+
+// Bits of each byte, counted in the byte: a nibble's count from a table, twice.
+inline __m256i ByteCounts(__m256i v) noexcept {
+    const __m256i table = _mm256_setr_epi8(0, 1, 1, 2, 1, 2, 2, 3, 1, 2, 2, 3, 2, 3, 3, 4,  //
+                                           0, 1, 1, 2, 1, 2, 2, 3, 1, 2, 2, 3, 2, 3, 3, 4);
+    const __m256i nibble = _mm256_set1_epi8(0x0F);
+    return _mm256_add_epi8(_mm256_shuffle_epi8(table, _mm256_and_si256(v, nibble)),
+                           _mm256_shuffle_epi8(table, _mm256_and_si256(_mm256_srli_epi16(v, 4), nibble)));
+}
+
+inline std::int64_t LaneCount(__m256i v, int first) noexcept {
+    return std::popcount(static_cast<std::uint64_t>(first == 0 ? _mm256_extract_epi64(v, 0) : _mm256_extract_epi64(v, 2))) +
+           std::popcount(static_cast<std::uint64_t>(first == 0 ? _mm256_extract_epi64(v, 1) : _mm256_extract_epi64(v, 3)));
+}
+
+// Masks `first` and first + 1 of a Paired symbol, rated together: one 256-bit line holds row i
+// and column i of each (p.pairs[0] carries the first mask's format information, p.pairs[1] the
+// second's). The rules are those of packed_penalty.h on four lanes. Runs and 2 × 2 blocks are
+// counted a byte at a time and summed into the lanes once a line, as twice the penalty (2 × runs
+// + 3 × blocks counted in rows and in columns, each block twice); finder-like sequences are rare
+// and counted when a line has one. Both masks stop early once neither can reach `bound`, each
+// with a value no lower than it.
+inline void MaskPairPenalties(const Frame& f, const Placed& p, std::int32_t first, std::int32_t bound,
+                              std::int32_t& outFirst, std::int32_t& outSecond) noexcept {
+    const std::int32_t dim = f.dim;
+    const auto* placedA = reinterpret_cast<const __m128i*>(p.pairs[0].data());
+    const auto* placedB = reinterpret_cast<const __m128i*>(p.pairs[1].data());
+    const auto* maskA = reinterpret_cast<const __m128i*>(f.MaskPairs(static_cast<std::size_t>(first)));
+    const auto* maskB = reinterpret_cast<const __m128i*>(f.MaskPairs(static_cast<std::size_t>(first + 1)));
+    const auto line = [&](std::int32_t i) {
+        const __m128i a = _mm_xor_si128(_mm_loadu_si128(placedA + i), _mm_loadu_si128(maskA + i));
+        const __m128i b = _mm_xor_si128(_mm_loadu_si128(placedB + i), _mm_loadu_si128(maskB + i));
+        return _mm256_inserti128_si256(_mm256_castsi128_si256(a), b, 1);
+    };
+    const __m256i valid = _mm256_set1_epi64x(static_cast<long long>(Bits<1>::Ones(dim).w[0]));
+    const __m256i pairs = _mm256_set1_epi64x(static_cast<long long>(Bits<1>::Ones(dim - 1).w[0]));
+    const __m256i zero = _mm256_setzero_si256();
+    const auto equalToNext = [&](__m256i d) { return _mm256_andnot_si256(_mm256_xor_si256(d, _mm256_srli_epi64(d, 1)), pairs); };
+    // 2 × (runs' score) of a line's equal-neighbour bits, a byte at a time.
+    const auto runBytes = [&](__m256i equal) {
+        __m256i a = _mm256_and_si256(equal, _mm256_srli_epi64(equal, 1));
+        a = _mm256_and_si256(a, _mm256_srli_epi64(a, 2));
+        const __m256i starts = _mm256_andnot_si256(_mm256_slli_epi64(a, 1), a);
+        const __m256i once = _mm256_add_epi8(ByteCounts(a), _mm256_add_epi8(ByteCounts(starts), ByteCounts(starts)));
+        return _mm256_add_epi8(once, once);
+    };
+    std::int64_t findersA = 0, findersB = 0;
+    const auto finders = [&](__m256i dark) {
+        const __m256i light = _mm256_andnot_si256(dark, valid);
+        const __m256i d2 = _mm256_and_si256(dark, _mm256_srli_epi64(dark, 1));
+        __m256i pattern = _mm256_and_si256(dark, _mm256_srli_epi64(light, 1));
+        pattern = _mm256_and_si256(pattern, _mm256_srli_epi64(_mm256_and_si256(d2, _mm256_srli_epi64(dark, 2)), 2));
+        pattern = _mm256_and_si256(pattern, _mm256_and_si256(_mm256_srli_epi64(light, 5), _mm256_srli_epi64(dark, 6)));
+        if (_mm256_testz_si256(pattern, pattern)) return;
+        const __m256i l2 = _mm256_and_si256(light, _mm256_srli_epi64(light, 1));
+        const __m256i l4 = _mm256_and_si256(l2, _mm256_srli_epi64(l2, 2));
+        const __m256i found = _mm256_and_si256(pattern, _mm256_or_si256(_mm256_srli_epi64(l4, 7), _mm256_slli_epi64(l4, 4)));
+        findersA += LaneCount(found, 0);
+        findersB += LaneCount(found, 2);
+    };
+    // Twice each mask's penalty so far.
+    __m256i twice = zero;
+    const auto twiceOf = [&](int firstLane, std::int64_t finderCount) {
+        return (firstLane == 0 ? _mm256_extract_epi64(twice, 0) + _mm256_extract_epi64(twice, 1)
+                               : _mm256_extract_epi64(twice, 2) + _mm256_extract_epi64(twice, 3)) +
+               80 * finderCount;
+    };
+    __m256i above = line(0);
+    __m256i aboveEqual = equalToNext(above);
+    twice = _mm256_add_epi64(twice, _mm256_sad_epu8(runBytes(aboveEqual), zero));
+    finders(above);
+    for (std::int32_t i = 1; i < dim; ++i) {
+        if (i % 16 == 0) {
+            const std::int64_t a = twiceOf(0, findersA), b = twiceOf(2, findersB);
+            if (a >= 2 * std::int64_t{bound} && b >= 2 * std::int64_t{bound}) {
+                outFirst = static_cast<std::int32_t>((a + 1) / 2);
+                outSecond = static_cast<std::int32_t>((b + 1) / 2);
+                return;
+            }
+        }
+        const __m256i d = line(i);
+        const __m256i equal = equalToNext(d);
+        const __m256i sameDown = _mm256_xor_si256(above, d);  // 0 where one colour
+        const __m256i blocks = _mm256_andnot_si256(_mm256_or_si256(sameDown, _mm256_srli_epi64(sameDown, 1)), aboveEqual);
+        const __m256i blockCounts = ByteCounts(blocks);
+        const __m256i bytes = _mm256_add_epi8(runBytes(equal),
+                                              _mm256_add_epi8(blockCounts, _mm256_add_epi8(blockCounts, blockCounts)));
+        twice = _mm256_add_epi64(twice, _mm256_sad_epu8(bytes, zero));
+        finders(d);
+        above = d;
+        aboveEqual = equal;
+    }
+    // Every block has now been counted twice: the halves are exact.
+    outFirst = static_cast<std::int32_t>(twiceOf(0, findersA) / 2);
+    outSecond = static_cast<std::int32_t>(twiceOf(2, findersB) / 2);
+}
+
+void AllPenaltiesVector(const Frame& f, Placed& p, std::int32_t levelBits, bool onlyBest,
+                        std::array<std::int32_t, 8>& out) noexcept {
+    std::int32_t best = std::numeric_limits<std::int32_t>::max();
+    for (std::int32_t mask = 0; mask < 8; mask += 2) {
+        PlacePairFormat(f, levelBits, mask, p, 0);
+        PlacePairFormat(f, levelBits, mask + 1, p, 1);
+        const std::int32_t bound = onlyBest ? best : std::numeric_limits<std::int32_t>::max();
+        auto& a = out[static_cast<std::size_t>(mask)];
+        auto& b = out[static_cast<std::size_t>(mask + 1)];
+        MaskPairPenalties(f, p, mask, bound, a, b);
+        best = std::min({best, a, b});
+    }
+}
+
+#pragma GCC pop_options
 #endif
-    AllPenaltiesPlain(f, p, levelBits, onlyBest, out);
+
+MaskSearch FastestMaskSearch() noexcept {
+#ifdef PIXMOND_VECTOR_VARIANT
+    if (HasAvx2()) return MaskSearch::Vector;
+#endif
+#ifdef PIXMOND_BIT_COUNT_VARIANT
+    if (HasPopcnt()) return MaskSearch::BitCount;
+#endif
+    return MaskSearch::Plain;
+}
+
+void AllPenalties(const Frame& f, Placed& p, std::int32_t levelBits, bool onlyBest, MaskSearch search,
+                  std::array<std::int32_t, 8>& out) noexcept {
+    switch (search) {
+#ifdef PIXMOND_VECTOR_VARIANT
+        case MaskSearch::Vector:
+            if (f.Paired()) return AllPenaltiesVector(f, p, levelBits, onlyBest, out);
+            return AllPenaltiesPopcnt(f, p, levelBits, onlyBest, out);  // the vector search is for Paired symbols
+#endif
+#ifdef PIXMOND_BIT_COUNT_VARIANT
+        case MaskSearch::BitCount: return AllPenaltiesPopcnt(f, p, levelBits, onlyBest, out);
+#endif
+        default: return AllPenaltiesPlain(f, p, levelBits, onlyBest, out);
+    }
 }
 
 // Eight cells of 0 or 1 for each byte of bits, lowest bit first.
@@ -441,9 +651,19 @@ constexpr std::array<std::uint64_t, 256> kSpread = [] {
 void WriteMatrix(const Frame& f, Placed& p, std::int32_t levelBits, std::int32_t mask, ByteMatrix& matrix) {
     const std::int32_t dim = f.dim;
     if (matrix.GetWidth() != dim || matrix.GetHeight() != dim) matrix.Init(dim, dim);
-    PlaceFormat(f, levelBits, mask, p);
+    const auto m = static_cast<std::size_t>(mask);
+    if (f.Paired())
+        PlacePairFormat(f, levelBits, mask, p, 0);
+    else
+        PlaceFormat(f, levelBits, mask, p);
     for (std::int32_t y = 0; y < dim; ++y) {
-        const BitLine line = Compose<kLineWords>(p.rows, f.MaskRows(static_cast<std::size_t>(mask)), y);
+        BitLine line;
+        if (f.Paired()) {
+            const auto at = static_cast<std::size_t>(2 * y);
+            line.w[0] = p.pairs[0][at] ^ f.MaskPairs(m)[at];
+        } else {
+            line = Compose<kLineWords>(p.rows, f.MaskRows(m), y);
+        }
         std::uint8_t* row = matrix.Row(y);
         std::int32_t x = 0;
         // Rows lie one after the other, so every row but the last is written in whole groups of
@@ -459,28 +679,48 @@ void WriteMatrix(const Frame& f, Placed& p, std::int32_t levelBits, std::int32_t
 }
 
 std::array<std::int32_t, 8> Penalties(const Frame& f, const std::vector<std::uint8_t>& codewords, std::int32_t levelBits,
-                                      bool onlyBest, Placed& placed) {
+                                      bool onlyBest, MaskSearch search, Placed& placed) {
     PlaceCodewords(f, codewords, placed);
     std::array<std::int32_t, 8> out{};
-    AllPenalties(f, placed, levelBits, onlyBest, out);
+    AllPenalties(f, placed, levelBits, onlyBest, search, out);
     return out;
+}
+
+MaskSearch Resolve(MaskSearch search) noexcept {
+    static const MaskSearch fastest = FastestMaskSearch();
+    if (search == MaskSearch::Fastest) return fastest;
+    return MaskSearchRuns(search) ? search : MaskSearch::Plain;
 }
 
 }  // namespace
 
+bool MaskSearchRuns(MaskSearch search) noexcept {
+    switch (search) {
+        case MaskSearch::Fastest:
+        case MaskSearch::Plain: return true;
+#ifdef PIXMOND_BIT_COUNT_VARIANT
+        case MaskSearch::BitCount: return HasPopcnt();
+#endif
+#ifdef PIXMOND_VECTOR_VARIANT
+        case MaskSearch::Vector: return HasAvx2();
+#endif
+        default: return false;
+    }
+}
+
 std::vector<std::int32_t> AllMaskPenalties(const std::vector<std::uint8_t>& codewords, const EcLevel& level,
-                                           std::int32_t version) {
+                                           std::int32_t version, MaskSearch search) {
     auto placed = std::make_unique<Placed>();
-    const auto penalties = Penalties(FrameFor(version), codewords, level.GetBits(), false, *placed);
+    const auto penalties = Penalties(FrameFor(version), codewords, level.GetBits(), false, Resolve(search), *placed);
     return {penalties.begin(), penalties.end()};
 }
 
 MaskChoice BuildBestSymbol(const std::vector<std::uint8_t>& codewords, const EcLevel& level, std::int32_t version,
-                           ByteMatrix& matrix) {
+                           ByteMatrix& matrix, MaskSearch search) {
     const Frame& f = FrameFor(version);
-    // About 9 KB of packed lines: kept per thread so a call allocates nothing of its own.
+    // About 11 KB of packed lines: kept per thread so a call allocates nothing of its own.
     thread_local Placed placed;
-    const auto penalties = Penalties(f, codewords, level.GetBits(), true, placed);
+    const auto penalties = Penalties(f, codewords, level.GetBits(), true, Resolve(search), placed);
     const auto best = std::min_element(penalties.begin(), penalties.end());  // ties keep the lower mask
     const auto mask = static_cast<std::int32_t>(best - penalties.begin());
     WriteMatrix(f, placed, level.GetBits(), mask, matrix);

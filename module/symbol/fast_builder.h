@@ -17,15 +17,24 @@ struct MaskChoice {
     std::int32_t penalty = 0;
 };
 
+// Which build of the mask search rates the masks. Fastest: the quickest this processor runs
+// (chosen once). Plain: portable code. BitCount: with the bit-count instruction (x86-64).
+// Vector: 256-bit vectors (AVX2, x86-64 outside Windows) for symbols of up to 64 cells a side,
+// BitCount for larger ones. Every build chooses the same mask and matrix.
+enum class MaskSearch { Fastest, Plain, BitCount, Vector };
+
+// Whether this build and processor can run `search`; one that cannot falls back to Plain.
+bool MaskSearchRuns(MaskSearch search) noexcept;
+
 // Builds the symbol of the final code words with the best mask into matrix (resized to the
 // version's dimension) and returns the mask and its penalty.
 // Preconditions (not checked): version 1..40; level one of L, M, Q, H; codewords holds the
 // version's total code words.
 MaskChoice BuildBestSymbol(const std::vector<std::uint8_t>& codewords, const EcLevel& level, std::int32_t version,
-                           ByteMatrix& matrix);
+                           ByteMatrix& matrix, MaskSearch search = MaskSearch::Fastest);
 
 // The penalty of each mask, in mask order, for the same inputs (for tests and tools).
 std::vector<std::int32_t> AllMaskPenalties(const std::vector<std::uint8_t>& codewords, const EcLevel& level,
-                                           std::int32_t version);
+                                           std::int32_t version, MaskSearch search = MaskSearch::Fastest);
 
 }  // namespace pixmond

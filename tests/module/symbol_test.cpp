@@ -292,6 +292,41 @@ TEST(Penalties, PackedRulesEqualThePlainRulesOnSeededMatrices) {
     }
 }
 
+// The builds of the mask search this processor runs: the portable one, and on x86-64 the
+// bit-count one and (outside Windows, where the processor has AVX2) the vector one. Each is
+// checked against the plain procedure, whichever the encoder would pick here.
+namespace {
+
+std::vector<MaskSearch> SearchesThatRun() {
+    std::vector<MaskSearch> runs;
+    for (const MaskSearch s : {MaskSearch::Plain, MaskSearch::BitCount, MaskSearch::Vector})
+        if (MaskSearchRuns(s)) runs.push_back(s);
+    return runs;
+}
+
+std::string SearchName(MaskSearch s) {
+    switch (s) {
+        case MaskSearch::Plain: return "plain";
+        case MaskSearch::BitCount: return "bit count";
+        case MaskSearch::Vector: return "vector";
+        default: return "fastest";
+    }
+}
+
+}  // namespace
+
+TEST(MaskChoice, TheSearchesThisProcessorRuns) {
+    const auto runs = SearchesThatRun();
+    std::string names;
+    for (const MaskSearch s : runs) names += SearchName(s) + "; ";
+    RecordProperty("searches", names);
+    ASSERT_FALSE(runs.empty());
+    EXPECT_EQ(runs.front(), MaskSearch::Plain);
+#if defined(__x86_64__)
+    EXPECT_TRUE(MaskSearchRuns(MaskSearch::BitCount));  // every x86-64 processor of this century
+#endif
+}
+
 TEST(MaskChoice, EachMaskPenaltyEqualsThePlainBuildAndTiesGoLow) {
     const EcLevel* levels[] = {&EcLevels().L, &EcLevels().M, &EcLevels().Q, &EcLevels().H};
     for (std::int32_t version = 1; version <= 40; ++version) {
@@ -304,21 +339,28 @@ TEST(MaskChoice, EachMaskPenaltyEqualsThePlainBuildAndTiesGoLow) {
             words.push_back(static_cast<std::uint8_t>(rng()));
             bits.AppendBits(words.back(), 8);
         }
-        const auto packed = AllMaskPenalties(words, level, version);
         const MatrixApply apply;
         ByteMatrix m(17 + 4 * version, 17 + 4 * version);
+        std::array<std::int32_t, 8> plain{};
         for (std::int32_t mask = 0; mask < 8; ++mask) {
             apply.BuildSymbol(bits, level, version, mask, m);
-            EXPECT_EQ(packed[static_cast<std::size_t>(mask)], MaskHelper::MaskPenalty(m)) << version << " " << mask;
+            plain[static_cast<std::size_t>(mask)] = MaskHelper::MaskPenalty(m);
             EXPECT_EQ(MaskHelper::PenaltyDarkRatio(m), 0);
         }
-        ByteMatrix fast;
-        const MaskChoice choice = BuildBestSymbol(words, level, version, fast);
-        const auto lowest = std::min_element(packed.begin(), packed.end());  // the first of equal minima
-        EXPECT_EQ(choice.mask, lowest - packed.begin());
-        EXPECT_EQ(Encoder::ChooseMaskPattern(bits, level, version, m), choice.mask);
-        apply.BuildSymbol(bits, level, version, choice.mask, m);
-        EXPECT_EQ(fast, m);
+        const auto lowest = std::min_element(plain.begin(), plain.end());  // the first of equal minima
+        const auto plainMask = static_cast<std::int32_t>(lowest - plain.begin());
+        EXPECT_EQ(Encoder::ChooseMaskPattern(bits, level, version, m), plainMask);
+        apply.BuildSymbol(bits, level, version, plainMask, m);
+        for (const MaskSearch search : SearchesThatRun()) {
+            const std::string where = "version " + std::to_string(version) + ", " + SearchName(search) + " search";
+            const auto packed = AllMaskPenalties(words, level, version, search);
+            EXPECT_TRUE(std::equal(packed.begin(), packed.end(), plain.begin(), plain.end())) << where;
+            ByteMatrix fast;
+            const MaskChoice choice = BuildBestSymbol(words, level, version, fast, search);
+            EXPECT_EQ(choice.mask, plainMask) << where;
+            EXPECT_EQ(choice.penalty, *lowest) << where;
+            EXPECT_EQ(fast, m) << where;
+        }
     }
 }
 
@@ -343,14 +385,19 @@ TEST(MaskChoice, SmallSymbolsChooseThePlainProceduresMask) {
             words.push_back(static_cast<std::uint8_t>(runs && i % 7 != 0 ? (i > 0 ? words.back() : 0) : rng()));
             bits.AppendBits(words.back(), 8);
         }
-        ByteMatrix plain(17 + 4 * version, 17 + 4 * version), fast;
+        ByteMatrix plain(17 + 4 * version, 17 + 4 * version);
         const std::int32_t mask = Encoder::ChooseMaskPattern(bits, level, version, plain);
-        const MaskChoice choice = BuildBestSymbol(words, level, version, fast);
-        const std::string where = "seed " + std::to_string(seed) + " trial " + std::to_string(trial);
-        ASSERT_EQ(choice.mask, mask) << where;
         apply.BuildSymbol(bits, level, version, mask, plain);
-        ASSERT_EQ(choice.penalty, MaskHelper::MaskPenalty(plain)) << where;
-        ASSERT_EQ(fast, plain) << where;
+        const std::int32_t penalty = MaskHelper::MaskPenalty(plain);
+        for (const MaskSearch search : SearchesThatRun()) {
+            const std::string where =
+                "seed " + std::to_string(seed) + " trial " + std::to_string(trial) + ", " + SearchName(search) + " search";
+            ByteMatrix fast;
+            const MaskChoice choice = BuildBestSymbol(words, level, version, fast, search);
+            ASSERT_EQ(choice.mask, mask) << where;
+            ASSERT_EQ(choice.penalty, penalty) << where;
+            ASSERT_EQ(fast, plain) << where;
+        }
         ++chosen[static_cast<std::size_t>(mask)];
     }
     // Every mask won somewhere, so no mask's rating went unchecked.
