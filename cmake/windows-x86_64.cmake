@@ -29,8 +29,9 @@ if(NOT PIXMOND_IN_TRY_COMPILE)
 endif()
 
 # The C++ runtime and winpthread go inside every program, so none needs a MinGW DLL beside it.
-set(CMAKE_EXE_LINKER_FLAGS_INIT
-    "-static-libgcc -static-libstdc++ -Wl,-Bstatic,--whole-archive -lwinpthread -Wl,--no-whole-archive,-Bdynamic")
+# Linked as any static library, only what is used: winpthread taken whole would bring its own
+# version information, which then stands in for the window's.
+set(CMAKE_EXE_LINKER_FLAGS_INIT "-static")
 set(CMAKE_SHARED_LINKER_FLAGS_INIT "${CMAKE_EXE_LINKER_FLAGS_INIT}")
 # Release programs without their symbols, as a Windows user gets them.
 set(CMAKE_EXE_LINKER_FLAGS_RELEASE_INIT "-s")
