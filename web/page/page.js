@@ -36,10 +36,14 @@ let zipAddress = null;
 
 let pool = null;
 
+function workerCount() {
+  return Math.max(1, Math.min(navigator.hardwareConcurrency || 2, 8));
+}
+
 function startPool() {
   if (pool) return pool;
   const address = URL.createObjectURL(new Blob([WORKER_SOURCE], { type: 'text/javascript' }));
-  const count = Math.max(1, Math.min(navigator.hardwareConcurrency || 2, 8));
+  const count = workerCount();
   const workers = [];
   const ready = [];
   for (let i = 0; i < count; i++) {
@@ -68,9 +72,13 @@ function startPool() {
 // waiting for the page to answer, which on a busy machine can take longer than the chunk.
 const CHUNKS_IN_FLIGHT = 3;
 
-// Big pictures take long each: fewer of them a message keeps the progress bar moving.
-function chunkSize(side) {
-  return Math.max(1, Math.min(16, Math.floor(4e6 / (side * side))));
+// Lines a message. Small pictures go 64 at a time: each message costs the page some
+// milliseconds before a worker hears back, and with fewer lines the workers wait for it. Big
+// pictures take long each: fewer of them a message keeps the progress bar moving. A short list
+// is cut so that every worker gets a share.
+function chunkSize(side, lines) {
+  const share = Math.ceil(lines / (4 * workerCount()));
+  return Math.max(1, Math.min(64, Math.floor(4e6 / (side * side)), share));
 }
 
 function feed(worker) {
@@ -144,7 +152,7 @@ async function startRun() {
     jobs,
     lineCount: lines.length,
     skipped: lines.length - jobs.length,
-    chunk: chunkSize(settings.size),
+    chunk: chunkSize(settings.size, jobs.length),
     next: 0,
     done: 0,
     files: [],
