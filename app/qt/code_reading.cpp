@@ -68,7 +68,9 @@ ReadOutcome ReadPictureFile(const QString& path) {
     return ReadPicture(picture, where);
 }
 
-CodeReading::CodeReading(Platform& platform, QObject* parent) : QObject(parent), platform_(platform) {}
+CodeReading::CodeReading(Platform& platform, QObject* parent) : QObject(parent), platform_(platform) {
+    connect(this, &CodeReading::ReadingHandedOver, this, &CodeReading::Finish, Qt::QueuedConnection);
+}
 
 CodeReading::~CodeReading() {
     if (worker_.valid()) worker_.wait();
@@ -100,12 +102,11 @@ void CodeReading::ReadImage(const QImage& picture, const std::string& where) {
 
 // One picture at a time: what comes while one is read is left alone. The worker is a
 // standard-library thread, as the generation's is, so that ThreadSanitizer sees its hand-overs;
-// it asks for Finish on the window's thread when it is done.
+// when it is done it emits a signal connected on the window's thread, queued to Finish.
 void CodeReading::Start(std::function<ReadOutcome()> work) {
     reading_ = true;
     worker_ = std::async(std::launch::async, [this, work = std::move(work)] {
-        const auto tell =
-            qScopeGuard([this] { QMetaObject::invokeMethod(this, &CodeReading::Finish, Qt::QueuedConnection); });
+        const auto tell = qScopeGuard([this] { emit ReadingHandedOver(); });
         return work();
     });
     emit ReadingStarted();

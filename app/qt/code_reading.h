@@ -48,6 +48,9 @@ signals:
     void TextFound(const QString& text);
     // After any message about the picture has been shown.
     void ReadingFinished();
+    // Emitted by the worker alone, when its outcome is in the future: connected once, queued, to
+    // Finish.
+    void ReadingHandedOver();
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

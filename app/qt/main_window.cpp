@@ -25,6 +25,7 @@ MainWindow::MainWindow(Platform& platform, AppSettings settings, QWidget* parent
     : QMainWindow(parent), platform_(platform), settings_(std::move(settings)) {
     const WindowLayout& layout = kMainWindow;
     setWindowTitle(FromUtf8(layout.title));
+    connect(this, &MainWindow::GenerationHandedOver, this, &MainWindow::FinishGeneration, Qt::QueuedConnection);
     auto* client = new QWidget(this);
     setCentralWidget(client);
 
@@ -92,7 +93,9 @@ void MainWindow::GenerateRandomColour() { StartGeneration(Ink::RandomColour); }
 // The module keeps one process-wide record, so one generation at a time: the buttons stay
 // disabled until the worker has handed its picture back. The worker is a thread of the standard
 // library and its picture travels in a std::future, a hand-over that ThreadSanitizer can follow;
-// the window only hears through its event queue that the picture is there.
+// the window only hears through its event queue that the picture is there, by a signal connected
+// on this thread: the worker makes nothing that the window's thread reads after it, as a call
+// queued from the worker would (Qt's queue hands it over out of ThreadSanitizer's sight).
 void MainWindow::StartGeneration(Ink ink) {
     if (generating_) return;
     auto asked = AskGeneration(Utf8(EditText()), ink, platform_.TickMilliseconds());
@@ -105,8 +108,7 @@ void MainWindow::StartGeneration(Ink ink) {
     request.width = picture_->width();
     request.height = picture_->height();
     worker_ = std::async(std::launch::async, [this, request = std::move(request)] {
-        const auto tell = qScopeGuard(
-            [this] { QMetaObject::invokeMethod(this, &MainWindow::FinishGeneration, Qt::QueuedConnection); });
+        const auto tell = qScopeGuard([this] { emit GenerationHandedOver(); });
         return pixmond::app::Generate(request);
     });
     SetGenerating(true);

@@ -48,6 +48,9 @@ public slots:
 signals:
     void GenerationStarted();
     void GenerationFinished();
+    // Emitted by the worker alone, when its picture is in the future: connected once, queued, to
+    // FinishGeneration.
+    void GenerationHandedOver();
 
 private:
     void StartGeneration(Ink ink);
