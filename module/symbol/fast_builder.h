@@ -19,7 +19,7 @@ struct MaskChoice {
 
 // Which build of the mask search rates the masks. Fastest: the quickest this processor runs
 // (chosen once). Plain: portable code. BitCount: with the bit-count instruction (x86-64).
-// Vector: 256-bit vectors (AVX2, x86-64 outside Windows) for symbols of up to 64 cells a side,
+// Vector: 256-bit vectors (AVX2; x86-64 GCC builds outside Windows) for symbols of up to 64 cells a side,
 // BitCount for larger ones. Every build chooses the same mask and matrix.
 enum class MaskSearch { Fastest, Plain, BitCount, Vector };
 
