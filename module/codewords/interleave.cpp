@@ -50,21 +50,19 @@ void Encoder::Interleave(const std::uint8_t* dataBytes, std::int32_t total, std:
     // Byte k of every block comes before byte k + 1 of any: byte k of block i goes to
     // k × blocks + i. The blocks are ordered short before long (one byte longer) and have one
     // count of EC bytes, so only the long blocks' last data byte falls out of that grid: after
-    // the grid's rows, one per long block. Written block by block, without a test per byte.
+    // the grid's rows, one per long block in block order. Written block by block, without a test
+    // per byte.
     const std::int32_t shortData = list.empty() ? 0 : list.front().dataCount;
-    const auto longBlocks = static_cast<std::int32_t>(
-        std::count_if(list.begin(), list.end(), [&](const Block& b) { return b.dataCount > shortData; }));
     out.resize(static_cast<std::size_t>(total));
     std::uint8_t* w = out.data();
     const auto stride = static_cast<std::size_t>(blocks);
+    std::uint8_t* lastOfLong = w + static_cast<std::size_t>(shortData) * stride;
     for (std::size_t i = 0; i < list.size(); ++i) {
         const Block& b = list[i];
         const std::uint8_t* src = dataBytes + b.offset;
         std::uint8_t* at = w + i;
         for (std::int32_t k = 0; k < shortData; ++k, at += stride) *at = src[k];
-        if (b.dataCount > shortData)
-            w[static_cast<std::size_t>(shortData) * stride + (i - (list.size() - static_cast<std::size_t>(longBlocks)))] =
-                src[shortData];
+        if (b.dataCount > shortData) *lastOfLong++ = src[shortData];
         const std::uint8_t* e = ec.data() + i * static_cast<std::size_t>(maxEc);
         at = w + data + i;
         for (std::int32_t k = 0; k < maxEc; ++k, at += stride) *at = e[k];

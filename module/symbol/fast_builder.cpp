@@ -357,21 +357,24 @@ template <class Flip>
     laid = format;
 }
 
-void PlaceFormat(const Frame& f, std::int32_t levelBits, std::int32_t mask, Placed& p) noexcept {
-    ChangeFormat(levelBits, mask, p.format, [&](std::size_t cell) {
-        const Frame::FormatCell& c = f.format[cell];
-        p.rows[c.rowWord] ^= c.rowBit;
-        p.cols[c.colWord] ^= c.colBit;
-    });
-}
-
-// The same into one of a Paired symbol's side-by-side copies (which: 0 or 1).
+// Into one of a Paired symbol's side-by-side copies (which: 0 or 1).
 void PlacePairFormat(const Frame& f, std::int32_t levelBits, std::int32_t mask, Placed& p, std::size_t which) noexcept {
     std::uint64_t* lines = p.pairs[which].data();
     ChangeFormat(levelBits, mask, p.pairFormat[which], [&](std::size_t cell) {
         const Frame::FormatCell& c = f.format[cell];
         lines[c.rowPair] ^= c.rowBit;
         lines[c.colPair] ^= c.colBit;
+    });
+}
+
+// Into the lines a mask is rated and written from: a Paired symbol's first side-by-side copy,
+// else the row and column planes.
+void PlaceFormat(const Frame& f, std::int32_t levelBits, std::int32_t mask, Placed& p) noexcept {
+    if (f.Paired()) return PlacePairFormat(f, levelBits, mask, p, 0);
+    ChangeFormat(levelBits, mask, p.format, [&](std::size_t cell) {
+        const Frame::FormatCell& c = f.format[cell];
+        p.rows[c.rowWord] ^= c.rowBit;
+        p.cols[c.colWord] ^= c.colBit;
     });
 }
 
@@ -455,10 +458,7 @@ template <std::size_t W>
                                                     std::array<std::int32_t, 8>& out) noexcept {
     std::int32_t best = std::numeric_limits<std::int32_t>::max();
     for (std::int32_t mask = 0; mask < 8; ++mask) {
-        if (f.Paired())
-            PlacePairFormat(f, levelBits, mask, p, 0);
-        else
-            PlaceFormat(f, levelBits, mask, p);
+        PlaceFormat(f, levelBits, mask, p);
         const std::int32_t bound = onlyBest ? best : std::numeric_limits<std::int32_t>::max();
         auto& o = out[static_cast<std::size_t>(mask)];
         switch (f.words) {
@@ -653,10 +653,7 @@ void WriteMatrix(const Frame& f, Placed& p, std::int32_t levelBits, std::int32_t
     const std::int32_t dim = f.dim;
     if (matrix.GetWidth() != dim || matrix.GetHeight() != dim) matrix.Init(dim, dim);
     const auto m = static_cast<std::size_t>(mask);
-    if (f.Paired())
-        PlacePairFormat(f, levelBits, mask, p, 0);
-    else
-        PlaceFormat(f, levelBits, mask, p);
+    PlaceFormat(f, levelBits, mask, p);
     for (std::int32_t y = 0; y < dim; ++y) {
         BitLine line;
         if (f.Paired()) {
