@@ -216,13 +216,20 @@ void PrepareFolder(const std::string& dir) {
 
 // Empty when the line's picture was written; otherwise what went wrong, and usage set when it
 // is the options' fault (InputError) rather than the line's.
+// A worker's own buffers, kept from one line to the next.
+struct WorkerBuffers {
+    PictureWorkspace picture;
+    std::string converted;  // a GB18030 line in UTF-8
+};
+
 // A GB18030 list's line is converted here, on the encoder's thread.
+
 std::string MakeLine(const BatchSettings& s, const Job& job, std::uint64_t lineCount, ListEncoding encoding,
-                     bool& usage) {
+                     WorkerBuffers& buffers, bool& usage) {
     if (job.tooLong)
         return "the line holds more than " + std::to_string(kMaxTextBytes) + " bytes; no QR code holds that much";
     try {
-        thread_local std::string converted;
+        std::string& converted = buffers.converted;
         if (encoding == ListEncoding::Gb18030) {
             try {
                 ToUtf8(job.text, converted);
@@ -233,9 +240,9 @@ std::string MakeLine(const BatchSettings& s, const Job& job, std::uint64_t lineC
         const std::string& text = encoding == ListEncoding::Gb18030 ? converted : job.text;
         if (const auto fault = FindUtf8Fault(text)) return "the line is not valid UTF-8: " + InvalidUtf8Message(*fault);
         const PictureRequest request{text, s.level, s.size, s.background, s.foreground, s.type, false, s.encoding};
-        const Picture picture = EncodePicture(request);
+        const Picture picture = EncodePicture(request, buffers.picture);
         const std::string name = LineFileStem(job.line, lineCount) + "." + std::string(TypeExtension(s.type));
-        WritePictureFile(picture, request, Utf8Of(Utf8Path(s.dir) / name));
+        WritePictureFile(picture, request, Utf8Of(Utf8Path(s.dir) / name), buffers.picture);
         return {};
     } catch (const ModuleFailure& e) {
         return RefusalText(e);
@@ -325,13 +332,14 @@ int RunBatch(const BatchSettings& s) {
         ticker.join();
     };
     const auto encode = [&] {
-        // The UTF-8 entry is reentrant: threads share nothing. An interrupt ends the chunk
-        // after the picture in progress.
+        // The UTF-8 entry is reentrant: threads share nothing, each has buffers of its own. An
+        // interrupt ends the chunk after the picture in progress.
+        WorkerBuffers buffers;
         for (Chunk* chunk = queue.Next(nullptr); chunk; chunk = queue.Next(chunk))
             for (std::size_t i = 0; i < chunk->used && !queue.Stopped(); ++i) {
                 const Job& job = chunk->jobs[i];
                 bool usage = false;
-                const std::string problem = MakeLine(s, job, size.lines, list->encoding(), usage);
+                const std::string problem = MakeLine(s, job, size.lines, list->encoding(), buffers, usage);
                 if (problem.empty()) {
                     ++counts.written;
                 } else {

@@ -53,9 +53,9 @@ std::string RefusalText(const ModuleFailure& failure) {
     return ExplainFailure(failure.record()) + "\n" + failure.what();
 }
 
-Picture EncodePicture(const PictureRequest& request) {
-    SizedSymbol sized =
-        EncodeForPicture(request.text, request.level, request.size.width, request.size.height, request.encoding);
+Picture EncodePicture(const PictureRequest& request, PictureWorkspace& workspace) {
+    SizedSymbol sized = EncodeForPicture(request.text, request.level, request.size.width, request.size.height,
+                                         request.encoding, workspace.encode);
     Picture picture{std::move(sized.symbol), {sized.width, sized.height, request.background, request.foreground, 2}, {}};
     // Terminal text has no size of its own; a picture must hold the whole code.
     if (request.type != OutputType::Utf8 && request.type != OutputType::Ascii) {
@@ -72,14 +72,15 @@ Picture EncodePicture(const PictureRequest& request) {
     return picture;
 }
 
-void DrawPicture(const Picture& picture, const PictureRequest& request, const render::ByteSink& sink) {
+void DrawPicture(const Picture& picture, const PictureRequest& request, const render::ByteSink& sink,
+                 PictureWorkspace& workspace) {
     const Symbol& s = picture.symbol;
     switch (request.type) {
         case OutputType::Bmp:
             render::WriteBmp(s, picture.options, sink);
             return;
         case OutputType::Png:
-            render::WritePng(s, picture.options, sink);
+            workspace.png.Write(s, picture.options, sink);
             return;
         case OutputType::Svg:
             sink(AsBytes(render::Svg(s, picture.options)));
@@ -93,17 +94,20 @@ void DrawPicture(const Picture& picture, const PictureRequest& request, const re
     }
 }
 
-void WritePictureFile(const Picture& picture, const PictureRequest& request, const std::string& path) {
+void WritePictureFile(const Picture& picture, const PictureRequest& request, const std::string& path,
+                      PictureWorkspace& workspace) {
     OutputFile file(path);
-    DrawPicture(picture, request, [&](std::span<const std::uint8_t> bytes) { file.Write(bytes); });
+    DrawPicture(picture, request, [&](std::span<const std::uint8_t> bytes) { file.Write(bytes); }, workspace);
     file.Commit();
 }
 
 Picture MakePicture(const PictureRequest& request) {
-    Picture picture = EncodePicture(request);
-    DrawPicture(picture, request, [&](std::span<const std::uint8_t> bytes) {
-        picture.bytes.insert(picture.bytes.end(), bytes.begin(), bytes.end());
-    });
+    PictureWorkspace workspace;
+    Picture picture = EncodePicture(request, workspace);
+    DrawPicture(
+        picture, request,
+        [&](std::span<const std::uint8_t> bytes) { picture.bytes.insert(picture.bytes.end(), bytes.begin(), bytes.end()); },
+        workspace);
     return picture;
 }
 

@@ -11,6 +11,8 @@
 #include "pixmond/gb18030.h"
 #include "pixmond/qr.h"
 #include "pixmond/render/options.h"
+#include "pixmond/render/png.h"
+#include "pixmond/workspace.h"
 
 namespace pixmond::cli {
 
@@ -36,11 +38,18 @@ struct Picture {
     std::vector<std::uint8_t> bytes;  // filled by MakePicture only
 };
 
+// The buffers a run of pictures reuses: the encoder's and the PNG compressor's. A batch worker
+// keeps one for its life; one picture at a time uses it.
+struct PictureWorkspace {
+    Workspace encode;
+    render::PngWriter png;
+};
+
 // Encodes the request without drawing: the module's own checks in its order
 // (EncodeForPicture), at quiet zone 2 for the pictures and kTerminalMargin for text. Throws
 // ModuleFailure when the module refuses, and InputError ("-s 20 is too small for this code: at
 // least 25 × 25 pixels") when a picture's size cannot hold the symbol with its quiet zone.
-Picture EncodePicture(const PictureRequest& request);
+Picture EncodePicture(const PictureRequest& request, PictureWorkspace& workspace);
 
 // What the command line says when the module refuses: the plain sentence (ExplainFailure), then
 // on the next line the module's report as it stands.
@@ -48,11 +57,13 @@ std::string RefusalText(const ModuleFailure& failure);
 
 // Draws an encoded picture in request.type, handing its bytes to sink as they are made, so a
 // BMP of 16384 x 16384 pixels never sits whole in memory. Lets the sink's exceptions through.
-void DrawPicture(const Picture& picture, const PictureRequest& request, const render::ByteSink& sink);
+void DrawPicture(const Picture& picture, const PictureRequest& request, const render::ByteSink& sink,
+                 PictureWorkspace& workspace);
 
 // Draws the picture into its file, row by row: whole or absent, or straight into a device or
 // stream (OutputFile). Throws OutputError naming the path.
-void WritePictureFile(const Picture& picture, const PictureRequest& request, const std::string& path);
+void WritePictureFile(const Picture& picture, const PictureRequest& request, const std::string& path,
+                      PictureWorkspace& workspace);
 
 // Both, the bytes gathered into picture.bytes: for pictures small enough to hold whole.
 Picture MakePicture(const PictureRequest& request);

@@ -59,9 +59,10 @@ int RunSingle(const Options& o) {
     request.ansiColours =
         WantsAnsiColours(o.destination == Destination::Stdout && IsTerminalText(o.type) && IsTerminal(stdout));
 
+    PictureWorkspace workspace;
     std::optional<Picture> picture;
     try {
-        picture = EncodePicture(request);
+        picture = EncodePicture(request, workspace);
     } catch (const ModuleFailure& e) {
         std::fprintf(stderr, "%s\n", RefusalText(e).c_str());
         return 1;
@@ -72,10 +73,10 @@ int RunSingle(const Options& o) {
     // The picture is drawn straight into its file or stream: nothing to draw for --json alone.
     try {
         if (o.destination == Destination::File) {
-            WritePictureFile(*picture, request, o.outputPath);
+            WritePictureFile(*picture, request, o.outputPath, workspace);
         } else if (o.destination == Destination::Stdout) {
             GatheredWrites out(WriteStdout);
-            DrawPicture(*picture, request, std::ref(out));
+            DrawPicture(*picture, request, std::ref(out), workspace);
             out.Flush();
         }
         if (o.json) {

@@ -60,8 +60,10 @@ DeflateSettings SettingsFor(std::uint64_t raw, std::int32_t scale) noexcept {
     return s;
 }
 
-// One thread's compressor and buffers, made on the first picture and reset for each next one,
-// so that a run of pictures allocates nothing after the first: zlib's state is some hundred
+}  // namespace
+
+// A writer's compressor and buffers, made on the first picture and reset for each next one, so
+// that a run of pictures allocates nothing after the first: zlib's state is some hundred
 // kilobytes, and clearing fresh memory for it costs more than compressing a small picture.
 class PngEncoder {
 public:
@@ -219,24 +221,18 @@ void PngEncoder::Write(const Symbol& symbol, const PictureOptions& options, cons
     sink(std::span<const std::uint8_t>(out_.data(), outUsed_));
 }
 
-}  // namespace
+PngWriter::PngWriter() : encoder_(std::make_unique<PngEncoder>()) {}
+PngWriter::~PngWriter() = default;
+PngWriter::PngWriter(PngWriter&&) noexcept = default;
+PngWriter& PngWriter::operator=(PngWriter&&) noexcept = default;
+
+void PngWriter::Write(const Symbol& symbol, const PictureOptions& options, const ByteSink& sink) {
+    if (!encoder_) encoder_ = std::make_unique<PngEncoder>();  // moved from
+    encoder_->Write(symbol, options, sink);
+}
 
 void WritePng(const Symbol& symbol, const PictureOptions& options, const ByteSink& sink) {
-    // One encoder a thread, kept for the thread's next pictures. A sink that itself writes a
-    // PNG finds it busy and gets an encoder of its own.
-    thread_local PngEncoder encoder;
-    thread_local bool busy = false;
-    if (busy) {
-        PngEncoder own;
-        own.Write(symbol, options, sink);
-        return;
-    }
-    busy = true;
-    struct Release {
-        bool& flag;
-        ~Release() { flag = false; }
-    } release{busy};
-    encoder.Write(symbol, options, sink);
+    PngWriter().Write(symbol, options, sink);
 }
 
 std::vector<std::uint8_t> Png(const Symbol& symbol, const PictureOptions& options) {

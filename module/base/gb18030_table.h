@@ -1,8 +1,8 @@
 #pragma once
 // GB18030 to and from UTF-8 by tables generated at build time from the C library's own GB18030
-// character map (make_gb18030_table.py), for Windows, where the system's code page 54936 cannot
-// be relied on (Wine has none). Linux converts through iconv; the module's tests check that the
-// two agree on every code point and every GB18030 code.
+// character map (make_gb18030_table.py): the same conversion in every build, where Windows'
+// code page 54936 cannot be relied on (Wine has none). The module's tests check that the tables
+// and the C library's iconv agree on every code point and every GB18030 code.
 
 #include <cstddef>
 #include <optional>

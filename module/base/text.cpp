@@ -1,7 +1,6 @@
 #include "base/text.h"
 
 #include <algorithm>
-#include <cerrno>
 #include <cstdint>
 #include <cstring>
 #include <string>
@@ -9,78 +8,23 @@
 #include "base/gb18030_table.h"
 #include "pixmond/failure.h"
 
-#ifndef _WIN32
-#include <iconv.h>
-#endif
 
 namespace pixmond {
 namespace {
 
 using detail::ConversionStop;
 
-#ifdef _WIN32
-// Windows converts by tables generated from the C library's GB18030 character map: its own code
-// page 54936 is missing under Wine, where the tests run, and would leave the conversion
-// unchecked; the tables give Windows the Linux build's bytes, counts and refusals.
+// Every build converts by tables generated from the C library's GB18030 character map, the same
+// code on Linux and Windows: Windows' own code page 54936 is missing under Wine, where its tests
+// run, and the C library's iconv would need a descriptor per thread, kept in thread-local
+// storage whose destructors MinGW's runtime runs after freeing it. The tests check the tables
+// against iconv.
 std::optional<ConversionStop> Gb18030ToUtf8(std::string_view in, std::string& out) {
     return detail::Gb18030ToUtf8ByTable(in, out);
 }
 std::optional<ConversionStop> Utf8ToGb18030(std::string_view in, std::string& out) {
     return detail::Utf8ToGb18030ByTable(in, out);
 }
-#else
-// One conversion descriptor per thread and direction: iconv_t keeps shift state and may not
-// be shared between threads, and opening one costs far more than a short conversion.
-class Converter {
-public:
-    Converter(const char* to, const char* from, const char* method) : cd_(iconv_open(to, from)), method_(method) {}
-    ~Converter() {
-        if (cd_ != reinterpret_cast<iconv_t>(-1)) iconv_close(cd_);
-    }
-    Converter(const Converter&) = delete;
-    Converter& operator=(const Converter&) = delete;
-
-    std::optional<ConversionStop> Convert(std::string_view in, std::string& out) {
-        if (cd_ == reinterpret_cast<iconv_t>(-1)) Fail("文本转换", method_, "系统不支持此编码转换");
-        iconv(cd_, nullptr, nullptr, nullptr, nullptr);  // back to the initial state
-        out.resize(std::max(out.capacity(), in.size() * 2 + 16));
-        char* src = const_cast<char*>(in.data());
-        std::size_t srcLeft = in.size();
-        std::size_t done = 0;
-        while (true) {
-            char* dst = out.data() + done;
-            std::size_t dstLeft = out.size() - done;
-            const std::size_t r = iconv(cd_, srcLeft ? &src : nullptr, &srcLeft, &dst, &dstLeft);
-            done = out.size() - dstLeft;
-            if (r != static_cast<std::size_t>(-1)) {
-                if (srcLeft == 0) break;
-                continue;
-            }
-            if (errno == E2BIG) {
-                out.resize(out.size() * 2);
-                continue;
-            }
-            out.resize(done);
-            return ConversionStop{in.size() - srcLeft, errno == EINVAL};
-        }
-        out.resize(done);
-        return std::nullopt;
-    }
-
-private:
-    iconv_t cd_;
-    const char* method_;
-};
-
-std::optional<ConversionStop> Gb18030ToUtf8(std::string_view in, std::string& out) {
-    thread_local Converter converter("UTF-8", "GB18030", "ToUtf8");
-    return converter.Convert(in, out);
-}
-std::optional<ConversionStop> Utf8ToGb18030(std::string_view in, std::string& out) {
-    thread_local Converter converter("GB18030", "UTF-8", "FromUtf8");
-    return converter.Convert(in, out);
-}
-#endif
 
 std::string Refusal(const char* what, std::size_t offset, bool cutShort) {
     return std::string(what) + (cutShort ? "以不完整的字符结束。字节偏移：" : "含有无效字节。字节偏移：") + std::to_string(offset);

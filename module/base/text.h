@@ -1,8 +1,8 @@
 #ifndef PIXMOND_BASE_TEXT_H
 #define PIXMOND_BASE_TEXT_H
 // Text conversions between the module's code page (GB18030, a superset of GBK: every GBK
-// text has the same bytes) and UTF-8: through the C library's iconv on Linux, on Windows through
-// tables made from the C library's GB18030 character map, which give the same results.
+// text has the same bytes) and UTF-8, by tables made from the C library's GB18030 character map,
+// which give iconv's results.
 // Invalid input is never dropped or replaced: it fails with the byte offset of the first
 // invalid sequence (source "文本转换", method "ToUtf8" or "FromUtf8").
 

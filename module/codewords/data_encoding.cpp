@@ -53,6 +53,12 @@ Mode Encoder::ChooseMode(std::string_view text) {
 }
 
 void Encoder::AppendDataBits(std::string_view text, const Mode& mode, BitVector& bits, TextForm form) {
+    std::string converted;
+    AppendDataBits(text, mode, bits, form, converted);
+}
+
+void Encoder::AppendDataBits(std::string_view text, const Mode& mode, BitVector& bits, TextForm form,
+                             std::string& converted) {
     if (mode == Modes().numeric) {
         AppendNumeric(text, bits);
     } else if (mode == Modes().alphanumeric) {
@@ -60,7 +66,7 @@ void Encoder::AppendDataBits(std::string_view text, const Mode& mode, BitVector&
     } else if (form == TextForm::Utf8) {
         AppendBytes(text, bits);  // already what a reader gets back: no conversion
     } else {
-        AppendByteMode(text, bits);
+        AppendByteMode(text, bits, converted);
     }
 }
 
@@ -100,10 +106,14 @@ void Encoder::AppendAlphanumeric(std::string_view text, BitVector& bits) {
     }
 }
 
+void Encoder::AppendByteMode(std::string_view text, BitVector& bits, std::string& converted) {
+    ToUtf8(text, converted);
+    AppendBytes(converted, bits);
+}
+
 void Encoder::AppendByteMode(std::string_view text, BitVector& bits) {
-    thread_local std::string utf8;  // kept per thread: a conversion then allocates nothing
-    ToUtf8(text, utf8);
-    AppendBytes(utf8, bits);
+    std::string converted;
+    AppendByteMode(text, bits, converted);
 }
 
 void Encoder::AppendBytes(std::string_view bytes, BitVector& bits) {

@@ -58,9 +58,9 @@ void Encoder::FailTooLong(std::int64_t textLength, const Mode& mode, const EcLev
 }
 
 void Encoder::PrepareDataCodewords(std::string_view text, const EcLevel& level, TextForm form, bool utf8Eci,
-                                   QrCode& record, BitVector& dataBits, BitVector& bits) {
+                                   QrCode& record, BitVector& dataBits, BitVector& bits, std::string& converted) {
     const Mode mode = ChooseMode(text);
-    AppendDataBits(text, mode, dataBits, form);
+    AppendDataBits(text, mode, dataBits, form, converted);
     // The ECI header's 12 bits are counted as data: the margin for the mode and length header
     // stays what it is without one.
     const bool eci = utf8Eci && form == TextForm::Utf8 && mode == Modes().byte;
@@ -84,19 +84,19 @@ void Encoder::PrepareDataCodewords(std::string_view text, const EcLevel& level, 
     TerminateDataBits(record.GetDataCodewords(), bits);
 }
 
-void Encoder::EncodeFast(std::string_view text, const EcLevel& level, QrCode& record, TextForm form,
-                         bool utf8Eci) const {
-    // Buffers kept per thread: once they have grown to the largest symbol seen, an encode
-    // allocates nothing but the record's own matrix (and only when its size changes).
-    thread_local BitVector dataBits, bits;
-    thread_local std::vector<std::uint8_t> codewords;
-    dataBits.Rewind();
+void Encoder::EncodeFast(std::string_view text, const EcLevel& level, QrCode& record, EncodeBuffers& buffers,
+                         TextForm form, bool utf8Eci) const {
+    // Once the caller's buffers have grown to the largest symbol seen, an encode allocates
+    // nothing but the record's own matrix (and only when its size changes).
+    BitVector& bits = buffers.bits;
+    buffers.dataBits.Rewind();
     bits.Rewind();
-    PrepareDataCodewords(text, level, form, utf8Eci, record, dataBits, bits);
+    PrepareDataCodewords(text, level, form, utf8Eci, record, buffers.dataBits, bits, buffers.converted);
     if (record.GetDataCodewords() != bits.SizeInBytes()) Fail(ClassName(), "交错容错字节", "位数和数据字节数不匹配");
     Interleave(bits.Bytes().data(), record.GetTotalCodewords(), record.GetDataCodewords(), record.GetBlockCount(),
-               ComputeEcCodewords, codewords);
-    const MaskChoice choice = BuildBestSymbol(codewords, record.GetEcLevel(), record.GetVersion(), record.MutableMatrix());
+               ComputeEcCodewords, buffers.codewords, buffers.blocks, buffers.ec);
+    const MaskChoice choice = BuildBestSymbol(buffers.codewords, record.GetEcLevel(), record.GetVersion(),
+                                              record.MutableMatrix(), *buffers.placed);
     record.SetMaskPattern(choice.mask);
     if (!record.IsValid()) Fail(ClassName(), "编码", "无效的二维码");
 }

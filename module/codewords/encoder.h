@@ -16,6 +16,7 @@
 #include "base/byte_matrix.h"
 #include "base/ec_level.h"
 #include "base/mode.h"
+#include "codewords/encode_buffers.h"
 #include "codewords/qr_code.h"
 #include "base/bit_vector.h"
 #include "base/text_form.h"
@@ -36,7 +37,8 @@ public:
     // utf8Eci: a UTF-8 text in byte mode is preceded by an ECI header saying so (mode 0111 and
     // the designator in 8 bits); the 12 bits count with the data in the version choice. Texts in
     // the numeric or alphanumeric mode read the same in any reader and get none.
-    void EncodeFast(std::string_view text, const EcLevel& level, QrCode& record,
+    // buffers: the caller's scratch (any contents), which the encode grows and leaves.
+    void EncodeFast(std::string_view text, const EcLevel& level, QrCode& record, EncodeBuffers& buffers,
                     TextForm form = TextForm::Gb18030, bool utf8Eci = false) const;
 
     // The smallest version whose data code words ≥ inputBytes + 3 at the level; fills level,
@@ -56,11 +58,15 @@ public:
     [[noreturn]] static void FailTooLong(std::int64_t textLength, const Mode& mode, const EcLevel& level,
                                          std::int32_t headerBits = 0);
 
+    // converted: scratch for a GB18030 text's UTF-8 bytes; the overloads without it make their own.
+    static void AppendDataBits(std::string_view text, const Mode& mode, BitVector& bits, TextForm form,
+                               std::string& converted);
     static void AppendDataBits(std::string_view text, const Mode& mode, BitVector& bits,
                                TextForm form = TextForm::Gb18030);
     static void AppendNumeric(std::string_view text, BitVector& bits);
     static void AppendAlphanumeric(std::string_view text, BitVector& bits);
     // The text converted to UTF-8, byte by byte; fails on invalid GB18030.
+    static void AppendByteMode(std::string_view text, BitVector& bits, std::string& converted);
     static void AppendByteMode(std::string_view text, BitVector& bits);
     // The bytes as they are, 8 bits each.
     static void AppendBytes(std::string_view bytes, BitVector& bits);
@@ -91,15 +97,17 @@ public:
 
     // The interleaving shared by both paths: ecFn(data, dataCount, ecCount, out) writes a
     // block's EC code words. out receives the final code words; fails as InterleaveEcBytes does.
+    // spans and ec are scratch, any contents.
     using EcFunction = void (*)(const std::uint8_t*, std::int32_t, std::int32_t, std::uint8_t*);
     static void Interleave(const std::uint8_t* dataBytes, std::int32_t total, std::int32_t data, std::int32_t blocks,
-                           EcFunction ecFn, std::vector<std::uint8_t>& out);
+                           EcFunction ecFn, std::vector<std::uint8_t>& out, std::vector<BlockSpan>& spans,
+                           std::vector<std::uint8_t>& ec);
 
 private:
     // Steps shared by both paths: mode, data bits, version, header, terminator and padding.
     // dataBits and bits come in empty; bits leaves holding the data code words.
     static void PrepareDataCodewords(std::string_view text, const EcLevel& level, TextForm form, bool utf8Eci,
-                                     QrCode& record, BitVector& dataBits, BitVector& bits);
+                                     QrCode& record, BitVector& dataBits, BitVector& bits, std::string& converted);
 };
 
 }  // namespace pixmond

@@ -21,13 +21,8 @@ std::pair<std::int32_t, std::int32_t> Encoder::GetBlockByteCounts(std::int32_t t
 }
 
 void Encoder::Interleave(const std::uint8_t* dataBytes, std::int32_t total, std::int32_t data, std::int32_t blocks,
-                         EcFunction ecFn, std::vector<std::uint8_t>& out) {
-    struct Block {
-        std::int32_t offset, dataCount, ecCount;
-    };
-    // Scratch kept per thread: after the first symbol an interleaving allocates nothing.
-    thread_local std::vector<Block> list;
-    thread_local std::vector<std::uint8_t> ec;
+                         EcFunction ecFn, std::vector<std::uint8_t>& out, std::vector<BlockSpan>& list,
+                         std::vector<std::uint8_t>& ec) {
     list.clear();
     list.reserve(static_cast<std::size_t>(std::max(blocks, 0)));
     std::int32_t offset = 0, maxEc = 0, ecTotal = 0;
@@ -58,7 +53,7 @@ void Encoder::Interleave(const std::uint8_t* dataBytes, std::int32_t total, std:
     const auto stride = static_cast<std::size_t>(blocks);
     std::uint8_t* lastOfLong = w + static_cast<std::size_t>(shortData) * stride;
     for (std::size_t i = 0; i < list.size(); ++i) {
-        const Block& b = list[i];
+        const BlockSpan& b = list[i];
         const std::uint8_t* src = dataBytes + b.offset;
         std::uint8_t* at = w + i;
         for (std::int32_t k = 0; k < shortData; ++k, at += stride) *at = src[k];

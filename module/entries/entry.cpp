@@ -2,6 +2,7 @@
 #include <mutex>
 #include <string>
 
+#include "codewords/encode_buffers.h"
 #include "codewords/encoder.h"
 #include "arithmetic/gf256.h"
 #include "entries/request_checks.h"
@@ -18,6 +19,7 @@ namespace {
 struct ModuleState {
     std::mutex lock;
     QrCode sharedQrCode;
+    Workspace workspace;
     Colour backgroundColour = 0;
     Colour foregroundColour = 0;
 };
@@ -36,7 +38,14 @@ EcLevel LevelFromText(std::optional<std::string_view> level) {
     return EcLevels().byIndex[static_cast<std::size_t>(*named)];
 }
 
-void EncodeText(std::string_view text, const EcLevel& level, QrCode& record) { Encoder().EncodeFast(text, level, record); }
+void EncodeText(std::string_view text, const EcLevel& level, QrCode& record, Workspace* workspace) {
+    if (!workspace) {
+        Workspace own;
+        EncodeText(text, level, record, &own);
+        return;
+    }
+    Encoder().EncodeFast(text, level, record, WorkspaceAccess::Buffers(*workspace));
+}
 
 ByteMatrix EncodeAndScale(std::string_view text, const EcLevel& level, std::int32_t width, std::int32_t height,
                           QrCode& record) {
@@ -45,18 +54,19 @@ ByteMatrix EncodeAndScale(std::string_view text, const EcLevel& level, std::int3
 }
 
 CheckedSize CheckAndEncode(QrCode& record, std::string_view text, std::optional<std::string_view> level,
-                           std::optional<std::int64_t> width, std::optional<std::int32_t> height) {
+                           std::optional<std::int64_t> width, std::optional<std::int32_t> height,
+                           Workspace* workspace) {
     CheckNotOnlySpaces(text, TextForm::Gb18030);
     const EcLevel chosen = LevelFromText(level);
     const CheckedSize size = CheckPictureSides(width, height);
-    EncodeText(text, chosen, record);
+    EncodeText(text, chosen, record, workspace);
     return size;
 }
 
 std::vector<std::uint8_t> CreateQrCodeInto(QrCode& record, std::string_view text, std::optional<std::string_view> level,
                                            std::optional<std::int64_t> width, std::optional<std::int32_t> height,
-                                           Colour background, Colour foreground) {
-    const CheckedSize size = CheckAndEncode(record, text, level, width, height);
+                                           Colour background, Colour foreground, Workspace* workspace) {
+    const CheckedSize size = CheckAndEncode(record, text, level, width, height, workspace);
     // Straight from the symbol: the same bytes as drawing the scaled grid, without building it.
     return DrawPicture(record, size.width, size.height, background, foreground);
 }
@@ -68,7 +78,8 @@ std::vector<std::uint8_t> CreateQrCode(std::string_view text, std::optional<std:
     const std::lock_guard<std::mutex> guard(s.lock);
     s.backgroundColour = background;
     s.foregroundColour = foreground;
-    return CreateQrCodeInto(s.sharedQrCode, text, level, width, height, s.backgroundColour, s.foregroundColour);
+    return CreateQrCodeInto(s.sharedQrCode, text, level, width, height, s.backgroundColour, s.foregroundColour,
+                            &s.workspace);
 }
 
 void ModuleInit() {

@@ -13,6 +13,7 @@
 #include "codewords/qr_code.h"
 #include "pixmond/colour.h"
 #include "pixmond/picture.h"
+#include "pixmond/workspace.h"
 
 namespace pixmond {
 
@@ -39,12 +40,14 @@ std::vector<std::uint8_t> CreateQrCode(std::string_view text, std::optional<std:
 
 // The same checks and picture, with no process-wide state touched: the symbol goes into the
 // caller's record and the colours are only used for drawing. Safe to call from many threads
-// at once, each with its own record.
+// at once, each with its own record and workspace. workspace: the caller's scratch
+// (pixmond/workspace.h), which a worker keeps from one call to the next; nullptr: the call makes
+// its own.
 std::vector<std::uint8_t> CreateQrCodeInto(QrCode& record, std::string_view text,
                                            std::optional<std::string_view> level,
                                            std::optional<std::int64_t> width,
                                            std::optional<std::int32_t> height, Colour background,
-                                           Colour foreground);
+                                           Colour foreground, Workspace* workspace = nullptr);
 
 // The checks of CreateQrCodeInto, in the same order with the same failures, and the encode into
 // the record, without drawing: for programs that draw the symbol themselves. Returns the
@@ -54,14 +57,16 @@ struct CheckedSize {
     std::int32_t height = 0;
 };
 CheckedSize CheckAndEncode(QrCode& record, std::string_view text, std::optional<std::string_view> level,
-                           std::optional<std::int64_t> width, std::optional<std::int32_t> height);
+                           std::optional<std::int64_t> width, std::optional<std::int32_t> height,
+                           Workspace* workspace = nullptr);
 
 // The level that a level text chooses (omitted: L); fails as CreateQrCode does.
 EcLevel LevelFromText(std::optional<std::string_view> level);
 
 // Encodes a text at a level into the record: mode, version, code words, mask and matrix.
-// No spaces test here: only the encoder's own failures. Reentrant.
-void EncodeText(std::string_view text, const EcLevel& level, QrCode& record);
+// No spaces test here: only the encoder's own failures. Reentrant. workspace: as for
+// CreateQrCodeInto.
+void EncodeText(std::string_view text, const EcLevel& level, QrCode& record, Workspace* workspace = nullptr);
 
 // Builds the module's process-wide tables (levels, modes, the GF(256) field) now rather than
 // on first use, so that a program can do it before its first window opens. Calling it again

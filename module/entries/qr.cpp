@@ -1,5 +1,6 @@
 #include "pixmond/qr.h"
 
+#include "codewords/encode_buffers.h"
 #include "codewords/encoder.h"
 #include "entries/request_checks.h"
 #include "entries/gb18030_entry.h"
@@ -31,7 +32,7 @@ DataMode ToDataMode(const Mode& mode) {
 class SymbolBuilder {
 public:
     // Precondition (checked by the callers): spaces and level already checked.
-    static Symbol Build(std::string_view utf8, Level level, EncodeOptions options) {
+    static Symbol Build(std::string_view utf8, Level level, EncodeOptions options, Workspace& workspace) {
         if (const auto fault = FindUtf8Fault(utf8)) {
             FailureDetail d;
             d.textFault = TextFault::NotUtf8;
@@ -40,9 +41,10 @@ public:
         }
         if (utf8.size() > kLongestText)
             Encoder::FailTooLong(static_cast<std::int64_t>(utf8.size()), Encoder::ChooseMode(utf8), ToEcLevel(level));
-        // One record per thread: its matrix keeps its storage from one encode to the next.
-        thread_local QrCode record;
-        Encoder().EncodeFast(utf8, ToEcLevel(level), record, TextForm::Utf8, options.utf8Eci);
+        // The workspace's record: its matrix keeps its storage from one encode to the next.
+        EncodeBuffers& buffers = WorkspaceAccess::Buffers(workspace);
+        QrCode& record = buffers.record;
+        Encoder().EncodeFast(utf8, ToEcLevel(level), record, buffers, TextForm::Utf8, options.utf8Eci);
         Symbol s;
         const ByteMatrix& matrix = record.GetMatrix();
         s.modules_.assign(matrix.Data().begin(), matrix.Data().end());
@@ -60,10 +62,15 @@ public:
     }
 };
 
-Symbol Encode(std::string_view utf8, Level level, EncodeOptions options) {
+Symbol Encode(std::string_view utf8, Level level, EncodeOptions options, Workspace& workspace) {
     CheckNotOnlySpaces(utf8, TextForm::Utf8);
     if (!IsLevel(level)) FailBadLevel();
-    return SymbolBuilder::Build(utf8, level, options);
+    return SymbolBuilder::Build(utf8, level, options, workspace);
+}
+
+Symbol Encode(std::string_view utf8, Level level, EncodeOptions options) {
+    Workspace workspace;
+    return Encode(utf8, level, options, workspace);
 }
 
 std::optional<Level> LevelFromName(std::string_view name) noexcept {
@@ -78,12 +85,18 @@ std::optional<Level> LevelFromName(std::string_view name) noexcept {
 }
 
 SizedSymbol EncodeForPicture(std::string_view utf8, std::string_view levelName, std::optional<std::int64_t> width,
-                             std::optional<std::int64_t> height, EncodeOptions options) {
+                             std::optional<std::int64_t> height, EncodeOptions options, Workspace& workspace) {
     CheckNotOnlySpaces(utf8, TextForm::Utf8);
     const std::optional<Level> level = LevelFromName(levelName);
     if (!level) FailBadLevel();
     const CheckedSize size = CheckPictureSides(width, height);
-    return SizedSymbol{SymbolBuilder::Build(utf8, *level, options), size.width, size.height};
+    return SizedSymbol{SymbolBuilder::Build(utf8, *level, options, workspace), size.width, size.height};
+}
+
+SizedSymbol EncodeForPicture(std::string_view utf8, std::string_view levelName, std::optional<std::int64_t> width,
+                             std::optional<std::int64_t> height, EncodeOptions options) {
+    Workspace workspace;
+    return EncodeForPicture(utf8, levelName, width, height, options, workspace);
 }
 
 }  // namespace pixmond

@@ -28,8 +28,9 @@ void Encoder::InterleaveEcBytes(const BitVector& bits, std::int32_t total, std::
         const auto ec = MakeEcBytes(std::vector<std::uint8_t>(d, d + n), e);
         std::copy(ec.begin(), ec.end(), out);
     };
-    std::vector<std::uint8_t> out;
-    Interleave(bits.Bytes().data(), total, data, blocks, plain, out);
+    std::vector<std::uint8_t> out, ec;
+    std::vector<BlockSpan> spans;
+    Interleave(bits.Bytes().data(), total, data, blocks, plain, out, spans, ec);
     for (std::uint8_t b : out) result.AppendBits(b, 8);
 }
 
@@ -53,7 +54,8 @@ std::int32_t Encoder::ChooseMaskPattern(const BitVector& finalBits, const EcLeve
 
 void Encoder::Encode(std::string_view text, const EcLevel& level, QrCode& record) const {
     BitVector dataBits, bits;
-    PrepareDataCodewords(text, level, TextForm::Gb18030, false, record, dataBits, bits);
+    std::string converted;
+    PrepareDataCodewords(text, level, TextForm::Gb18030, false, record, dataBits, bits, converted);
     BitVector finalBits;
     InterleaveEcBytes(bits, record.GetTotalCodewords(), record.GetDataCodewords(), record.GetBlockCount(), finalBits);
     ByteMatrix matrix(record.GetDimension(), record.GetDimension());

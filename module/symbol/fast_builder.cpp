@@ -713,16 +713,28 @@ std::vector<std::int32_t> AllMaskPenalties(const std::vector<std::uint8_t>& code
     return {penalties.begin(), penalties.end()};
 }
 
+// The lines a caller keeps between builds (see fast_builder.h).
+struct PlacedLines {
+    Placed lines;
+};
+
+void PlacedLinesDeleter::operator()(PlacedLines* p) const noexcept { delete p; }
+
+PlacedLinesPtr MakePlacedLines() { return PlacedLinesPtr(new PlacedLines); }
+
 MaskChoice BuildBestSymbol(const std::vector<std::uint8_t>& codewords, const EcLevel& level, std::int32_t version,
-                           ByteMatrix& matrix, MaskSearch search) {
+                           ByteMatrix& matrix, PlacedLines& placed, MaskSearch search) {
     const Frame& f = FrameFor(version);
-    // About 11 KB of packed lines: kept per thread so a call allocates nothing of its own.
-    thread_local Placed placed;
-    const auto penalties = Penalties(f, codewords, level.GetBits(), true, Resolve(search), placed);
+    const auto penalties = Penalties(f, codewords, level.GetBits(), true, Resolve(search), placed.lines);
     const auto best = std::min_element(penalties.begin(), penalties.end());  // ties keep the lower mask
     const auto mask = static_cast<std::int32_t>(best - penalties.begin());
-    WriteMatrix(f, placed, level.GetBits(), mask, matrix);
+    WriteMatrix(f, placed.lines, level.GetBits(), mask, matrix);
     return {mask, *best};
+}
+
+MaskChoice BuildBestSymbol(const std::vector<std::uint8_t>& codewords, const EcLevel& level, std::int32_t version,
+                           ByteMatrix& matrix, MaskSearch search) {
+    return BuildBestSymbol(codewords, level, version, matrix, *MakePlacedLines(), search);
 }
 
 }  // namespace pixmond

@@ -5,6 +5,7 @@
 // that MaskHelper's rules choose.
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "base/byte_matrix.h"
@@ -26,10 +27,23 @@ enum class MaskSearch { Fastest, Plain, BitCount, Vector };
 // Whether this build and processor can run `search`; one that cannot falls back to Plain.
 bool MaskSearchRuns(MaskSearch search) noexcept;
 
+// The packed lines a build lays the code words and masks into (about 11 KB). A caller that
+// builds symbols one after another keeps one and hands it to each build, which then allocates
+// nothing of its own; one build at a time uses it.
+struct PlacedLines;
+struct PlacedLinesDeleter {
+    void operator()(PlacedLines* lines) const noexcept;
+};
+using PlacedLinesPtr = std::unique_ptr<PlacedLines, PlacedLinesDeleter>;
+PlacedLinesPtr MakePlacedLines();
+
 // Builds the symbol of the final code words with the best mask into matrix (resized to the
-// version's dimension) and returns the mask and its penalty.
+// version's dimension) and returns the mask and its penalty. placed: the caller's scratch,
+// any contents. The overload without it makes its own.
 // Preconditions (not checked): version 1..40; level one of L, M, Q, H; codewords holds the
 // version's total code words.
+MaskChoice BuildBestSymbol(const std::vector<std::uint8_t>& codewords, const EcLevel& level, std::int32_t version,
+                           ByteMatrix& matrix, PlacedLines& placed, MaskSearch search = MaskSearch::Fastest);
 MaskChoice BuildBestSymbol(const std::vector<std::uint8_t>& codewords, const EcLevel& level, std::int32_t version,
                            ByteMatrix& matrix, MaskSearch search = MaskSearch::Fastest);
 

@@ -1,4 +1,4 @@
-// An encode allocates nothing but the symbol's own matrix once its thread has warmed up.
+// An encode through a warmed-up workspace allocates nothing but the symbol's own matrix.
 // Its own executable: it replaces the global allocation functions to count calls.
 #include <gtest/gtest.h>
 
@@ -7,6 +7,7 @@
 #include <new>
 
 #include "pixmond/gb18030.h"
+#include "pixmond/qr.h"
 
 namespace {
 std::atomic<long> allocations{0};
@@ -31,18 +32,32 @@ using namespace pixmond;
 
 TEST(Allocation, AnEncodeAllocatesOnlyItsMatrix) {
     const EcLevel level = LevelFromText("H");
+    Workspace workspace;
     for (const std::string& text : {std::string("https://example.com/pixmond?id=1234"), std::string(1273, 'a'),
                                     FromUtf8("二维码生成器，二维码生成器"), std::string(3000, '7')}) {
         QrCode warm;
-        EncodeText(text, level, warm);
+        EncodeText(text, level, warm, &workspace);
         QrCode fresh;
         allocations = 0;
         allocatedBytes = 0;
-        EncodeText(text, level, fresh);
+        EncodeText(text, level, fresh, &workspace);
         EXPECT_EQ(allocations.load(), 1) << text.size();
         EXPECT_EQ(allocatedBytes.load(), fresh.GetDimension() * fresh.GetDimension());
         allocations = 0;
-        EncodeText(text, level, fresh);  // the same record again: its matrix is reused
+        EncodeText(text, level, fresh, &workspace);  // the same record again: its matrix is reused
         EXPECT_EQ(allocations.load(), 0) << text.size();
+    }
+}
+
+TEST(Allocation, TheUtf8EntryAllocatesOnlyTheSymbol) {
+    Workspace workspace;
+    for (const std::string& text : {std::string("https://example.com/pixmond?id=1234"), std::string(1273, 'a'),
+                                    std::string("二维码生成器，二维码生成器"), std::string(3000, '7')}) {
+        (void)Encode(text, Level::H, {}, workspace);
+        allocations = 0;
+        allocatedBytes = 0;
+        const Symbol symbol = Encode(text, Level::H, {}, workspace);
+        EXPECT_EQ(allocations.load(), 1) << text.size();
+        EXPECT_EQ(allocatedBytes.load(), symbol.size() * symbol.size());
     }
 }

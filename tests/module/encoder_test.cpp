@@ -147,8 +147,11 @@ TEST(Encode, EmptyTextIsByteModeInVersionOne) {
 }
 
 // Texts of every mode and many lengths: the encode path the module uses must give the same
-// record (mask and matrix included) as the plain step-by-step procedure.
+// record (mask and matrix included) as the plain step-by-step procedure. One set of buffers
+// serves every trial, as a batch worker's does: what a larger symbol left in them must not
+// reach the next.
 TEST(Encode, FastPathEqualsThePlainProcedureOnSeededTexts) {
+    EncodeBuffers buffers;
     const unsigned seed = 7741;
     std::mt19937 rng(seed);
     const std::string alnum = "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ $%*+-./:";
@@ -172,10 +175,10 @@ TEST(Encode, FastPathEqualsThePlainProcedureOnSeededTexts) {
         try {
             Encoder().Encode(text, level, plain);
         } catch (const ModuleFailure& e) {
-            EXPECT_EQ(FailureOf([&] { Encoder().EncodeFast(text, level, fast); }), e.record());
+            EXPECT_EQ(FailureOf([&] { Encoder().EncodeFast(text, level, fast, buffers); }), e.record());
             continue;
         }
-        Encoder().EncodeFast(text, level, fast);
+        Encoder().EncodeFast(text, level, fast, buffers);
         ASSERT_EQ(fast.GetMaskPattern(), plain.GetMaskPattern()) << "seed " << seed << " trial " << trial;
         ASSERT_EQ(fast.GetMatrix(), plain.GetMatrix()) << "seed " << seed << " trial " << trial;
         ASSERT_EQ(fast.GetVersion(), plain.GetVersion());

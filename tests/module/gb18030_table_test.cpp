@@ -1,5 +1,6 @@
-// The GB18030 tables Windows converts by, against the C library's iconv, which Linux converts
-// by: every code point one way, every GB18030 code the other, and where each stops.
+// The GB18030 tables the module converts by, against the C library's iconv: every code point
+// one way, every GB18030 code the other, and where each stops.
+
 #include <gtest/gtest.h>
 #include <iconv.h>
 

@@ -78,7 +78,7 @@ const EcLevel* const kLevels[] = {&EcLevels().L, &EcLevels().M, &EcLevels().Q, &
 std::pair<int, int> ExpectReadsBack(const std::string& text, int l, const std::string& where) {
     const Symbol symbol = Encode(text, static_cast<Level>(l));
     QrCode r;
-    Encoder().EncodeFast(text, *kLevels[l], r);
+    EncodeText(text, *kLevels[l], r);
     const int version = r.GetVersion();
     EXPECT_EQ(symbol.version(), version) << where;
     bool same = symbol.size() == r.GetMatrix().GetWidth();

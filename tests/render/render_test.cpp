@@ -1,7 +1,7 @@
 // The picture library: the module's own BMP bytes on many seeded requests and the same pixels in
 // PNG (read back by libpng), pictures made before the library existed (byte for byte, PNG by
-// pixels), the scaling rule's numbers, the quiet zone, refusals, and the PNG writer's
-// per-thread compressor after failures and when a sink draws a picture of its own.
+// pixels), the scaling rule's numbers, the quiet zone, refusals, and a reused PNG writer's
+// compressor after failures and when a sink draws a picture of its own.
 #include <gtest/gtest.h>
 #include <zlib.h>
 
@@ -215,8 +215,8 @@ TEST(RenderRefusals, OptionsOutOfRangeAndFailingSinks) {
     }
 }
 
-// The PNG writer keeps one compressor a thread. A picture cut short by its sink, or one drawn
-// by a sink while another is being written, must leave no trace in the next picture.
+// A writer keeps its compressor from one picture to the next. A picture cut short by its sink,
+// or one drawn by a sink while another is being written, must leave no trace in the next.
 TEST(RenderPng, EachPictureWholeWhateverCameBefore) {
     const Symbol large = Encode(std::string(7000, '7'), Level::L);
     const Symbol small = Encode("你好，Pixmond");
@@ -240,18 +240,24 @@ TEST(RenderPng, EachPictureWholeWhateverCameBefore) {
     EXPECT_GE(idat, 2);
     EXPECT_EQ(pixels(whole), largePixels);
 
-    // Cut short, then the next pictures, large and small.
+    // Through one writer: cut short, then the next pictures, large and small.
+    PngWriter writer;
+    const auto through = [&writer](const Symbol& symbol, const PictureOptions& options) {
+        std::vector<std::uint8_t> out;
+        writer.Write(symbol, options, [&](std::span<const std::uint8_t> b) { out.insert(out.end(), b.begin(), b.end()); });
+        return out;
+    };
     int calls = 0;
-    EXPECT_THROW(WritePng(large, big, [&](std::span<const std::uint8_t>) {
+    EXPECT_THROW(writer.Write(large, big, [&](std::span<const std::uint8_t>) {
                      if (++calls == 1) throw std::runtime_error("disk full");  // mid-stream
                  }),
                  std::runtime_error);
-    EXPECT_EQ(pixels(Png(small, normal)), smallPixels);
-    EXPECT_EQ(Png(large, big), whole);
+    EXPECT_EQ(pixels(through(small, normal)), smallPixels);
+    EXPECT_EQ(through(large, big), whole);
 
     // A sink that draws another picture while its own is being written.
     std::vector<std::uint8_t> outer, inner;
-    WritePng(large, big, [&](std::span<const std::uint8_t> bytes) {
+    writer.Write(large, big, [&](std::span<const std::uint8_t> bytes) {
         if (inner.empty()) inner = Png(small, normal);
         outer.insert(outer.end(), bytes.begin(), bytes.end());
     });

@@ -23,6 +23,7 @@ namespace {
 std::vector<std::uint8_t> g_text;
 std::vector<std::uint8_t> g_result;
 std::vector<std::uint8_t> g_rows;  // PNG scan lines before compression, kept from call to call
+pixmond::Workspace g_workspace;  // the encoder's buffers, kept from call to call
 std::int32_t g_width = 0;
 std::int32_t g_height = 0;
 
@@ -93,7 +94,7 @@ EMSCRIPTEN_KEEPALIVE int pixmond_make(std::size_t length, int level, std::int32_
     try {
         const std::string_view text(reinterpret_cast<const char*>(g_text.data()), length);
         const pixmond::SizedSymbol sized =
-            pixmond::EncodeForPicture(text, kLevels[level], side, side, {.utf8Eci = eci != 0});
+            pixmond::EncodeForPicture(text, kLevels[level], side, side, {.utf8Eci = eci != 0}, g_workspace);
         const pixmond::render::PictureOptions options{sized.width, sized.height, background, foreground, kQuietZone};
         pixmond::render::CheckPicture(sized.symbol.size(), options);
         g_width = sized.width;

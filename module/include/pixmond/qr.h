@@ -7,8 +7,10 @@
 //  - EncodeForPicture(text, level name, width, height): the whole check of a picture request as
 //    the GB18030 entry makes it, for programs that take the level and size as typed.
 // Every function here is reentrant: no process-wide state is written, and calls from many
-// threads at once are safe and do not wait for each other. Failures throw ModuleFailure, whose
-// kind() tells them apart.
+// threads at once are safe and do not wait for each other. Each has a form that takes the
+// caller's Workspace (pixmond/workspace.h), whose buffers it reuses: with one, an encode
+// allocates nothing but the symbol it returns. Failures throw ModuleFailure, whose kind()
+// tells them apart.
 
 #include <cstdint>
 #include <optional>
@@ -17,6 +19,7 @@
 #include <vector>
 
 #include "pixmond/failure.h"
+#include "pixmond/workspace.h"
 
 namespace pixmond {
 
@@ -99,7 +102,9 @@ struct EncodeOptions {
 //    字节偏移：" and the offset of the first byte that does not start a well-formed character;
 //  - more than version 40 holds at the level: kind TooLong, source "编码类", method
 //    "初始化二维码", empty message.
+// workspace: the caller's scratch, used by one call at a time; without it the call makes its own.
 Symbol Encode(std::string_view utf8, Level level = Level::H, EncodeOptions options = {});
+Symbol Encode(std::string_view utf8, Level level, EncodeOptions options, Workspace& workspace);
 
 // The level a name gives: "L", "M", "Q" or "H" in either case, nothing trimmed; nullopt for
 // anything else.
@@ -119,7 +124,10 @@ struct SizedSymbol {
 //    "创建二维码()", message naming the limit and the size asked for;
 //  - then Encode's own checks.
 // width, height: any value; omitted, 0 or less: kDefaultPictureSide (100).
+// workspace: as for Encode.
 SizedSymbol EncodeForPicture(std::string_view utf8, std::string_view levelName, std::optional<std::int64_t> width,
                              std::optional<std::int64_t> height, EncodeOptions options = {});
+SizedSymbol EncodeForPicture(std::string_view utf8, std::string_view levelName, std::optional<std::int64_t> width,
+                             std::optional<std::int64_t> height, EncodeOptions options, Workspace& workspace);
 
 }  // namespace pixmond
