@@ -62,12 +62,12 @@ expect 1 "a README without the list" --groups none "$work/clean.xml" "$work/noli
 # The groups: one test of each in the full report; each report below lacks one group, or has
 # it only as a test that did not run.
 full=(app.main_window_test run web.batch_page run install.consumer run reading.ReadCodes.Order run
-  fuzz.replay.fuzz_text run module.Other run)
+  fuzz.replay.fuzz_text run threads.churn.1 run module.Other run)
 report "$work/full.xml" "${full[@]}"
 expect 0 "every group present, none named" "$work/full.xml" "$work/none.md"
-expect 0 "every group present, all named" --groups window,page,install,reader,fuzz-replay "$work/full.xml" "$work/none.md"
+expect 0 "every group present, all named" --groups window,page,install,reader,fuzz-replay,threads "$work/full.xml" "$work/none.md"
 for group in "window app.main_window_test" "page web.batch_page" "install install.consumer" \
-  "reader reading.ReadCodes.Order" "fuzz-replay fuzz.replay.fuzz_text"; do
+  "reader reading.ReadCodes.Order" "fuzz-replay fuzz.replay.fuzz_text" "threads threads.churn.1"; do
   read -r name test <<<"$group"
   without=()
   for ((i = 0; i < ${#full[@]}; i += 2)); do
@@ -83,11 +83,11 @@ for group in "window app.main_window_test" "page web.batch_page" "install instal
   expect 1 "the group $name present only as a skipped test" "$work/notrun-$name.xml" "$work/allows-$name.md"
 done
 # A name that only resembles a group's does not count for it.
-report "$work/lookalike.xml" myapp.x run web run install.consumer_old run reading run fuzz.replay run
+report "$work/lookalike.xml" myapp.x run web run install.consumer_old run reading run fuzz.replay run threads run
 expect 1 "names that only resemble the groups'" "$work/lookalike.xml" "$work/none.md"
 # A run made of two ctest calls: the groups may come from either report.
 report "$work/first.xml" app.main_window_test run web.batch_page run install.consumer run
-report "$work/second.xml" reading.ReadCodes.Order run fuzz.replay.fuzz_text run
+report "$work/second.xml" reading.ReadCodes.Order run fuzz.replay.fuzz_text run threads.churn.1 run
 expect 0 "the groups spread over two reports" "$work/first.xml" "$work/second.xml" "$work/none.md"
 expect 1 "one of the two reports alone" "$work/first.xml" "$work/none.md"
 expect 1 "an unknown group asked for" --groups window,bogus "$work/full.xml" "$work/none.md"
