@@ -692,6 +692,19 @@ MaskSearch Resolve(MaskSearch search) noexcept {
 
 }  // namespace
 
+bool MaskSearchBuilt(MaskSearch search) noexcept {
+    switch (search) {
+        case MaskSearch::Plain: return true;
+#ifdef PIXMOND_BIT_COUNT_VARIANT
+        case MaskSearch::BitCount: return true;
+#endif
+#ifdef PIXMOND_VECTOR_VARIANT
+        case MaskSearch::Vector: return true;
+#endif
+        default: return false;
+    }
+}
+
 bool MaskSearchRuns(MaskSearch search) noexcept {
     switch (search) {
         case MaskSearch::Fastest:

@@ -24,7 +24,9 @@ struct MaskChoice {
 // BitCount for larger ones. Every build chooses the same mask and matrix.
 enum class MaskSearch { Fastest, Plain, BitCount, Vector };
 
-// Whether this build and processor can run `search`; one that cannot falls back to Plain.
+// Whether this build has `search` (Plain, BitCount and Vector), and whether this build and
+// processor can run it; one that cannot falls back to Plain.
+bool MaskSearchBuilt(MaskSearch search) noexcept;
 bool MaskSearchRuns(MaskSearch search) noexcept;
 
 // The packed lines a build lays the code words and masks into (about 11 KB). A caller that

@@ -54,10 +54,18 @@ TEST(Batch, UnderAProcessLimitItStartsWhatItMayOrRefusesCleanly) {
     EXPECT_EQ(none.status, 2) << none.err;
     EXPECT_NE(none.err.find("pixmond-cli: cannot start a thread for the batch"), std::string::npos) << none.err;
     EXPECT_TRUE(fs::is_empty(dir / "none"));
+}
 
+TEST(Batch, UnderAProcessLimitItStartsAsManyEncodersAsAllowed) {
     // A user's count covers every process it has, so an exact figure needs a user of the test's
     // own: only root can become one.
-    if (::geteuid() != 0) return;
+    if (::geteuid() != 0) GTEST_SKIP() << "only root can run the batch as a user of the test's own";
+    const NoLeakCheckInChildren noLeakCheck;
+    const TempDir dir;
+    fs::permissions(dir.path(), fs::perms::all);
+    std::string list;
+    for (int i = 1; i <= 20; ++i) list += "line " + std::to_string(i) + "\n";
+    clitest::WriteFile(dir / "list.txt", list);
     // The main thread, the progress ticker and two encoders; under ThreadSanitizer its own
     // background thread takes one of the four.
 #ifdef __SANITIZE_THREAD__

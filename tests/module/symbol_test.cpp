@@ -292,42 +292,50 @@ TEST(Penalties, PackedRulesEqualThePlainRulesOnSeededMatrices) {
     }
 }
 
-// The builds of the mask search this processor runs: the portable one, and on x86-64 the
-// bit-count one and (outside Windows, where the processor has AVX2) the vector one. Each is
-// checked against the plain procedure, whichever the encoder would pick here.
+// Each build of the mask search in this program: the portable one, and on x86-64 the bit-count
+// one and (outside Windows, GCC) the vector one. Each is checked against the plain procedure; a
+// build this processor cannot run is skipped, saying so, never passed over in silence.
 namespace {
 
-std::vector<MaskSearch> SearchesThatRun() {
-    std::vector<MaskSearch> runs;
+std::vector<MaskSearch> SearchesBuilt() {
+    std::vector<MaskSearch> built;
     for (const MaskSearch s : {MaskSearch::Plain, MaskSearch::BitCount, MaskSearch::Vector})
-        if (MaskSearchRuns(s)) runs.push_back(s);
-    return runs;
+        if (MaskSearchBuilt(s)) built.push_back(s);
+    return built;
 }
 
 std::string SearchName(MaskSearch s) {
     switch (s) {
-        case MaskSearch::Plain: return "plain";
-        case MaskSearch::BitCount: return "bit count";
-        case MaskSearch::Vector: return "vector";
-        default: return "fastest";
+        case MaskSearch::Plain: return "Plain";
+        case MaskSearch::BitCount: return "BitCount";
+        case MaskSearch::Vector: return "Vector";
+        default: return "Fastest";
     }
 }
 
+class MaskSearchBuild : public ::testing::TestWithParam<MaskSearch> {
+protected:
+    void SetUp() override {
+        if (!MaskSearchRuns(GetParam()))
+            GTEST_SKIP() << "this processor cannot run the " << SearchName(GetParam()) << " mask search";
+    }
+};
+
 }  // namespace
 
-TEST(MaskChoice, TheSearchesThisProcessorRuns) {
-    const auto runs = SearchesThatRun();
-    std::string names;
-    for (const MaskSearch s : runs) names += SearchName(s) + "; ";
-    RecordProperty("searches", names);
-    ASSERT_FALSE(runs.empty());
-    EXPECT_EQ(runs.front(), MaskSearch::Plain);
+TEST(MaskChoice, ThePortableAndBitCountSearchesAreBuilt) {
+    const auto built = SearchesBuilt();
+    ASSERT_FALSE(built.empty());
+    EXPECT_EQ(built.front(), MaskSearch::Plain);
+    EXPECT_TRUE(MaskSearchRuns(MaskSearch::Plain));
 #if defined(__x86_64__)
+    EXPECT_TRUE(MaskSearchBuilt(MaskSearch::BitCount));
     EXPECT_TRUE(MaskSearchRuns(MaskSearch::BitCount));  // every x86-64 processor of this century
 #endif
 }
 
-TEST(MaskChoice, EachMaskPenaltyEqualsThePlainBuildAndTiesGoLow) {
+TEST_P(MaskSearchBuild, EachMaskPenaltyEqualsThePlainBuildAndTiesGoLow) {
+    const MaskSearch search = GetParam();
     const EcLevel* levels[] = {&EcLevels().L, &EcLevels().M, &EcLevels().Q, &EcLevels().H};
     for (std::int32_t version = 1; version <= 40; ++version) {
         const EcLevel& level = *levels[version % 4];
@@ -351,16 +359,14 @@ TEST(MaskChoice, EachMaskPenaltyEqualsThePlainBuildAndTiesGoLow) {
         const auto plainMask = static_cast<std::int32_t>(lowest - plain.begin());
         EXPECT_EQ(Encoder::ChooseMaskPattern(bits, level, version, m), plainMask);
         apply.BuildSymbol(bits, level, version, plainMask, m);
-        for (const MaskSearch search : SearchesThatRun()) {
-            const std::string where = "version " + std::to_string(version) + ", " + SearchName(search) + " search";
-            const auto packed = AllMaskPenalties(words, level, version, search);
-            EXPECT_TRUE(std::equal(packed.begin(), packed.end(), plain.begin(), plain.end())) << where;
-            ByteMatrix fast;
-            const MaskChoice choice = BuildBestSymbol(words, level, version, fast, search);
-            EXPECT_EQ(choice.mask, plainMask) << where;
-            EXPECT_EQ(choice.penalty, *lowest) << where;
-            EXPECT_EQ(fast, m) << where;
-        }
+        const std::string where = "version " + std::to_string(version) + ", " + SearchName(search) + " search";
+        const auto packed = AllMaskPenalties(words, level, version, search);
+        EXPECT_TRUE(std::equal(packed.begin(), packed.end(), plain.begin(), plain.end())) << where;
+        ByteMatrix fast;
+        const MaskChoice choice = BuildBestSymbol(words, level, version, fast, search);
+        EXPECT_EQ(choice.mask, plainMask) << where;
+        EXPECT_EQ(choice.penalty, *lowest) << where;
+        EXPECT_EQ(fast, m) << where;
     }
 }
 
@@ -368,7 +374,8 @@ TEST(MaskChoice, EachMaskPenaltyEqualsThePlainBuildAndTiesGoLow) {
 // lay the format information of each mask over the last one's: on many seeded code words the
 // mask and the matrix are the plain procedure's, which builds each masked symbol whole and
 // rates it cell by cell. Runs of one byte value give long runs and finder-like sequences.
-TEST(MaskChoice, SmallSymbolsChooseThePlainProceduresMask) {
+TEST_P(MaskSearchBuild, SmallSymbolsChooseThePlainProceduresMask) {
+    const MaskSearch search = GetParam();
     const EcLevel* levels[] = {&EcLevels().L, &EcLevels().M, &EcLevels().Q, &EcLevels().H};
     const unsigned seed = 20261212;
     std::mt19937 rng(seed);
@@ -389,17 +396,18 @@ TEST(MaskChoice, SmallSymbolsChooseThePlainProceduresMask) {
         const std::int32_t mask = Encoder::ChooseMaskPattern(bits, level, version, plain);
         apply.BuildSymbol(bits, level, version, mask, plain);
         const std::int32_t penalty = MaskHelper::MaskPenalty(plain);
-        for (const MaskSearch search : SearchesThatRun()) {
-            const std::string where =
-                "seed " + std::to_string(seed) + " trial " + std::to_string(trial) + ", " + SearchName(search) + " search";
-            ByteMatrix fast;
-            const MaskChoice choice = BuildBestSymbol(words, level, version, fast, search);
-            ASSERT_EQ(choice.mask, mask) << where;
-            ASSERT_EQ(choice.penalty, penalty) << where;
-            ASSERT_EQ(fast, plain) << where;
-        }
+        const std::string where =
+            "seed " + std::to_string(seed) + " trial " + std::to_string(trial) + ", " + SearchName(search) + " search";
+        ByteMatrix fast;
+        const MaskChoice choice = BuildBestSymbol(words, level, version, fast, search);
+        ASSERT_EQ(choice.mask, mask) << where;
+        ASSERT_EQ(choice.penalty, penalty) << where;
+        ASSERT_EQ(fast, plain) << where;
         ++chosen[static_cast<std::size_t>(mask)];
     }
     // Every mask won somewhere, so no mask's rating went unchecked.
     for (const int n : chosen) EXPECT_GT(n, 0);
 }
+
+INSTANTIATE_TEST_SUITE_P(Builds, MaskSearchBuild, ::testing::ValuesIn(SearchesBuilt()),
+                         [](const ::testing::TestParamInfo<MaskSearch>& info) { return SearchName(info.param); });
