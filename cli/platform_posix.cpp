@@ -31,6 +31,9 @@ std::vector<std::string> Utf8Arguments(int argc, char** argv) {
 
 void PrepareProcess() {
     std::signal(SIGPIPE, SIG_IGN);
+    // A write past the file-size limit (ulimit -f) fails with EFBIG and is reported like a full
+    // disk, instead of ending the program with its temporary files left behind.
+    std::signal(SIGXFSZ, SIG_IGN);
     // The umask, read once before any thread starts, so that files that start private get the
     // usual permissions when they are finished.
     g_umask = ::umask(022);

@@ -1,10 +1,12 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <csignal>
+#include <cstring>
 #include <thread>
 
 #include "cli/batch.h"
@@ -336,4 +338,45 @@ TEST(Batch, AnInterruptFinishesThePicturesInHandAndLeavesNoPartialFile) {
         EXPECT_EQ(name.size(), 8u) << name;  // NNNN.bmp
         EXPECT_EQ(std::filesystem::file_size(dir / "out" / name), 54u + 3000u * 1000u) << name;
     }
+}
+
+namespace {
+
+// Files of at most 2 KiB, with the signal for a write past that at its default (ending the
+// program), as a shell's `ulimit -f 2` leaves it: the program must turn it into a failed write.
+void LimitFilesToTwoKibibytes() {
+    ::signal(SIGXFSZ, SIG_DFL);
+    const rlimit limit{2048, 2048};
+    if (::setrlimit(RLIMIT_FSIZE, &limit) != 0) ::_exit(125);
+}
+
+}  // namespace
+
+// A limit between two pictures' sizes: the short lines' pictures (about 400 bytes) fit, the long
+// lines' (about 5.7 KB) do not.
+TEST(Batch, WritesThatFailPartwayKeepThePicturesWrittenAndNameTheLinesNot) {
+    const TempDir dir;
+    std::string longText;
+    for (int i = 0; i < 100; ++i) longText += "长文本";
+    const std::vector<std::string> lines{"短一", longText + "1", "短二", longText + "2", "短三"};
+    std::string list;
+    for (const std::string& line : lines) list += line + "\n";
+    clitest::WriteFile(dir / "list.txt", list);
+
+    const auto r = clitest::RunCliAround({"--batch", "list.txt", "-d", "out", "-s", "600", "-j", "2"}, dir.path(),
+                                         LimitFilesToTwoKibibytes, {});
+    EXPECT_EQ(r.status, 1) << r.err;
+    const std::vector<std::string> written{"0001.png", "0003.png", "0005.png"};
+    EXPECT_EQ(clitest::NamesIn(dir / "out"), written) << "no partial or temporary file";
+    for (std::size_t i = 0; i < lines.size(); i += 2) {
+        const auto png = clitest::ReadPng(clitest::ReadFile(dir / "out" / written[i / 2]));
+        ASSERT_TRUE(png) << written[i / 2];
+        EXPECT_EQ(clitest::Decode(*png), lines[i]);
+    }
+    for (const char* number : {"2", "4"}) {
+        const std::string failure = std::string("pixmond-cli: line ") + number + ": cannot write 'out/000" + number +
+                                    ".png': " + std::strerror(EFBIG) + "\n";
+        EXPECT_NE(r.err.find(failure), std::string::npos) << r.err;
+    }
+    EXPECT_NE(r.err.find("pixmond-cli: 3 written, 0 skipped (empty), 2 failed, "), std::string::npos) << r.err;
 }

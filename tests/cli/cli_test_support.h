@@ -77,6 +77,8 @@ private:
     std::filesystem::path path_;
 };
 
+// Names of the entries of a folder, sorted, hidden ones included.
+std::vector<std::string> NamesIn(const std::filesystem::path& folder);
 std::vector<std::uint8_t> ReadFile(const std::filesystem::path& path);
 void WriteFile(const std::filesystem::path& path, const std::string& bytes);
 
