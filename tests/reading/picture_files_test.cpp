@@ -18,6 +18,7 @@
 namespace {
 
 using namespace pixmond::reading;
+using testsupport::BmpForm;
 using testsupport::GreyPixels;
 
 std::span<const std::uint8_t> Bytes(const std::string& s) {
@@ -81,65 +82,6 @@ TEST(PictureFiles, LossyFormatsComeClose) {
         SCOPED_TRACE(name);
         ExpectPixels(DecodePicture(Bytes(file)), ramp, 6);
     }
-}
-
-// A BMP built field by field from the format's layout: values(x, y) is a palette index for 8
-// bits or fewer, else the pixel as stored (24 bits: 0xRRGGBB; 32 bits: the whole word).
-struct BmpForm {
-    int width = 4, height = 3;
-    int bits = 24;
-    std::uint32_t header = 40;
-    bool topDown = false;
-    std::uint32_t compression = 0;
-    std::vector<std::uint32_t> masks = {};    // after a 40-byte header, or inside a later one
-    std::vector<std::uint32_t> palette = {};  // 0xRRGGBB
-    std::function<std::uint32_t(int, int)> values = {};
-    std::uint32_t planes = 1;
-};
-
-std::string Bmp(const BmpForm& f) {
-    std::string out;
-    const auto put = [&](std::uint64_t v, int bytes) {
-        for (int i = 0; i < bytes; ++i) out.push_back(static_cast<char>(v >> (8 * i) & 0xFF));
-    };
-    const bool core = f.header == 12;
-    const std::size_t masks = f.header == 40 ? f.masks.size() * 4 : 0;
-    const std::size_t paletteBytes = f.palette.size() * (core ? 3 : 4);
-    const std::size_t dataAt = 14 + f.header + masks + paletteBytes;
-    const std::size_t stride = (static_cast<std::size_t>(f.width) * f.bits + 31) / 32 * 4;
-    out += "BM";
-    put(dataAt + stride * f.height, 4);
-    put(0, 4);
-    put(dataAt, 4);
-    put(f.header, 4);
-    if (core) {
-        put(f.width, 2), put(f.height, 2), put(f.planes, 2), put(f.bits, 2);
-    } else {
-        put(f.width, 4), put(static_cast<std::uint32_t>(f.topDown ? -f.height : f.height), 4), put(f.planes, 2);
-        put(f.bits, 2), put(f.compression, 4), put(stride * f.height, 4), put(2835, 4), put(2835, 4);
-        put(f.palette.size(), 4), put(0, 4);
-        for (std::size_t i = 0; i < f.masks.size() && f.header > 40; ++i) put(f.masks[i], 4);
-        out.resize(14 + f.header, '\0');
-        for (std::size_t i = 0; i < f.masks.size() && f.header == 40; ++i) put(f.masks[i], 4);
-    }
-    for (const std::uint32_t c : f.palette) put(c, core ? 3 : 4);
-    for (int row = 0; row < f.height; ++row) {
-        const int y = f.topDown ? row : f.height - 1 - row;
-        std::string line(stride, '\0');
-        for (int x = 0; x < f.width; ++x) {
-            const std::uint32_t v = f.values(x, y);
-            if (f.bits <= 8) {
-                const int perByte = 8 / f.bits;
-                line[static_cast<std::size_t>(x / perByte)] |=
-                    static_cast<char>(v << (8 - f.bits * (x % perByte + 1)));
-            } else {
-                for (int i = 0; i < f.bits / 8; ++i)
-                    line[static_cast<std::size_t>(x * f.bits / 8 + i)] = static_cast<char>(v >> (8 * i) & 0xFF);
-            }
-        }
-        out += line;
-    }
-    return out;
 }
 
 std::vector<std::uint32_t> GreyPalette(int count, int step) {
@@ -252,47 +194,15 @@ TEST(PictureFiles, BmpFieldsOutsideWhatIsReadAreRefused) {
 // Cut short or damaged anywhere: a reason, never a crash (the sanitizer builds watch for
 // reads past the end), never a picture made up from nothing.
 TEST(PictureFiles, DamagedFilesAreRefusedWithTheDecodersReason) {
-    GreyPixels noise{40, 30, {}, {}};
-    std::mt19937 random(7);
-    for (int i = 0; i < 40 * 30; ++i) noise.pixels.push_back(static_cast<std::uint8_t>(random() % 254 + 2));
-    const BmpForm bmpForm{.width = 40, .height = 30, .values = [&](int x, int y) {
-                              return noise.pixels[static_cast<std::size_t>(y) * 40 + x] * 0x010101u;
-                          }};
-    // Lossy WebP's data and a BMP's pixels carry no check: overwritten, they are still a
-    // picture (of noise).
-    const struct {
-        const char* format;
-        std::string file;
-        bool checked;
-    } formats[] = {
-        {"PNG", testsupport::PngFile(noise), true},
-        {"JPEG", testsupport::JpegFile(noise, 90), true},
-        {"JPEG", testsupport::JpegFile(noise, 90, true), true},
-        {"GIF", testsupport::GifFile(noise), true},
-        {"WebP", testsupport::WebPFile(noise), true},
-        {"WebP", testsupport::WebPFile(noise, 80), false},
-        {"BMP", Bmp(bmpForm), false},
-    };
-    for (const auto& f : formats) {
-        // Cut inside the header, in the middle, and a few bytes before the pixels end.
-        std::vector<std::string> damaged;
-        for (const std::size_t keep : {std::size_t{12}, std::size_t{30}, f.file.size() / 2, f.file.size() - 40})
-            damaged.push_back(f.file.substr(0, keep));
-        // The pixel data overwritten from a third of the way on, the length kept.
-        std::string scribbled = f.file;
-        for (std::size_t i = scribbled.size() / 3; i < scribbled.size() * 2 / 3; ++i) scribbled[i] = static_cast<char>(0xFF - i % 3);
-        if (f.checked) damaged.push_back(scribbled);
-        for (std::size_t i = 0; i < damaged.size(); ++i) {
-            SCOPED_TRACE(std::string(f.format) + " damage " + std::to_string(i) + ", " +
-                         std::to_string(damaged[i].size()) + " of " + std::to_string(f.file.size()) + " bytes");
-            try {
-                DecodePicture(Bytes(damaged[i]));
-                ADD_FAILURE() << "a picture was made of a damaged file";
-            } catch (const UnreadablePicture& e) {
-                const std::string what = e.what();
-                EXPECT_EQ(what.rfind(std::string(f.format) + ": ", 0), 0u) << what;
-                EXPECT_GT(what.size(), std::string(f.format).size() + 4) << what;
-            }
+    for (const testsupport::DamagedPicture& d : testsupport::DamagedPictures()) {
+        SCOPED_TRACE(d.name + ", " + std::to_string(d.file.size()) + " bytes");
+        try {
+            DecodePicture(Bytes(d.file));
+            ADD_FAILURE() << "a picture was made of a damaged file";
+        } catch (const UnreadablePicture& e) {
+            const std::string what = e.what();
+            EXPECT_EQ(what.rfind(d.format + ": ", 0), 0u) << what;
+            EXPECT_GT(what.size(), d.format.size() + 4) << what;
         }
     }
     using namespace std::string_literals;

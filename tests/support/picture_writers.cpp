@@ -3,6 +3,7 @@
 #include <csetjmp>
 #include <cstdio>
 #include <cstdlib>
+#include <random>
 #include <stdexcept>
 
 #include <gif_lib.h>
@@ -133,6 +134,89 @@ std::string WebPFile(const GreyPixels& p, int quality) {
     std::string out(reinterpret_cast<const char*>(data), size);
     WebPFree(data);
     return out;
+}
+
+std::string Bmp(const BmpForm& f) {
+    std::string out;
+    const auto put = [&](std::uint64_t v, int bytes) {
+        for (int i = 0; i < bytes; ++i) out.push_back(static_cast<char>(v >> (8 * i) & 0xFF));
+    };
+    const bool core = f.header == 12;
+    const std::size_t masks = f.header == 40 ? f.masks.size() * 4 : 0;
+    const std::size_t paletteBytes = f.palette.size() * (core ? 3 : 4);
+    const std::size_t dataAt = 14 + f.header + masks + paletteBytes;
+    const std::size_t stride = (static_cast<std::size_t>(f.width) * f.bits + 31) / 32 * 4;
+    out += "BM";
+    put(dataAt + stride * f.height, 4);
+    put(0, 4);
+    put(dataAt, 4);
+    put(f.header, 4);
+    if (core) {
+        put(f.width, 2), put(f.height, 2), put(f.planes, 2), put(f.bits, 2);
+    } else {
+        put(f.width, 4), put(static_cast<std::uint32_t>(f.topDown ? -f.height : f.height), 4), put(f.planes, 2);
+        put(f.bits, 2), put(f.compression, 4), put(stride * f.height, 4), put(2835, 4), put(2835, 4);
+        put(f.palette.size(), 4), put(0, 4);
+        for (std::size_t i = 0; i < f.masks.size() && f.header > 40; ++i) put(f.masks[i], 4);
+        out.resize(14 + f.header, '\0');
+        for (std::size_t i = 0; i < f.masks.size() && f.header == 40; ++i) put(f.masks[i], 4);
+    }
+    for (const std::uint32_t c : f.palette) put(c, core ? 3 : 4);
+    for (int row = 0; row < f.height; ++row) {
+        const int y = f.topDown ? row : f.height - 1 - row;
+        std::string line(stride, '\0');
+        for (int x = 0; x < f.width; ++x) {
+            const std::uint32_t v = f.values(x, y);
+            if (f.bits <= 8) {
+                const int perByte = 8 / f.bits;
+                line[static_cast<std::size_t>(x / perByte)] |=
+                    static_cast<char>(v << (8 - f.bits * (x % perByte + 1)));
+            } else {
+                for (int i = 0; i < f.bits / 8; ++i)
+                    line[static_cast<std::size_t>(x * f.bits / 8 + i)] = static_cast<char>(v >> (8 * i) & 0xFF);
+            }
+        }
+        out += line;
+    }
+    return out;
+}
+
+
+std::vector<DamagedPicture> DamagedPictures() {
+    GreyPixels noise{40, 30, {}, {}};
+    std::mt19937 random(7);
+    for (int i = 0; i < 40 * 30; ++i) noise.pixels.push_back(static_cast<std::uint8_t>(random() % 254 + 2));
+    const BmpForm bmpForm{.width = 40, .height = 30, .values = [&](int x, int y) {
+                              return noise.pixels[static_cast<std::size_t>(y) * 40 + x] * 0x010101u;
+                          }};
+    // Lossy WebP's data and a BMP's pixels carry no check: overwritten, they are still a
+    // picture (of noise).
+    const struct {
+        const char* format;
+        const char* kind;
+        std::string file;
+        bool checked;
+    } formats[] = {
+        {"PNG", "png", PngFile(noise), true},
+        {"JPEG", "jpg", JpegFile(noise, 90), true},
+        {"JPEG", "progressive.jpg", JpegFile(noise, 90, true), true},
+        {"GIF", "gif", GifFile(noise), true},
+        {"WebP", "webp", WebPFile(noise), true},
+        {"WebP", "lossy.webp", WebPFile(noise, 80), false},
+        {"BMP", "bmp", Bmp(bmpForm), false},
+    };
+    std::vector<DamagedPicture> damaged;
+    for (const auto& f : formats) {
+        for (const std::size_t keep : {std::size_t{12}, std::size_t{30}, f.file.size() / 2, f.file.size() - 40})
+            damaged.push_back({f.format, "cut-" + std::to_string(keep) + "-of-" + std::to_string(f.file.size()) + "." + f.kind,
+                               f.file.substr(0, keep)});
+        if (!f.checked) continue;
+        std::string scribbled = f.file;
+        for (std::size_t i = scribbled.size() / 3; i < scribbled.size() * 2 / 3; ++i)
+            scribbled[i] = static_cast<char>(0xFF - i % 3);
+        damaged.push_back({f.format, std::string("overwritten.") + f.kind, std::move(scribbled)});
+    }
+    return damaged;
 }
 
 }  // namespace testsupport
