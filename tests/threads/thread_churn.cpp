@@ -1,7 +1,8 @@
 // Starts and ends threads over and over, each making symbols and PNG pictures, so that whatever a
-// thread leaves behind at its end is met by the next ones. Under a toolchain whose thread exit
-// frees memory twice this crashes the process within a few rounds; ctest runs it as several
-// processes, each of which must end with status 0 having checked every picture.
+// thread leaves behind at its end is met by the next ones. Where a thread's objects are destroyed
+// after their storage is freed, this crashes the process (at once where freed memory is filled,
+// as under Wine's heap checking); ctest runs it as several processes, each of which must end
+// with status 0 having checked every picture.
 //   thread_churn ROUNDS THREADS
 #include <cstdio>
 #include <cstdlib>

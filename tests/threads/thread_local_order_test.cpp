@@ -8,6 +8,8 @@
 // the second half checks our own sources (listed at configure time, see CMakeLists.txt) for any.
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <cstdio>
 #include <string>
 #include <thread>
 
@@ -22,29 +24,26 @@ struct Partner {
 
 thread_local Partner partner;
 
+// What the last observer saw of its thread's partner as it was destroyed. Not a member: where the
+// storage is freed first, the observer's own members are freed memory by then too.
+std::atomic<int> g_seenAtExit{0};
+
 struct Observer {
-    bool armed = false;
-    int seen = 0;
-    ~Observer() {
-        // The partner was made before the observer, so it is destroyed after it: its value must
-        // still be the one set on this thread.
-        if (armed) seen = partner.value;
-        *result = seen;
-    }
-    int* result = nullptr;
+    // The partner was made before the observer, so it is destroyed after it: its value must still
+    // be the one set on this thread.
+    ~Observer() { g_seenAtExit = partner.value; }
+    void Arm() { g_seenAtExit = 0; }  // makes the thread construct its observer
 };
 
 thread_local Observer observer;
 
 // What an observer's destructor saw of its partner, on one thread that ends.
 int SeenAtThreadExit() {
-    int seen = 0;
-    std::thread([&seen] {
+    std::thread([] {
         partner.value = 42;
-        observer.armed = true;
-        observer.result = &seen;
+        observer.Arm();
     }).join();
-    return seen;
+    return g_seenAtExit;
 }
 
 bool ToolchainFreesThreadLocalsFirst() {
