@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # pixmond-cli.exe under Wine writes exactly the bytes the Linux pixmond-cli writes, for a table
 # of texts, levels, sizes and colours in every format, to a file and to standard output, and
-# refuses what the Linux program refuses with the same status and message.
+# refuses what the Linux program refuses with the same status and message. Every run must end
+# with the status expected of it, and a picture made must not be empty.
 #   same_bytes.sh LINUX_PROGRAM WINDOWS_PROGRAM WINDOWS_BUILD_FOLDER
 # Either program missing is a failure: the comparison never passes having compared nothing.
 set -euo pipefail
@@ -23,14 +24,35 @@ rows=(
 )
 
 compared=0 failed=0
+fail() { failed=$((failed + 1)); echo "same_bytes: $*" >&2; }
 same() {  # what, then two files
   compared=$((compared + 1))
   if ! cmp -s "$2" "$3"; then
-    failed=$((failed + 1))
-    echo "same_bytes: differs: $1 ($(wc -c <"$2") bytes on Linux, $(wc -c <"$3") on Windows)" >&2
+    fail "differs: $1 ($(wc -c <"$2") bytes on Linux, $(wc -c <"$3") on Windows)"
   fi
 }
 win() { "$root/scripts/wine-run" "$build" "$windows" "$@"; }
+# Both programs with the same arguments and standard input (the file "input"): each must end
+# with the expected status; then standard output and standard error must be the same, and a
+# picture written (status 0) must not be empty, so that two empty outputs never pass.
+#   both WHAT STATUS ARGUMENTS...
+both() {
+  local what=$1 want=$2 lstatus=0 wstatus=0
+  shift 2
+  "$linux" "$@" <input >linux.out 2>linux.err || lstatus=$?
+  win "$@" <input >windows.out 2>windows.err || wstatus=$?
+  [ "$lstatus" = "$want" ] || fail "$what: status $lstatus on Linux, expected $want"
+  [ "$wstatus" = "$want" ] || fail "$what: status $wstatus on Windows, expected $want"
+  if [ "$want" = 0 ]; then
+    [ -s linux.out ] || fail "$what: nothing on standard output on Linux"
+    [ -s windows.out ] || fail "$what: nothing on standard output on Windows"
+  else
+    [ -s linux.err ] || fail "$what: no message on Linux"
+  fi
+  same "$what, standard output" linux.out windows.out
+  same "$what, standard error" linux.err windows.err
+}
+: >input
 
 for t in "${!texts[@]}"; do
   text=${texts[$t]}
@@ -41,36 +63,33 @@ for t in "${!texts[@]}"; do
     lstatus=0 wstatus=0
     "$linux" "$text" "${options[@]}" -o "linux.$ext" 2>linux.err || lstatus=$?
     win "$text" "${options[@]}" -o "windows.$ext" 2>windows.err || wstatus=$?
-    [ "$lstatus" = "$wstatus" ] || { failed=$((failed + 1)); echo "same_bytes: status $lstatus on Linux, $wstatus on Windows: text $t, $row" >&2; }
-    if [ -f "linux.$ext" ] || [ -f "windows.$ext" ]; then same "file, text $t, $row" "linux.$ext" "windows.$ext"; fi
+    [ "$lstatus" = 0 ] && [ "$wstatus" = 0 ] || fail "status $lstatus on Linux, $wstatus on Windows, expected 0: text $t, $row"
+    [ -s "linux.$ext" ] && [ -s "windows.$ext" ] || fail "a file is missing or empty: text $t, $row"
+    same "file, text $t, $row" "linux.$ext" "windows.$ext"
     same "standard error, text $t, $row" linux.err windows.err
     rm -f "linux.$ext" "windows.$ext"
-    # To standard output, with --json after the picture.
-    "$linux" "$text" "${options[@]}" -o - --json >linux.out 2>/dev/null || true
-    win "$text" "${options[@]}" -o - --json >windows.out 2>/dev/null || true
-    same "standard output, text $t, $row" linux.out windows.out
+    # Every format to standard output.
+    both "standard output, text $t, $row" 0 "$text" "${options[@]}" -o -
   done
-  "$linux" "$text" --json >linux.json || true
-  win "$text" --json >windows.json || true
-  same "--json, text $t" linux.json windows.json
+  both "--json, text $t" 0 "$text" --json
 done
 
-# Standard input, and what both must refuse: a text that is not UTF-8, one too long for any
-# symbol, spaces only (the module's report), an unknown option.
-refusals=("printf '\\xFF\\xFE'" "printf '%03000d' 7 | tr 0 a" "printf '   '" "printf 'ok'")
+# Standard input, and what both must refuse with the same status and message: a text that is
+# not UTF-8 (2), one too long for any symbol (1), spaces only (the module's report, 1), an
+# unknown option (2), a picture and --json both on standard output (2).
+refusals=("printf '\\xFF\\xFE'" "printf '%03000d' 7 | tr 0 a" "printf '   '" "printf 'ok'" "printf 'ok'")
+statuses=(2 1 1 2 2)
+extras=("" "" "" "--no-such-option" "-o - --json")
 for r in "${!refusals[@]}"; do
-  extra=()
-  [ "$r" = 3 ] && extra=(--no-such-option)
-  lstatus=0 wstatus=0
-  bash -c "${refusals[$r]}" | "$linux" "${extra[@]}" -t ascii >linux.out 2>linux.err || lstatus=$?
-  bash -c "${refusals[$r]}" | win "${extra[@]}" -t ascii >windows.out 2>windows.err || wstatus=$?
-  [ "$lstatus" = "$wstatus" ] && [ "$lstatus" != 0 ] ||
-    { failed=$((failed + 1)); echo "same_bytes: refusal $r: status $lstatus on Linux, $wstatus on Windows" >&2; }
-  same "refusal $r, standard output" linux.out windows.out
-  same "refusal $r, standard error" linux.err windows.err
+  bash -c "${refusals[$r]}" >input
+  # shellcheck disable=SC2086
+  both "refusal $r" "${statuses[$r]}" ${extras[$r]} -t ascii
 done
+# A text from standard input that both make.
+printf '标准输入 stdin' >input
+both "standard input" 0 -t utf8
 
-expected=$(( ${#texts[@]} * (${#rows[@]} * 3 + 1) + ${#refusals[@]} * 2 ))
+expected=$(( ${#texts[@]} * (${#rows[@]} * 4 + 2) + (${#refusals[@]} + 1) * 2 ))
 echo "same_bytes: $compared comparisons, $failed failed" >&2
 [ "$compared" -ge "$expected" ] || { echo "same_bytes: only $compared of $expected comparisons made" >&2; exit 1; }
 [ "$failed" = 0 ]
