@@ -1,18 +1,45 @@
 // pixmond.exe: the window on Windows.
 #include <windows.h>
 
+#include <cstdio>
+#include <exception>
+
 #include "core/build_settings.h"
+#include "core/messages.h"
 #include "main_window.h"
 #include "platform.h"
 #include "pixmond/gb18030.h"
 
+namespace {
+
+// A failure no window could take (the first window could not be made, say on a desktop with no
+// display): told in a message box, and on standard error for a console that started us.
+void TellStartFailure(pixmond::app::win32::Platform& platform) noexcept {
+    try {
+        const pixmond::app::Message message = pixmond::app::FailureMessage(std::current_exception());
+        std::fprintf(stderr, "pixmond: %s\n", message.text.c_str());
+        std::fflush(stderr);
+        platform.ShowMessage(message);
+    } catch (...) {
+        // Nothing is left to tell the user with; the status still says it failed.
+    }
+}
+
+}  // namespace
+
+// No exception leaves this function: a failure ends the program with status 1, after a message.
 int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int show) {
-    pixmond::ModuleInit();
-    pixmond::app::win32::Window::RegisterClasses(instance);
     pixmond::app::win32::SystemPlatform platform;
-    pixmond::app::win32::MainWindow window(platform, pixmond::app::BuildSettings());
-    ShowWindow(window.Handle(), show);
-    MSG message;
-    while (GetMessageW(&message, nullptr, 0, 0) > 0) pixmond::app::win32::Deliver(message);
-    return static_cast<int>(message.wParam);
+    try {
+        pixmond::ModuleInit();
+        pixmond::app::win32::Window::RegisterClasses(instance);
+        pixmond::app::win32::MainWindow window(platform, pixmond::app::BuildSettings());
+        ShowWindow(window.Handle(), show);
+        MSG message;
+        while (GetMessageW(&message, nullptr, 0, 0) > 0) pixmond::app::win32::Deliver(message);
+        return static_cast<int>(message.wParam);
+    } catch (...) {
+        TellStartFailure(platform);
+        return 1;
+    }
 }

@@ -2,6 +2,7 @@
 
 #include <cstring>
 #include <memory>
+#include <new>
 
 namespace pixmond::app::win32 {
 namespace {
@@ -33,7 +34,13 @@ void Paint(HWND box, HDC dc) {
 
 LRESULT CALLBACK Procedure(HWND box, UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
-        case WM_NCCREATE: SetWindowLongPtrW(box, 0, reinterpret_cast<LONG_PTR>(new Shown)); break;
+        case WM_NCCREATE: {
+            // No exception may leave a window procedure: without memory the box is not made.
+            auto* shown = new (std::nothrow) Shown;
+            if (!shown) return FALSE;
+            SetWindowLongPtrW(box, 0, reinterpret_cast<LONG_PTR>(shown));
+            break;
+        }
         case WM_NCDESTROY: delete ShownBy(box); SetWindowLongPtrW(box, 0, 0); break;
         case WM_ERASEBKGND: return 1;
         case WM_PAINT: {
