@@ -51,7 +51,28 @@ Function un.onInit
   SetShellVarContext current
 FunctionEnd
 
+; A program of an installed copy that is running cannot be replaced: the user is asked to close
+; it. When the user cancels instead (a silent installation always does), the installation stops
+; before any file is touched, so the installed copy stays whole, and its exit status is 2.
+Function WaitUntilClosed  ; $1: the program's file name
+  IfFileExists "$INSTDIR\$1" 0 done
+  retry:
+    ClearErrors
+    FileOpen $0 "$INSTDIR\$1" a
+    IfErrors 0 closed
+    MessageBox MB_RETRYCANCEL|MB_ICONEXCLAMATION "Pixmond（$1）正在运行。请先关闭它，再点“重试”。" /SD IDCANCEL IDRETRY retry
+    SetErrorLevel 2
+    Quit
+  closed:
+    FileClose $0
+  done:
+FunctionEnd
+
 Section "Pixmond"
+  StrCpy $1 "pixmond.exe"
+  Call WaitUntilClosed
+  StrCpy $1 "pixmond-cli.exe"
+  Call WaitUntilClosed
   SetOutPath "$INSTDIR"
   !include "${FILES}"
   WriteUninstaller "$INSTDIR\uninstall.exe"
