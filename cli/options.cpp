@@ -354,9 +354,10 @@ Options:
   -d, --dir DIR       the folder for --batch (created when missing).
   -j, --jobs N        threads for --batch (default: one per core).
       --decode        read the QR codes in the picture files FILE... (PNG, JPEG,
-                      BMP, GIF; - for standard input) and print the text of each,
-                      file by file, top to bottom then left to right. A text is
-                      printed as it is, line breaks included, then a line feed.
+                      GIF, WebP, BMP; - for standard input) and print the text of
+                      each, file by file, top to bottom then left to right. A
+                      text is printed as it is, line breaks included, then a line
+                      feed.
                       The bytes of a code are read as UTF-8, else as GB18030
                       (GBK), else shown in hexadecimal. With --json, one line a
                       code: {"file":…,"text":…,"encoding":"UTF-8"|"GB18030"|"bytes",

@@ -119,6 +119,18 @@ TEST_F(DecodeFiles, TextsInFileOrderAndTheExitStatus) {
     }
 }
 
+// --help names, for --decode, every format the fixtures above are read from.
+TEST(Decode, HelpNamesEveryFormatItReads) {
+    const RunResult r = RunCli({"--help"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    const std::size_t start = r.out.find("\n      --decode ");
+    ASSERT_NE(start, std::string::npos) << r.out;
+    const std::string paragraph = r.out.substr(start, r.out.find("\n  -", start) - start);
+    for (const char* format : {"PNG", "JPEG", "GIF", "WebP", "BMP"}) {
+        EXPECT_NE(paragraph.find(format), std::string::npos) << format << " is not in: " << paragraph;
+    }
+}
+
 // A header claiming a huge picture is refused before anything is decoded; a file cut short ends
 // with the decoder's reason. Each exits 2, prints nothing, and the next file is still read.
 TEST_F(DecodeFiles, HugeAndCutShortPicturesEndWithTheirReason) {

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# scripts/check-skipped on small ctest JUnit reports and READMEs: a skip passes only when the
-# README names the test with a reason, a report in which nothing ran fails, and so does a report
+# scripts/check-skipped on small ctest JUnit reports and allow-lists: a skip passes only when the
+# allow-list names the test with a reason, a report in which nothing ran fails, and so does a report
 # in which a group that must run has no test that ran.
 set -uo pipefail
 root=$(cd "$(dirname "$0")/../.." && pwd)
@@ -24,10 +24,10 @@ report() {  # file, then "name status" pairs
     echo '</testsuite>'
   } >"$file"
 }
-readme() {  # file, allowed-skip lines
+allow() {  # file, the allow-list's lines (after a comment that names a test as an example)
   local file=$1
   shift
-  printf '# P\n\n## Testing\n\nText.\n\n### Tests that may skip\n\n%s\n\n## Performance\n\n- `a.skips`: not here\n' "$*" >"$file"
+  printf '# e.g. a.skips: not an entry, a comment\n\n%s\n' "$@" >"$file"
 }
 expect() {  # status, description, then check-skipped's arguments
   local want=$1 what=$2
@@ -40,32 +40,33 @@ expect() {  # status, description, then check-skipped's arguments
 report "$work/skip.xml" a.runs run b.fails fail a.skips notrun
 report "$work/clean.xml" a.runs run b.fails fail
 report "$work/nothing.xml" a.skips notrun
-readme "$work/none.md" "None."
-readme "$work/named.md" '- `a.skips`: needs a second screen'
-readme "$work/bare.md" '- `a.skips`:'
-readme "$work/other.md" '- `a.skip`: a similar name is not the name'
+allow "$work/none.txt" ""
+allow "$work/named.txt" 'b.other: another test' 'a.skips: needs a second screen'
+allow "$work/bare.txt" 'a.skips:'
+allow "$work/other.txt" 'a.skip: a similar name is not the name'
+allow "$work/loose.txt" '- `a.skips`: the README'"'"'s old form is no entry'
 
 # The skip rules, on reports that hold no group.
-for args in "0|nothing skipped|clean.xml none.md" \
-  "1|a skip the README does not name|skip.xml none.md" \
-  "0|a skip the README names with a reason|skip.xml named.md" \
-  "1|a skip named without a reason|skip.xml bare.md" \
-  "1|a skip named only in another section, or by a similar name|skip.xml other.md" \
-  "1|a report in which nothing ran|nothing.xml named.md"; do
+for args in "0|nothing skipped|clean.xml none.txt" \
+  "1|a skip the allow-list does not name|skip.xml none.txt" \
+  "0|a skip the allow-list names with a reason|skip.xml named.txt" \
+  "1|a skip named without a reason|skip.xml bare.txt" \
+  "1|a skip named only in a comment, or by a similar name|skip.xml other.txt" \
+  "1|a line that is no entry|clean.xml loose.txt" \
+  "1|a report in which nothing ran|nothing.xml named.txt"; do
   IFS='|' read -r status what files <<<"$args"
   read -r junit md <<<"$files"
   expect "$status" "$what" --groups none "$work/$junit" "$work/$md"
 done
-printf '# P\n\n## Testing\n\nNo list.\n' >"$work/nolist.md"
-expect 1 "a README without the list" --groups none "$work/clean.xml" "$work/nolist.md"
+expect 1 "an allow-list that is missing" --groups none "$work/clean.xml" "$work/missing.txt"
 
 # The groups: one test of each in the full report; each report below lacks one group, or has
 # it only as a test that did not run.
 full=(app.main_window_test run web.batch_page run install.consumer run reading.ReadCodes.Order run
   fuzz.replay.fuzz_text run threads.churn.1 run module.Other run)
 report "$work/full.xml" "${full[@]}"
-expect 0 "every group present, none named" "$work/full.xml" "$work/none.md"
-expect 0 "every group present, all named" --groups window,page,install,reader,fuzz-replay,threads "$work/full.xml" "$work/none.md"
+expect 0 "every group present, none named" "$work/full.xml" "$work/none.txt"
+expect 0 "every group present, all named" --groups window,page,install,reader,fuzz-replay,threads "$work/full.xml" "$work/none.txt"
 for group in "window app.main_window_test" "page web.batch_page" "install install.consumer" \
   "reader reading.ReadCodes.Order" "fuzz-replay fuzz.replay.fuzz_text" "threads threads.churn.1"; do
   read -r name test <<<"$group"
@@ -74,24 +75,24 @@ for group in "window app.main_window_test" "page web.batch_page" "install instal
     [ "${full[i]}" = "$test" ] || without+=("${full[i]}" "${full[i + 1]}")
   done
   report "$work/no-$name.xml" "${without[@]}"
-  expect 1 "the group $name missing" "$work/no-$name.xml" "$work/none.md"
-  expect 1 "the group $name asked for and missing" --groups "$name" "$work/no-$name.xml" "$work/none.md"
-  expect 0 "the group $name missing when only the others are asked for" --groups none "$work/no-$name.xml" "$work/none.md"
-  # Present only as a test that did not run, even one the README allows to skip.
+  expect 1 "the group $name missing" "$work/no-$name.xml" "$work/none.txt"
+  expect 1 "the group $name asked for and missing" --groups "$name" "$work/no-$name.xml" "$work/none.txt"
+  expect 0 "the group $name missing when only the others are asked for" --groups none "$work/no-$name.xml" "$work/none.txt"
+  # Present only as a test that did not run, even one the allow-list allows to skip.
   report "$work/notrun-$name.xml" "${without[@]}" "$test" notrun
-  readme "$work/allows-$name.md" "- \`$test\`: allowed here"
-  expect 1 "the group $name present only as a skipped test" "$work/notrun-$name.xml" "$work/allows-$name.md"
+  allow "$work/allows-$name.txt" "- \`$test\`: allowed here"
+  expect 1 "the group $name present only as a skipped test" "$work/notrun-$name.xml" "$work/allows-$name.txt"
 done
 # A name that only resembles a group's does not count for it.
 report "$work/lookalike.xml" myapp.x run web run install.consumer_old run reading run fuzz.replay run threads run
-expect 1 "names that only resemble the groups'" "$work/lookalike.xml" "$work/none.md"
+expect 1 "names that only resemble the groups'" "$work/lookalike.xml" "$work/none.txt"
 # A run made of two ctest calls: the groups may come from either report.
 report "$work/first.xml" app.main_window_test run web.batch_page run install.consumer run
 report "$work/second.xml" reading.ReadCodes.Order run fuzz.replay.fuzz_text run threads.churn.1 run
-expect 0 "the groups spread over two reports" "$work/first.xml" "$work/second.xml" "$work/none.md"
-expect 1 "one of the two reports alone" "$work/first.xml" "$work/none.md"
-expect 1 "an unknown group asked for" --groups window,bogus "$work/full.xml" "$work/none.md"
-expect 1 "an empty list of groups" --groups= "$work/full.xml" "$work/none.md"
+expect 0 "the groups spread over two reports" "$work/first.xml" "$work/second.xml" "$work/none.txt"
+expect 1 "one of the two reports alone" "$work/first.xml" "$work/none.txt"
+expect 1 "an unknown group asked for" --groups window,bogus "$work/full.xml" "$work/none.txt"
+expect 1 "an empty list of groups" --groups= "$work/full.xml" "$work/none.txt"
 
 ((failures == 0)) || exit 1
 echo "check-skipped: all cases passed"

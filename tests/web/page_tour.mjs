@@ -1,4 +1,4 @@
-// Not a test: drives the batch page as a user would, for the README. With --screenshot FILE it
+// Not a test: drives the batch page as a user would, for the docs. With --screenshot FILE it
 // makes a few codes (one line refused) and saves the page; with --time N it opens an N-line
 // list through the file input, presses "全部生成" five times and prints each run's time on the
 // page's clock, from the press to the last picture, and the median.
