@@ -160,6 +160,10 @@ void OutputFile::WriteNow(std::span<const std::uint8_t> bytes) {
 
 void OutputFile::Fail(int error) {
     done_ = true;
+    // Closed before it is removed: Windows removes no file that is still open, and the
+    // temporary file of a write that failed (a full disk) stayed behind.
+    if (fd_ >= 0 && ownsFd_) ::close(fd_);
+    fd_ = -1;
     if (!temp_.empty()) RemoveFile(temp_);
     temp_.clear();
     wholeFile_.reset();
