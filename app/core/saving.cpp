@@ -6,6 +6,7 @@
 #include <system_error>
 
 #include "core/paths.h"
+#include "pixmond/files/replace.h"
 
 namespace pixmond::app {
 namespace {
@@ -45,14 +46,7 @@ SaveOutcome SavePictureFile(std::string_view desktopFolder, std::string_view nam
             return outcome;
         }
     }
-    fs::rename(part, target, error);
-#ifdef _WIN32
-    // Renaming onto an existing file fails here; the old picture goes first.
-    if (error && fs::is_regular_file(target)) {
-        error.clear();
-        if (fs::remove(target, error)) fs::rename(part, target, error);
-    }
-#endif
+    error = files::AtomicReplace(part, target);
     if (error) {
         outcome.reason = error.message();
         std::error_code ignored;

@@ -23,7 +23,8 @@ struct SaveOutcome {
 
 // Writes bytes to desktop/Pixmond保存的二维码/<name>.bmp, creating missing folders (the desktop
 // folder too) and replacing a file of that name. An empty desktop means the current directory.
-// Written beside the target and renamed over it, so a failed write never leaves half a file.
+// Written beside the target and put in its place in one step, so a failed write never leaves
+// half a file, and a failed replace leaves the old file as it was.
 SaveOutcome SavePictureFile(std::string_view desktopFolder, std::string_view name,
                             const std::vector<std::uint8_t>& bytes);
 

@@ -3,6 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#ifdef _WIN32
+#include <windows.h>
+#endif
+
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -100,6 +104,40 @@ TEST(Saving, FailedSaveIsReported) {
         }
     }
 }
+
+#ifdef _WIN32
+// Another program holds the old picture open, without sharing or letting others delete it (a
+// viewer may). When it lets go, the old picture or the new one is there, never neither: a save
+// that fails says why and leaves the old one as it was, and no partial file.
+TEST(Saving, APictureHeldOpenIsNeverLost) {
+    for (const DWORD sharing : {DWORD{0}, DWORD{FILE_SHARE_READ | FILE_SHARE_DELETE}}) {
+        SCOPED_TRACE(sharing);
+        TemporaryFolder home;
+        const fs::path folder = home.path() / PathFromUtf8("Pixmond保存的二维码");
+        const fs::path file = folder / PathFromUtf8("2019年7月3日12时5分9秒.bmp");
+        fs::create_directories(folder);
+        const std::vector<std::uint8_t> old{'B', 'M', 7, 7};
+        std::ofstream(file, std::ios::binary).write(reinterpret_cast<const char*>(old.data()), 4);
+        const HANDLE held = CreateFileW(file.c_str(), GENERIC_READ, sharing, nullptr, OPEN_EXISTING, 0, nullptr);
+        ASSERT_NE(held, INVALID_HANDLE_VALUE);
+        const auto shown = SaveShownPicture("换一张", &kPicture, Utf8FromPath(home.path()), kAt);
+        CloseHandle(held);
+        ASSERT_TRUE(shown);
+        if (shown->icon == BoxIcon::Error) {
+            const std::string lead = "保存图片到" + Utf8FromPath(file) + "失败：";
+            EXPECT_EQ(shown->text.substr(0, lead.size()), lead);
+            EXPECT_GT(shown->text.size(), lead.size());
+            EXPECT_EQ(FileBytes(file), old);
+        } else {
+            EXPECT_EQ(FileBytes(file), kPicture);
+        }
+        if (sharing == 0) {
+            EXPECT_EQ(shown->icon, BoxIcon::Error);
+        }
+        EXPECT_EQ(std::distance(fs::directory_iterator(folder), fs::directory_iterator()), 1);
+    }
+}
+#endif
 
 // Title and feedback percent-encoded as UTF-8: "&", "=", spaces and line breaks stay inside the
 // one value they belong to.
