@@ -36,13 +36,6 @@ auto RunAndTell(HWND window, UINT done, Work work) {
     });
 }
 
-ReadOutcome ReadPicture(const BgraPicture& picture, std::string where) {
-    const auto grey = GreyOnWhite(picture.pixels, picture.width, picture.height,
-                                  static_cast<std::size_t>(picture.width) * 4, picture.opaque);
-    return ReadGreyPicture({grey, picture.width, picture.height, static_cast<std::size_t>(picture.width)},
-                           std::move(where));
-}
-
 // The window stays its size: nothing in it follows a size change. Its children are not clipped
 // from its background: a group box draws only its frame, and the window paints inside it.
 constexpr DWORD kMainStyle = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX;
@@ -186,7 +179,7 @@ void MainWindow::OpenBatchPage() {
 void MainWindow::ReadClipboardOrFile() {
     if (reading_) return;
     if (auto picture = platform_.ClipboardPicture()) {
-        StartReading([picture = std::move(*picture)] { return ReadPicture(picture, std::string(kClipboardWhere)); });
+        StartReading([picture = std::move(*picture)] { return ReadBgraPicture(picture, std::string(kClipboardWhere)); });
         return;
     }
     const std::string path = platform_.ChoosePictureFile(window_);
@@ -198,7 +191,7 @@ void MainWindow::ReadFile(const std::string& path) {
     StartReading([path] {
         const PictureFileRead read = ReadPictureFile(path);
         if (!read.picture) return ReadOutcome{FileWhere(path), {}, read.failure};
-        return ReadPicture(*read.picture, FileWhere(path));
+        return ReadBgraPicture(*read.picture, FileWhere(path));
     });
 }
 

@@ -11,19 +11,13 @@
 #include <vector>
 
 #include "core/code_reading.h"
+#include "core/platform.h"
 #include "core/messages.h"
 #include "core/time_text.h"
 
 namespace pixmond::app::win32 {
 
-// A picture of the system's (the clipboard's, a file's): blue, green, red, alpha, rows from the
-// top, four bytes a pixel with no gaps.
-struct BgraPicture {
-    std::int32_t width = 0;
-    std::int32_t height = 0;
-    std::vector<std::uint8_t> pixels;
-    bool opaque = true;  // the alpha bytes mean nothing
-};
+using app::BgraPicture;
 
 class Platform {
 public:
