@@ -6,6 +6,8 @@
 #include <condition_variable>
 #include <deque>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <map>
 #include <mutex>
 #include <set>
@@ -228,6 +230,27 @@ TEST(Presenter, PictureClicksEnlargeAndSave) {
     ASSERT_EQ(window.face.messages.size(), 1u);
     EXPECT_EQ(window.face.messages[0], (Message{"输出图片到" + Utf8FromPath(file) + "成功", "信息：", BoxIcon::None}));
     EXPECT_EQ(testsupport::DecodeBmp(window.face.picture), "保存");
+}
+
+// Two different codes saved in one second: neither is lost, and each message names its file.
+TEST(Presenter, TwoSavesInOneSecondKeepBothPictures) {
+    testsupport::ScratchDir home;
+    Window window;
+    window.face.desktop = Utf8FromPath(home.path());
+    const fs::path folder = home.path() / PathFromUtf8("Pixmond保存的二维码");
+    for (const char* text : {"第一张", "第二张"}) {
+        window.Type(text);
+        window.Generate();
+        window.presenter.RightClickPicture();
+    }
+    const fs::path first = folder / PathFromUtf8("2019年7月3日12时5分9秒.bmp");
+    const fs::path second = folder / PathFromUtf8("2019年7月3日12时5分9秒 (2).bmp");
+    ASSERT_EQ(window.face.messages.size(), 2u);
+    EXPECT_EQ(window.face.messages[0].text, "输出图片到" + Utf8FromPath(first) + "成功");
+    EXPECT_EQ(window.face.messages[1].text, "输出图片到" + Utf8FromPath(second) + "成功");
+    std::ifstream a(first, std::ios::binary), b(second, std::ios::binary);
+    EXPECT_EQ(testsupport::DecodeBmp({std::istreambuf_iterator<char>(a), {}}), "第一张");
+    EXPECT_EQ(testsupport::DecodeBmp({std::istreambuf_iterator<char>(b), {}}), "第二张");
 }
 
 // A code read from the clipboard's picture, a chosen file or a drop goes into the edit box;
