@@ -11,6 +11,7 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int show) {
     pixmond::app::win32::Window::RegisterClasses(instance);
     pixmond::app::win32::SystemPlatform platform;
     pixmond::app::win32::MainWindow window(platform, pixmond::app::BuildSettings());
+    platform.SetOwner(window.Handle());
     ShowWindow(window.Handle(), show);
     MSG message;
     while (GetMessageW(&message, nullptr, 0, 0) > 0) pixmond::app::win32::Deliver(message);
