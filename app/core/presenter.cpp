@@ -101,7 +101,14 @@ void MainPresenter::SetEditText(std::string text) {
     EditChanged(text);
 }
 
-void MainPresenter::MakeCard(const CardFields& fields) { SetEditText(AsEditBoxText(VCardText(fields))); }
+bool MainPresenter::MakeCard(const CardFields& fields) {
+    if (fields.name.empty() && fields.mobile.empty()) {
+        Say(Message{std::string(kCardEmpty), std::string(kHintTitle), BoxIcon::None});
+        return false;
+    }
+    SetEditText(AsEditBoxText(VCardText(fields)));
+    return true;
+}
 
 void MainPresenter::SendFeedback(std::string_view feedback) {
     OpenAddressOrSay(platform_, FeedbackAddress(settings_, feedback).value_or(std::string()), kPushWhat);

@@ -49,8 +49,9 @@ public:
     // On the window's thread, after wake told of the work.
     void Finish(Work work);
 
-    // The business card's "生成代码": the card's text goes into the edit box.
-    void MakeCard(const CardFields& fields);
+    // The business card's "生成代码": the card's text goes into the edit box, and true. With
+    // neither a name nor a mobile number it says so instead, and false: the form stays open.
+    bool MakeCard(const CardFields& fields);
     // "发送给开发者" in the about window.
     void SendFeedback(std::string_view feedback);
 

@@ -120,7 +120,7 @@ void MainWindow::SetVisible(Role control, bool visible) {
 void MainWindow::OpenLargeView(int screenHeight) { (new LargeView(*picture_, screenHeight, this))->show(); }
 
 void MainWindow::OpenBusinessCard() {
-    (new BusinessCard([this](const CardFields& fields) { presenter_->MakeCard(fields); }, this))->show();
+    (new BusinessCard([this](const CardFields& fields) { return presenter_->MakeCard(fields); }, this))->show();
 }
 
 void MainWindow::OpenAbout() {

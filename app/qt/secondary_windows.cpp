@@ -42,7 +42,7 @@ void LargeView::resizeEvent(QResizeEvent* event) {
     picture_->setGeometry(0, 0, side, side);
 }
 
-BusinessCard::BusinessCard(std::function<void(const CardFields&)> made, QWidget* owner)
+BusinessCard::BusinessCard(std::function<bool(const CardFields&)> made, QWidget* owner)
     : QDialog(owner), made_(std::move(made)) {
     const WindowLayout& layout = kBusinessCard;
     SetUp(*this, layout, false);
@@ -65,9 +65,9 @@ BusinessCard::BusinessCard(std::function<void(const CardFields&)> made, QWidget*
 
     auto* make = PlaceButton(this, layout, "按钮1");
     connect(make, &QPushButton::clicked, this, [this] {
-        made_({Utf8(name_->text()), Utf8(mobile_->text()), Utf8(note_->text()), Utf8(email_->text()),
-               Utf8(organisation_->text()), Utf8(address_->text())});
-        close();
+        if (made_({Utf8(name_->text()), Utf8(mobile_->text()), Utf8(note_->text()), Utf8(email_->text()),
+                    Utf8(organisation_->text()), Utf8(address_->text())}))
+            close();
     });
 }
 

@@ -35,11 +35,11 @@ private:
 class BusinessCard : public QDialog {
     Q_OBJECT
 public:
-    // made: told what the form holds when "生成代码" is pressed.
-    BusinessCard(std::function<void(const CardFields&)> made, QWidget* owner);
+    // made: told what the form holds when "生成代码" is pressed; true closes the form.
+    BusinessCard(std::function<bool(const CardFields&)> made, QWidget* owner);
 
 private:
-    std::function<void(const CardFields&)> made_;
+    std::function<bool(const CardFields&)> made_;
     QLineEdit* name_ = nullptr;
     QLineEdit* mobile_ = nullptr;
     QLineEdit* note_ = nullptr;

@@ -115,7 +115,8 @@ void MainWindow::OpenLargeView(int screenHeight) {
 }
 
 void MainWindow::OpenBusinessCard() {
-    Open(win32::OpenBusinessCard(platform_, window_, [this](const CardFields& fields) { presenter_->MakeCard(fields); }));
+    Open(win32::OpenBusinessCard(platform_, window_,
+                                 [this](const CardFields& fields) { return presenter_->MakeCard(fields); }));
 }
 
 void MainWindow::OpenAbout() {

@@ -73,20 +73,20 @@ protected:
 
 class BusinessCard : public Secondary {
 public:
-    BusinessCard(Platform& platform, HWND owner, std::function<void(const CardFields&)> made)
+    BusinessCard(Platform& platform, HWND owner, std::function<bool(const CardFields&)> made)
         : Secondary(platform, kBusinessCard, owner, false), made_(std::move(made)) {}
 
 protected:
     void OnCommand(std::string_view control, int code) override {
         if (control != "按钮1" || code != BN_CLICKED) return;
         const auto field = [this](const char* name) { return WindowText(ControlNamed(name)); };
-        made_({field("编辑框1"), field("编辑框2"), field("编辑框3"), field("编辑框4"), field("编辑框5"),
-               field("编辑框6")});
-        Close();
+        if (made_({field("编辑框1"), field("编辑框2"), field("编辑框3"), field("编辑框4"), field("编辑框5"),
+                   field("编辑框6")}))
+            Close();
     }
 
 private:
-    std::function<void(const CardFields&)> made_;
+    std::function<bool(const CardFields&)> made_;
 };
 
 class About : public Secondary {
@@ -112,7 +112,7 @@ std::unique_ptr<Window> OpenLargeView(Platform& platform, HWND owner, HWND pictu
     return view;
 }
 
-std::unique_ptr<Window> OpenBusinessCard(Platform& platform, HWND owner, std::function<void(const CardFields&)> made) {
+std::unique_ptr<Window> OpenBusinessCard(Platform& platform, HWND owner, std::function<bool(const CardFields&)> made) {
     auto card = std::make_unique<BusinessCard>(platform, owner, std::move(made));
     const POINT at = NextTo(owner);
     card->Open(kFixedStyle, at.x, at.y);

@@ -19,8 +19,8 @@ namespace pixmond::app::win32 {
 // The current picture enlarged, sized by the screen's height; modal.
 std::unique_ptr<Window> OpenLargeView(Platform& platform, HWND owner, HWND picture, int screenHeight);
 // A form that writes a vCard 3.0 text of everything filled in into the main edit box; modeless,
-// gone once used.
-std::unique_ptr<Window> OpenBusinessCard(Platform& platform, HWND owner, std::function<void(const CardFields&)> made);
+// gone once used (made says whether it was).
+std::unique_ptr<Window> OpenBusinessCard(Platform& platform, HWND owner, std::function<bool(const CardFields&)> made);
 // The program's name and a box for feedback to the developers (told to send); modal.
 std::unique_ptr<Window> OpenAbout(Platform& platform, HWND owner, std::function<void(std::string_view)> send);
 // A QR code that leads to the mobile version (the BMP bytes of it); modal.

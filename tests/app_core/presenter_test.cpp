@@ -301,9 +301,15 @@ TEST(Presenter, MenusAndWindows) {
     window.presenter.Press(Role::OtherVersions);  // no mobile address in this build
     ASSERT_EQ(window.face.messages.size(), 1u);
 
-    window.presenter.MakeCard({"张三", "13800000000", "", "", "", ""});
-    EXPECT_NE(window.presenter.EditText().find("N:张三\r\n"), std::string::npos);
+    EXPECT_TRUE(window.presenter.MakeCard({"张三", "13800000000", "", "", "", ""}));
+    EXPECT_NE(window.presenter.EditText().find("\r\nN:张三\r\nFN:张三\r\n"), std::string::npos);
     EXPECT_EQ(window.face.texts[Role::EditBox], window.presenter.EditText());
+    // Neither a name nor a mobile number: said, and the edit box keeps its text.
+    const std::string card = window.presenter.EditText();
+    EXPECT_FALSE(window.presenter.MakeCard({"", "", "备注", "a@example.com", "", ""}));
+    ASSERT_EQ(window.face.messages.size(), 2u);
+    EXPECT_EQ(window.face.messages[1], (Message{"姓名和手机都没有填写：请至少填写一项", "提示", BoxIcon::None}));
+    EXPECT_EQ(window.presenter.EditText(), card);
 
     AppSettings settings;
     settings.mobileAddress = "https://example.com/m";

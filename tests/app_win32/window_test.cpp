@@ -247,17 +247,24 @@ TEST_F(WindowTest, EmptyTextIsRefused) {
     EXPECT_EQ(platform_.messages[0], (Message{" 文本不能超过800字且不为0", "提示", BoxIcon::None}));
 }
 
-// The card writes the escaped vCard into the main edit box and goes.
+// The card writes the escaped vCard into the main edit box and goes; without a name or a
+// number it says so and stays.
 TEST_F(WindowTest, BusinessCard) {
     Click(Control("按钮5"));
     Window* card = window_->OpenWindow(kBusinessCard);
     ASSERT_TRUE(card);
     EXPECT_TRUE(IsWindowEnabled(window_->Handle()));  // modeless
+    SetWindowText(card->ControlNamed("编辑框3"), "a;b");
+    Click(card->ControlNamed("按钮1"));
+    ASSERT_EQ(platform_.messages.size(), 1u);
+    EXPECT_EQ(platform_.messages[0].text, "姓名和手机都没有填写：请至少填写一项");
+    EXPECT_EQ(window_->EditText(), "");
+    ASSERT_EQ(window_->OpenWindow(kBusinessCard), card);
     SetWindowText(card->ControlNamed("编辑框1"), "ABC");
     SetWindowText(card->ControlNamed("编辑框2"), "123");
     SetWindowText(card->ControlNamed("编辑框3"), "a;b");
     Click(card->ControlNamed("按钮1"));
-    const std::string expected = "BEGIN:VCARD\r\nVERSION:3.0\r\nN:ABC\r\nTEL:123\r\nNOTE:a\\;b\r\nEND:VCARD";
+    const std::string expected = "BEGIN:VCARD\r\nVERSION:3.0\r\nN:ABC\r\nFN:ABC\r\nTEL:123\r\nNOTE:a\\;b\r\nEND:VCARD";
     EXPECT_EQ(window_->EditText(), expected);
     EXPECT_EQ(WindowText(Control("标签1")), "输入文本 - " + std::to_string(expected.size()));
     EXPECT_FALSE(window_->OpenWindow(kBusinessCard));
