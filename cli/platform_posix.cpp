@@ -1,5 +1,7 @@
 #include "cli/platform.h"
 
+#include "pixmond/files/replace.h"
+
 #include <fcntl.h>
 #include <pthread.h>
 #include <sys/random.h>
@@ -50,7 +52,9 @@ int CreateNewFile(const std::string& path) { return ::open(path.c_str(), O_RDWR 
 
 int MakeReadable(int fd) { return ::fchmod(fd, 0666 & ~g_umask) == 0 ? 0 : errno; }
 
-int RenameOver(const std::string& from, const std::string& to) { return ::rename(from.c_str(), to.c_str()) == 0 ? 0 : errno; }
+int RenameOver(const std::string& from, const std::string& to) {
+    return files::AtomicReplace(Utf8Path(from), Utf8Path(to)).value();
+}
 
 void RemoveFile(const std::string& path) { ::unlink(path.c_str()); }
 

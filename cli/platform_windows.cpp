@@ -2,6 +2,8 @@
 #define _CRT_RAND_S
 #include "cli/platform.h"
 
+#include "pixmond/files/replace.h"
+
 // clang-format off
 #include <windows.h>
 #include <shellapi.h>
@@ -34,39 +36,6 @@ std::string Utf8(const wchar_t* wide, std::size_t length) {
     std::string utf8(static_cast<std::size_t>(n), '\0');
     WideCharToMultiByte(CP_UTF8, 0, wide, static_cast<int>(length), utf8.data(), n, nullptr, nullptr);
     return utf8;
-}
-
-// The errno that says what a Windows error means, so messages read as on Linux.
-int ErrnoOf(DWORD error) {
-    switch (error) {
-        case ERROR_FILE_NOT_FOUND:
-        case ERROR_PATH_NOT_FOUND:
-        case ERROR_INVALID_DRIVE:
-        case ERROR_BAD_NETPATH:
-            return ENOENT;
-        case ERROR_FILE_EXISTS:
-        case ERROR_ALREADY_EXISTS:
-            return EEXIST;
-        case ERROR_ACCESS_DENIED:
-        case ERROR_SHARING_VIOLATION:
-        case ERROR_LOCK_VIOLATION:
-        case ERROR_WRITE_PROTECT:
-            return EACCES;
-        case ERROR_DISK_FULL:
-        case ERROR_HANDLE_DISK_FULL:
-            return ENOSPC;
-        case ERROR_INVALID_NAME:
-        case ERROR_BAD_PATHNAME:
-        case ERROR_DIRECTORY:
-            return EINVAL;
-        case ERROR_FILENAME_EXCED_RANGE:
-            return ENAMETOOLONG;
-        case ERROR_NOT_ENOUGH_MEMORY:
-        case ERROR_OUTOFMEMORY:
-            return ENOMEM;
-        default:
-            return EIO;
-    }
 }
 
 // Ctrl+C and its kin, as signals: the console calls the handler on a thread of its own. While
@@ -142,12 +111,7 @@ int CreateNewFile(const std::string& path) {
 int MakeReadable(int) { return 0; }  // a new file already has its folder's permissions
 
 int RenameOver(const std::string& from, const std::string& to) {
-    if (MoveFileExW(Wide(from).c_str(), Wide(to).c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) return 0;
-    const DWORD error = GetLastError();
-    // Replacing a folder is refused as access denied: say what it is.
-    const DWORD attributes = GetFileAttributesW(Wide(to).c_str());
-    if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY)) return EISDIR;
-    return ErrnoOf(error);
+    return files::AtomicReplace(Utf8Path(from), Utf8Path(to)).value();
 }
 
 void RemoveFile(const std::string& path) { DeleteFileW(Wide(path).c_str()); }
@@ -189,7 +153,7 @@ int OpenUnnamedTemporaryFile() {
                                           FILE_ATTRIBUTE_TEMPORARY | FILE_FLAG_DELETE_ON_CLOSE, nullptr);
         if (handle == INVALID_HANDLE_VALUE) {
             if (GetLastError() == ERROR_FILE_EXISTS) continue;
-            errno = ErrnoOf(GetLastError());
+            errno = files::ErrnoOfSystemError(GetLastError());
             return -1;
         }
         const int fd = _open_osfhandle(reinterpret_cast<intptr_t>(handle), _O_RDWR | _O_BINARY);

@@ -22,12 +22,12 @@ std::variant<GenerationRequest, Message> AskGeneration(std::string_view editText
     return request;
 }
 
-GenerationResult Generate(const GenerationRequest& request) {
+GenerationResult Generate(const GenerationRequest& request, Workspace* workspace) {
     GenerationResult result;
     try {
         QrCode record;
         result.picture = CreateQrCodeInto(record, request.moduleText, request.level, request.width, request.height,
-                                          request.background, request.foreground);
+                                          request.background, request.foreground, workspace);
     } catch (const ModuleFailure& failure) {
         result.failure = ModuleRefusal(failure);
     } catch (const std::exception& failure) {

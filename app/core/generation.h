@@ -10,6 +10,7 @@
 
 #include "core/messages.h"
 #include "pixmond/gb18030.h"
+#include "pixmond/workspace.h"
 
 namespace pixmond::app {
 
@@ -41,7 +42,9 @@ std::variant<GenerationRequest, Message> AskGeneration(std::string_view editText
 
 // Runs a request. Reentrant: each call has its own record, so the picture never depends on
 // what another thread asks for at the same time. A module failure comes back as its report.
-GenerationResult Generate(const GenerationRequest& request);
+// workspace: the caller's scratch, kept from one call to the next (one call at a time); nullptr:
+// the call makes its own.
+GenerationResult Generate(const GenerationRequest& request, Workspace* workspace = nullptr);
 
 // The picture of "其他版本": a code of the mobile address, or why there is none.
 std::variant<std::vector<std::uint8_t>, Message> OtherVersionsPicture(std::string_view mobileAddress);

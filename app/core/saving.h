@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <system_error>
 #include <vector>
 
 #include "core/messages.h"
@@ -22,10 +23,16 @@ struct SaveOutcome {
 };
 
 // Writes bytes to desktop/Pixmond保存的二维码/<name>.bmp, creating missing folders (the desktop
-// folder too) and replacing a file of that name. An empty desktop means the current directory.
-// Written beside the target and renamed over it, so a failed write never leaves half a file.
+// folder too). Where that name is taken by other bytes, the picture goes beside it as
+// "<name> (2).bmp", "(3)" and so on; a file that holds the same bytes is kept and named. An empty
+// desktop means the current directory.
+// Written beside the target and put in its place in one step, so a failed write never leaves
+// half a file, and a failed replace leaves the old file as it was.
 SaveOutcome SavePictureFile(std::string_view desktopFolder, std::string_view name,
                             const std::vector<std::uint8_t>& bytes);
+
+// Why a save failed, said to the user in the window's words.
+std::string SaveFailureReason(std::error_code error);
 
 // The right click: with an empty edit box nothing happens (nullopt); a picture the module has
 // not made in this run (picture null: the logo) is not saved but explained; otherwise the

@@ -31,7 +31,10 @@ std::string VCardText(const CardFields& fields) {
         card += value;
         card += end;
     };
-    line("N", EscapeVCardValue(fields.name));
+    const std::string name = EscapeVCardValue(fields.name);
+    line("N", name);
+    // vCard 3.0 asks for a formatted name beside N; some readers show no name without it.
+    line("FN", name);
     line("TEL", EscapeVCardValue(fields.mobile));
     if (!fields.email.empty()) line("EMAIL", EscapeVCardValue(fields.email));
     if (!fields.organisation.empty()) line("ORG", EscapeVCardValue(fields.organisation));

@@ -37,9 +37,9 @@ bool Application::notify(QObject* receiver, QEvent* event) {
 // A message box belongs to the window thread; a failure anywhere else is shown from there.
 void Application::ShowFailure(const Message& message) {
     if (QThread::currentThread() == thread()) {
-        Show(platform_, message);
+        platform_.ShowMessage(message);
     } else {
-        QMetaObject::invokeMethod(this, [this, message] { Show(platform_, message); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(this, [this, message] { platform_.ShowMessage(message); }, Qt::QueuedConnection);
     }
 }
 

@@ -1,15 +1,13 @@
 #pragma once
-// "识别二维码": reads the QR codes in a picture (the clipboard's, a chosen file, a dropped file)
-// off the window's thread and hands the text of the one the user wants to the window. What to do
-// with the codes found is the core's.
+// Pictures read with Qt for "识别二维码": files through Qt's image readers, and the pictures
+// dropped on the window. What to do with the codes found is the presenter's.
 
 #include <QImage>
 #include <QObject>
 #include <QString>
 
 #include <functional>
-#include <future>
-#include <vector>
+#include <string>
 
 #include "core/code_reading.h"
 
@@ -17,51 +15,23 @@ class QWidget;
 
 namespace pixmond::app {
 
-class Platform;
-
 // The codes in a picture file, read with Qt's image readers. Safe on any thread.
-ReadOutcome ReadPictureFile(const QString& path);
-// The codes in a picture, transparent parts laid on white. Safe on any thread.
-ReadOutcome ReadPicture(const QImage& picture, const std::string& where);
+ReadOutcome ReadQtPictureFile(const QString& path);
 
-class CodeReading : public QObject {
+// Lets picture files and pictures dropped on widgets be read; other drops go on as before.
+class PictureDrops : public QObject {
     Q_OBJECT
 public:
-    // platform must outlive the reader.
-    explicit CodeReading(Platform& platform, QObject* parent = nullptr);
-    // Waits for a picture still being read.
-    ~CodeReading() override;
-
-    bool IsReading() const noexcept { return reading_; }
-    // Lets image files (and pictures) dropped on the widget be read; other drops go on as before.
+    PictureDrops(std::function<void(const QString& path)> file, std::function<void(const QImage&)> picture,
+                 QObject* parent);
     void AcceptDropsOn(QWidget* widget);
-
-public slots:
-    // The clipboard's picture when it holds one, otherwise a file the user chooses.
-    void ReadClipboardOrFile();
-    void ReadFile(const QString& path);
-    void ReadImage(const QImage& picture, const std::string& where);
-
-signals:
-    void ReadingStarted();
-    // The text of the code found, or of the one the user picked among several.
-    void TextFound(const QString& text);
-    // After any message about the picture has been shown.
-    void ReadingFinished();
-    // Emitted by the worker alone, when its outcome is in the future: connected once, queued, to
-    // Finish.
-    void ReadingHandedOver();
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    void Start(std::function<ReadOutcome()> work);
-    void Finish();
-
-    Platform& platform_;
-    std::future<ReadOutcome> worker_;
-    bool reading_ = false;
+    std::function<void(const QString&)> file_;
+    std::function<void(const QImage&)> picture_;
 };
 
 }  // namespace pixmond::app

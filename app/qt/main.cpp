@@ -15,6 +15,7 @@ int main(int argc, char* argv[]) {
     QApplication::setWindowIcon(QIcon(QPixmap::fromImage(pixmond::app::LogoImage())));
 
     pixmond::app::MainWindow window(platform, pixmond::app::BuildSettings());
+    platform.SetOwner(&window);
     window.show();
     return QApplication::exec();
 }

@@ -1,74 +1,64 @@
 #pragma once
-// The program's main window: the text, the picture, and the entries to everything else.
+// The program's main window: places the controls, draws what the presenter says and forwards
+// every event to it.
 
 #include <QMainWindow>
 
+#include <array>
 #include <cstdint>
-#include <future>
 #include <optional>
-#include <string>
 
-#include "core/generation.h"
-#include "core/settings.h"
+#include "core/presenter.h"
 
 class QLabel;
 class QPlainTextEdit;
-class QPushButton;
 
 namespace pixmond::app {
 
-class Platform;
 class PictureBox;
 
-class MainWindow : public QMainWindow {
+class MainWindow : public QMainWindow, private View {
     Q_OBJECT
 public:
     MainWindow(Platform& platform, AppSettings settings, QWidget* parent = nullptr);
-    // Waits for a generation still running: its worker must not outlive the window.
     ~MainWindow() override;
 
     // The edit box text, line breaks as "\r\n".
     QString EditText() const;
     void SetEditText(const QString& text);
-    bool IsGenerating() const noexcept { return generating_; }
+    bool IsGenerating() const noexcept { return presenter_->IsBusy(Work::Generation); }
+    bool IsReading() const noexcept { return presenter_->IsBusy(Work::Reading); }
     // The seed of the last random-colour generation.
-    std::optional<std::uint32_t> LastColourSeed() const noexcept { return lastSeed_; }
-
-public slots:
-    void Generate();
-    void GenerateRandomColour();
-    void TakeClipboardText();
-    void ShowLargeView();
-    void SavePicture();
-    void OpenBatchPage();
-    void OpenBusinessCard();
-    void OpenAbout();
-    void OpenOtherVersions();
+    std::optional<std::uint32_t> LastColourSeed() const noexcept { return presenter_->LastColourSeed(); }
+    MainPresenter& Presenter() noexcept { return *presenter_; }
 
 signals:
     void GenerationStarted();
     void GenerationFinished();
-    // Emitted by the worker alone, when its picture is in the future: connected once, queued, to
-    // FinishGeneration.
-    void GenerationHandedOver();
+    void ReadingStarted();
+    // After any message about the picture has been shown.
+    void ReadingFinished();
+    // Emitted by a worker alone, when its work is in its future: connected once, queued, to the
+    // presenter's Finish.
+    void WorkHandedOver(int work);
 
 private:
-    void StartGeneration(Ink ink);
-    void FinishGeneration();
-    void SetGenerating(bool generating);
-    void UpdateCounter();
+    void SetText(Role control, std::string_view utf8) override;
+    void ShowPicture(const std::vector<std::uint8_t>& bmp) override;
+    void Enable(Role control, bool enabled) override;
+    void SetVisible(Role control, bool visible) override;
+    void OpenLargeView(int screenHeight) override;
+    void OpenBusinessCard() override;
+    void OpenAbout() override;
+    void OpenOtherVersions(std::vector<std::uint8_t> picture) override;
 
-    Platform& platform_;
-    AppSettings settings_;
+    QWidget*& Control(Role role) { return controls_[static_cast<std::size_t>(role)]; }
+
+    std::array<QWidget*, static_cast<std::size_t>(Role::About) + 1> controls_{};
     PictureBox* picture_ = nullptr;
-    QLabel* counter_ = nullptr;
-    QLabel* loading_ = nullptr;
     QPlainTextEdit* edit_ = nullptr;
-    QPushButton* generate_ = nullptr;
-    QPushButton* randomColour_ = nullptr;
-    std::future<GenerationResult> worker_;
-    bool generating_ = false;
-    std::optional<std::uint32_t> lastSeed_;
+    // Made once the controls are there, and gone (its workers with it) before they go.
+    std::optional<MainPresenter> presenter_;
 };
 
 }  // namespace pixmond::app

@@ -11,56 +11,76 @@
 #include <QUrl>
 
 #include <chrono>
+#include <cstring>
 
-#include "core/code_reading.h"
+#include "code_reading.h"
 #include "platform.h"
 #include "texts.h"
 
 namespace pixmond::app {
 
-void Show(Platform& platform, const Message& message) {
-    platform.ShowMessage(FromUtf8(message.text), FromUtf8(message.title), message.icon);
+BgraPicture BgraOf(const QImage& picture) {
+    // ARGB32 lies in memory as blue, green, red, alpha on the little-endian machines Qt runs on
+    // here; each row is four bytes a pixel with no gap.
+    const QImage argb = picture.convertToFormat(QImage::Format_ARGB32);
+    BgraPicture out{argb.width(), argb.height(), {}, !picture.hasAlphaChannel()};
+    const std::size_t row = static_cast<std::size_t>(argb.width()) * 4;
+    out.pixels.resize(row * static_cast<std::size_t>(argb.height()));
+    for (int y = 0; y < argb.height(); ++y)
+        std::memcpy(out.pixels.data() + row * static_cast<std::size_t>(y), argb.constScanLine(y), row);
+    return out;
 }
 
-void QtPlatform::ShowMessage(const QString& text, const QString& title, BoxIcon icon) {
-    QMessageBox box(icon == BoxIcon::Error ? QMessageBox::Critical : QMessageBox::NoIcon, title, text,
-                    QMessageBox::Ok);
+void QtPlatform::ShowMessage(const Message& message) {
+    QMessageBox box(message.icon == BoxIcon::Error ? QMessageBox::Critical : QMessageBox::NoIcon,
+                    FromUtf8(message.title), FromUtf8(message.text), QMessageBox::Ok, owner_);
     box.exec();
 }
 
-QString QtPlatform::ClipboardText() { return QGuiApplication::clipboard()->text(QClipboard::Clipboard); }
+std::string QtPlatform::ClipboardText() { return Utf8(QGuiApplication::clipboard()->text(QClipboard::Clipboard)); }
 
-QImage QtPlatform::ClipboardImage() {
+std::optional<BgraPicture> QtPlatform::ClipboardPicture() {
     const QMimeData* data = QGuiApplication::clipboard()->mimeData(QClipboard::Clipboard);
-    return data && data->hasImage() ? qvariant_cast<QImage>(data->imageData()) : QImage();
+    if (!data || !data->hasImage()) return std::nullopt;
+    const QImage picture = qvariant_cast<QImage>(data->imageData());
+    if (picture.isNull()) return std::nullopt;
+    return BgraOf(picture);
 }
 
-QString QtPlatform::ChoosePictureFile() {
+std::string QtPlatform::ChoosePictureFile() {
     QStringList patterns;
     for (const QByteArray& format : QImageReader::supportedImageFormats())
         patterns << QStringLiteral("*.") + QString::fromLatin1(format);
-    return QFileDialog::getOpenFileName(
-        nullptr, FromUtf8(kChooseFileTitle), QStandardPaths::writableLocation(QStandardPaths::PicturesLocation),
+    return Utf8(QFileDialog::getOpenFileName(
+        owner_, FromUtf8(kChooseFileTitle), QStandardPaths::writableLocation(QStandardPaths::PicturesLocation),
         FromUtf8(kPictureFilesName) + QStringLiteral(" (%1);;").arg(patterns.join(QLatin1Char(' '))) +
-            FromUtf8(kAllFilesName) + QStringLiteral(" (*)"));
+            FromUtf8(kAllFilesName) + QStringLiteral(" (*)")));
 }
 
-std::optional<int> QtPlatform::ChooseOne(const QString& title, const QString& prompt, const QStringList& items) {
+std::optional<int> QtPlatform::ChooseOne(const Choice& choice) {
+    QStringList items;
+    for (const std::string& entry : choice.entries) items << FromUtf8(entry);
     bool ok = false;
-    const QString chosen = QInputDialog::getItem(nullptr, title, prompt, items, 0, false, &ok);
+    const QString chosen =
+        QInputDialog::getItem(owner_, FromUtf8(choice.title), FromUtf8(choice.prompt), items, 0, false, &ok);
     if (!ok) return std::nullopt;
     const auto index = items.indexOf(chosen);
     return index < 0 ? std::nullopt : std::optional<int>(static_cast<int>(index));
 }
 
-QString QtPlatform::DesktopFolder() { return QStandardPaths::writableLocation(QStandardPaths::DesktopLocation); }
+ReadOutcome QtPlatform::ReadPictureFile(const std::string& path) { return ReadQtPictureFile(FromUtf8(path)); }
 
-bool QtPlatform::OpenAddress(const QString& encodedAddress) {
-    const QUrl url = QUrl::fromEncoded(encodedAddress.toLatin1(), QUrl::StrictMode);
+std::string QtPlatform::DesktopFolder() {
+    return Utf8(QStandardPaths::writableLocation(QStandardPaths::DesktopLocation));
+}
+
+bool QtPlatform::OpenAddress(std::string_view encodedAddress) {
+    const QUrl url = QUrl::fromEncoded(QByteArray(encodedAddress.data(), static_cast<qsizetype>(encodedAddress.size())),
+                                       QUrl::StrictMode);
     return url.isValid() && QDesktopServices::openUrl(url);
 }
 
-QString QtPlatform::ProgramFolder() { return QCoreApplication::applicationDirPath(); }
+std::string QtPlatform::ProgramFolder() { return Utf8(QCoreApplication::applicationDirPath()); }
 
 int QtPlatform::ScreenHeight() {
     const QScreen* screen = QGuiApplication::primaryScreen();

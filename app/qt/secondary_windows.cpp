@@ -12,7 +12,6 @@
 #include "logo.h"
 #include "picture_box.h"
 #include "placing.h"
-#include "platform.h"
 #include "texts.h"
 
 namespace pixmond::app {
@@ -43,7 +42,8 @@ void LargeView::resizeEvent(QResizeEvent* event) {
     picture_->setGeometry(0, 0, side, side);
 }
 
-BusinessCard::BusinessCard(QWidget* owner) : QDialog(owner) {
+BusinessCard::BusinessCard(std::function<bool(const CardFields&)> made, QWidget* owner)
+    : QDialog(owner), made_(std::move(made)) {
     const WindowLayout& layout = kBusinessCard;
     SetUp(*this, layout, false);
 
@@ -65,15 +65,14 @@ BusinessCard::BusinessCard(QWidget* owner) : QDialog(owner) {
 
     auto* make = PlaceButton(this, layout, "按钮1");
     connect(make, &QPushButton::clicked, this, [this] {
-        emit CardMade(FromUtf8(VCardText({Utf8(name_->text()), Utf8(mobile_->text()), Utf8(note_->text()),
-                                          Utf8(email_->text()), Utf8(organisation_->text()),
-                                          Utf8(address_->text())})));
-        close();
+        if (made_({Utf8(name_->text()), Utf8(mobile_->text()), Utf8(note_->text()), Utf8(email_->text()),
+                    Utf8(organisation_->text()), Utf8(address_->text())}))
+            close();
     });
 }
 
-AboutWindow::AboutWindow(Platform& platform, const AppSettings& settings, QWidget* owner)
-    : QDialog(owner), platform_(platform), settings_(settings) {
+AboutWindow::AboutWindow(std::function<void(std::string_view feedback)> send, QWidget* owner)
+    : QDialog(owner), send_(std::move(send)) {
     const WindowLayout& layout = kAboutWindow;
     SetUp(*this, layout, true);
 
@@ -83,13 +82,8 @@ AboutWindow::AboutWindow(Platform& platform, const AppSettings& settings, QWidge
 
     auto* feedback = Place(new QGroupBox(Caption(layout, "分组框2"), this), layout, "分组框2");
     feedback_ = Place(new QPlainTextEdit(feedback), layout, "编辑框1");
-    auto* send = PlaceButton(feedback, layout, "按钮1");
-    connect(send, &QPushButton::clicked, this, &AboutWindow::SendFeedback);
-}
-
-void AboutWindow::SendFeedback() {
-    const auto address = FeedbackAddress(settings_, Utf8(EditBoxText(*feedback_)));
-    OpenAddress(platform_, address.value_or(std::string()), kPushWhat);
+    auto* button = PlaceButton(feedback, layout, "按钮1");
+    connect(button, &QPushButton::clicked, this, [this] { send_(Utf8(EditBoxText(*feedback_))); });
 }
 
 OtherVersions::OtherVersions(std::vector<std::uint8_t> picture, QWidget* owner) : QDialog(owner) {
@@ -97,13 +91,6 @@ OtherVersions::OtherVersions(std::vector<std::uint8_t> picture, QWidget* owner) 
     SetUp(*this, layout, true);
     PlaceLabel(this, layout, "标签1");
     Place(new PictureBox(this), layout, "图片框1")->SetPictureBytes(std::move(picture));
-}
-
-void OpenAddress(Platform& platform, std::string_view encodedAddress, std::string_view what) {
-    const auto shown = OpenSetAddress(encodedAddress, what, [&platform](std::string_view address) {
-        return platform.OpenAddress(FromUtf8(address));
-    });
-    if (shown) Show(platform, *shown);
 }
 
 }  // namespace pixmond::app

@@ -4,17 +4,17 @@
 #include <QDialog>
 
 #include <cstdint>
+#include <functional>
 #include <string_view>
 #include <vector>
 
-#include "core/settings.h"
+#include "core/vcard.h"
 
 class QLineEdit;
 class QPlainTextEdit;
 
 namespace pixmond::app {
 
-class Platform;
 class PictureBox;
 
 // The current picture enlarged; modal.
@@ -35,12 +35,11 @@ private:
 class BusinessCard : public QDialog {
     Q_OBJECT
 public:
-    explicit BusinessCard(QWidget* owner);
-
-signals:
-    void CardMade(const QString& text);
+    // made: told what the form holds when "生成代码" is pressed; true closes the form.
+    BusinessCard(std::function<bool(const CardFields&)> made, QWidget* owner);
 
 private:
+    std::function<bool(const CardFields&)> made_;
     QLineEdit* name_ = nullptr;
     QLineEdit* mobile_ = nullptr;
     QLineEdit* note_ = nullptr;
@@ -53,13 +52,11 @@ private:
 class AboutWindow : public QDialog {
     Q_OBJECT
 public:
-    AboutWindow(Platform& platform, const AppSettings& settings, QWidget* owner);
+    // send: told the feedback's text when "发送给开发者" is pressed.
+    AboutWindow(std::function<void(std::string_view feedback)> send, QWidget* owner);
 
 private:
-    void SendFeedback();
-
-    Platform& platform_;
-    AppSettings settings_;
+    std::function<void(std::string_view)> send_;
     QPlainTextEdit* feedback_ = nullptr;
 };
 
@@ -70,9 +67,5 @@ public:
     // picture: the BMP bytes of that code, 200 by 200.
     OtherVersions(std::vector<std::uint8_t> picture, QWidget* owner);
 };
-
-// Opens an address, or says why it cannot: not set in this build (named by what), or no
-// handler took it.
-void OpenAddress(Platform& platform, std::string_view encodedAddress, std::string_view what);
 
 }  // namespace pixmond::app

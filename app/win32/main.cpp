@@ -14,7 +14,7 @@ namespace {
 
 // A failure no window could take (the first window could not be made, say on a desktop with no
 // display): told in a message box, and on standard error for a console that started us.
-void TellStartFailure(pixmond::app::win32::Platform& platform) noexcept {
+void TellStartFailure(pixmond::app::Platform& platform) noexcept {
     try {
         const pixmond::app::Message message = pixmond::app::FailureMessage(std::current_exception());
         std::fprintf(stderr, "pixmond: %s\n", message.text.c_str());
@@ -34,6 +34,7 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int show) {
         pixmond::ModuleInit();
         pixmond::app::win32::Window::RegisterClasses(instance);
         pixmond::app::win32::MainWindow window(platform, pixmond::app::BuildSettings());
+        platform.SetOwner(window.Handle());
         ShowWindow(window.Handle(), show);
         MSG message;
         while (GetMessageW(&message, nullptr, 0, 0) > 0) pixmond::app::win32::Deliver(message);

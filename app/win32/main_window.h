@@ -1,24 +1,22 @@
 #pragma once
-// The program's main window: the text, the picture, and the entries to everything else. It places
-// the core's layout, forwards each event to the core and shows what comes back.
+// The program's main window: places the core's layout, draws what the presenter says and
+// forwards every event to it.
 
 #include <windows.h>
 #include <shellapi.h>
 
 #include <cstdint>
-#include <future>
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
-#include "core/code_reading.h"
-#include "core/generation.h"
-#include "core/settings.h"
+#include "core/presenter.h"
 #include "window.h"
 
 namespace pixmond::app::win32 {
 
-class MainWindow : public Window {
+class MainWindow : public Window, private View {
 public:
     // platform must outlive the window.
     MainWindow(Platform& platform, AppSettings settings);
@@ -27,43 +25,37 @@ public:
 
     // The edit box text, line breaks as "\r\n".
     std::string EditText() const;
-    // Puts a text into the edit box ("\r", "\n" and "\r\n" each one line break) and counts it;
-    // a text the code page cannot hold is put in and fails in the counting (ModuleFailure).
+    // Puts a text into the edit box ("\r", "\n" and "\r\n" each one line break) and counts it.
     void SetEditText(std::string_view text);
-    bool IsGenerating() const noexcept { return generating_; }
-    bool IsReading() const noexcept { return reading_; }
+    bool IsGenerating() const noexcept { return presenter_->IsBusy(Work::Generation); }
+    bool IsReading() const noexcept { return presenter_->IsBusy(Work::Reading); }
     // The seed of the last random-colour generation.
-    std::optional<std::uint32_t> LastColourSeed() const noexcept { return lastSeed_; }
+    std::optional<std::uint32_t> LastColourSeed() const noexcept { return presenter_->LastColourSeed(); }
     // The windows opened from this one; nullptr while none is open.
     Window* OpenWindow(const WindowLayout& layout) const;
     // Reads the codes in a picture file, as a file dropped on the window is.
-    void ReadFile(const std::string& path);
+    void ReadFile(const std::string& path) { presenter_->DropFile(path); }
 
 private:
     LRESULT OnMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
     void OnCommand(std::string_view control, int code) override;
 
-    void UpdateCounter();
-    void StartGeneration(Ink ink);
-    void FinishGeneration();
-    void SetGenerating(bool generating);
-    void TakeClipboardText();
-    void ShowLargeView();
-    void SavePicture();
-    void OpenBatchPage();
-    void ReadClipboardOrFile();
-    void StartReading(std::function<ReadOutcome()> work);
-    void FinishReading();
+    void SetText(Role control, std::string_view utf8) override;
+    void ShowPicture(const std::vector<std::uint8_t>& bmp) override;
+    void Enable(Role control, bool enabled) override;
+    void SetVisible(Role control, bool visible) override;
+    void OpenLargeView(int screenHeight) override;
+    void OpenBusinessCard() override;
+    void OpenAbout() override;
+    void OpenOtherVersions(std::vector<std::uint8_t> picture) override;
+
+    HWND ControlOf(Role role) const { return ControlNamed(FormName(role)); }
     void DropFiles(HDROP drop);
     void Open(std::unique_ptr<Window> window);
 
-    AppSettings settings_;
-    std::future<GenerationResult> generation_;
-    std::future<ReadOutcome> reading_work_;
-    bool generating_ = false;
-    bool reading_ = false;
-    std::optional<std::uint32_t> lastSeed_;
     std::vector<std::unique_ptr<Window>> opened_;
+    // Made once the controls are there, and gone (its workers with it) before they go.
+    std::optional<MainPresenter> presenter_;
 };
 
 }  // namespace pixmond::app::win32

@@ -11,59 +11,37 @@
 #include <vector>
 
 #include "core/code_reading.h"
+#include "core/platform.h"
 #include "core/messages.h"
 #include "core/time_text.h"
 
 namespace pixmond::app::win32 {
 
-// A picture of the system's (the clipboard's, a file's): blue, green, red, alpha, rows from the
-// top, four bytes a pixel with no gaps.
-struct BgraPicture {
-    std::int32_t width = 0;
-    std::int32_t height = 0;
-    std::vector<std::uint8_t> pixels;
-    bool opaque = true;  // the alpha bytes mean nothing
-};
+using app::BgraPicture;
 
-class Platform {
-public:
-    virtual ~Platform() = default;
-
-    // A message box with an OK button and no owner, blocking until it is closed.
-    virtual void ShowMessage(const Message& message) = 0;
-    // The clipboard's Unicode text; the empty text when it holds none.
-    virtual std::string ClipboardText() = 0;
-    // The clipboard's picture (a DIB); nullopt when it holds none.
-    virtual std::optional<BgraPicture> ClipboardPicture() = 0;
-    // Asks for a picture file in the system's dialog; the empty text when the user cancels.
-    virtual std::string ChoosePictureFile(HWND owner) = 0;
-    // Asks the user to pick one of a few entries; nullopt when the user cancels.
-    virtual std::optional<int> ChooseOne(HWND owner, const Choice& choice) = 0;
-    // The user's desktop folder, or the empty text when the system cannot tell.
-    virtual std::string DesktopFolder() = 0;
-    // Opens an address (already percent-encoded) with the default handler; false when none took it.
-    virtual bool OpenAddress(std::string_view encodedAddress) = 0;
-    virtual int ScreenHeight() = 0;
-    // The folder holding the running program.
-    virtual std::string ProgramFolder() = 0;
-    virtual std::uint32_t TickMilliseconds() = 0;
-    virtual DateTime Now() = 0;
-};
+using app::Platform;
 
 // The real system.
 class SystemPlatform : public Platform {
 public:
+    // owner: the window that message boxes and dialogs belong to; may be set later.
+    void SetOwner(HWND owner) noexcept { owner_ = owner; }
+
     void ShowMessage(const Message& message) override;
     std::string ClipboardText() override;
     std::optional<BgraPicture> ClipboardPicture() override;
-    std::string ChoosePictureFile(HWND owner) override;
-    std::optional<int> ChooseOne(HWND owner, const Choice& choice) override;
+    std::string ChoosePictureFile() override;
+    std::optional<int> ChooseOne(const Choice& choice) override;
+    ReadOutcome ReadPictureFile(const std::string& path) override;
     std::string DesktopFolder() override;
     bool OpenAddress(std::string_view encodedAddress) override;
     int ScreenHeight() override;
     std::string ProgramFolder() override;
     std::uint32_t TickMilliseconds() override;
     DateTime Now() override;
+
+private:
+    HWND owner_ = nullptr;
 };
 
 // A DIB as the clipboard holds it (a BITMAPINFOHEADER, colour masks where it says so, then the

@@ -73,36 +73,35 @@ protected:
 
 class BusinessCard : public Secondary {
 public:
-    BusinessCard(Platform& platform, HWND owner, std::function<void(const std::string&)> made)
+    BusinessCard(Platform& platform, HWND owner, std::function<bool(const CardFields&)> made)
         : Secondary(platform, kBusinessCard, owner, false), made_(std::move(made)) {}
 
 protected:
     void OnCommand(std::string_view control, int code) override {
         if (control != "按钮1" || code != BN_CLICKED) return;
         const auto field = [this](const char* name) { return WindowText(ControlNamed(name)); };
-        made_(VCardText({field("编辑框1"), field("编辑框2"), field("编辑框3"), field("编辑框4"), field("编辑框5"),
-                         field("编辑框6")}));
-        Close();
+        if (made_({field("编辑框1"), field("编辑框2"), field("编辑框3"), field("编辑框4"), field("编辑框5"),
+                   field("编辑框6")}))
+            Close();
     }
 
 private:
-    std::function<void(const std::string&)> made_;
+    std::function<bool(const CardFields&)> made_;
 };
 
 class About : public Secondary {
 public:
-    About(Platform& platform, HWND owner, const AppSettings& settings)
-        : Secondary(platform, kAboutWindow, owner, true), settings_(settings) {}
+    About(Platform& platform, HWND owner, std::function<void(std::string_view)> send)
+        : Secondary(platform, kAboutWindow, owner, true), send_(std::move(send)) {}
 
 protected:
     void OnCommand(std::string_view control, int code) override {
         if (control != "按钮1" || code != BN_CLICKED) return;
-        const auto address = FeedbackAddress(settings_, WindowText(ControlNamed("编辑框1")));
-        OpenAddress(platform_, address.value_or(std::string()), kPushWhat);
+        send_(WindowText(ControlNamed("编辑框1")));
     }
 
 private:
-    AppSettings settings_;
+    std::function<void(std::string_view)> send_;
 };
 
 }  // namespace
@@ -113,15 +112,15 @@ std::unique_ptr<Window> OpenLargeView(Platform& platform, HWND owner, HWND pictu
     return view;
 }
 
-std::unique_ptr<Window> OpenBusinessCard(Platform& platform, HWND owner, std::function<void(const std::string&)> made) {
+std::unique_ptr<Window> OpenBusinessCard(Platform& platform, HWND owner, std::function<bool(const CardFields&)> made) {
     auto card = std::make_unique<BusinessCard>(platform, owner, std::move(made));
     const POINT at = NextTo(owner);
     card->Open(kFixedStyle, at.x, at.y);
     return card;
 }
 
-std::unique_ptr<Window> OpenAbout(Platform& platform, HWND owner, const AppSettings& settings) {
-    auto about = std::make_unique<About>(platform, owner, settings);
+std::unique_ptr<Window> OpenAbout(Platform& platform, HWND owner, std::function<void(std::string_view)> send) {
+    auto about = std::make_unique<About>(platform, owner, std::move(send));
     const POINT at = NextTo(owner);
     about->Open(kFixedStyle, at.x, at.y);
     SetLogo(about->ControlNamed("图片框1"), PaintLogo());
@@ -134,13 +133,6 @@ std::unique_ptr<Window> OpenOtherVersions(Platform& platform, HWND owner, std::v
     other->Open(kFixedStyle, at.x, at.y);
     SetPictureBytes(other->ControlNamed("图片框1"), std::move(picture));
     return other;
-}
-
-void OpenAddress(Platform& platform, std::string_view encodedAddress, std::string_view what) {
-    const auto shown = OpenSetAddress(encodedAddress, what, [&platform](std::string_view address) {
-        return platform.OpenAddress(address);
-    });
-    if (shown) platform.ShowMessage(*shown);
 }
 
 }  // namespace pixmond::app::win32

@@ -8,9 +8,10 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
-#include "core/settings.h"
+#include "core/vcard.h"
 #include "window.h"
 
 namespace pixmond::app::win32 {
@@ -18,15 +19,11 @@ namespace pixmond::app::win32 {
 // The current picture enlarged, sized by the screen's height; modal.
 std::unique_ptr<Window> OpenLargeView(Platform& platform, HWND owner, HWND picture, int screenHeight);
 // A form that writes a vCard 3.0 text of everything filled in into the main edit box; modeless,
-// gone once used.
-std::unique_ptr<Window> OpenBusinessCard(Platform& platform, HWND owner, std::function<void(const std::string&)> made);
-// The program's name and a box for feedback to the developers; modal.
-std::unique_ptr<Window> OpenAbout(Platform& platform, HWND owner, const AppSettings& settings);
+// gone once used (made says whether it was).
+std::unique_ptr<Window> OpenBusinessCard(Platform& platform, HWND owner, std::function<bool(const CardFields&)> made);
+// The program's name and a box for feedback to the developers (told to send); modal.
+std::unique_ptr<Window> OpenAbout(Platform& platform, HWND owner, std::function<void(std::string_view)> send);
 // A QR code that leads to the mobile version (the BMP bytes of it); modal.
 std::unique_ptr<Window> OpenOtherVersions(Platform& platform, HWND owner, std::vector<std::uint8_t> picture);
-
-// Opens an address, or says why it cannot: not set in this build (named by what), or no handler
-// took it.
-void OpenAddress(Platform& platform, std::string_view encodedAddress, std::string_view what);
 
 }  // namespace pixmond::app::win32

@@ -15,7 +15,7 @@
 namespace pixmond::app::win32 {
 
 void SystemPlatform::ShowMessage(const Message& message) {
-    MessageBoxW(nullptr, Wide(message.text).c_str(), Wide(message.title).c_str(),
+    MessageBoxW(owner_, Wide(message.text).c_str(), Wide(message.title).c_str(),
                 MB_OK | (message.icon == BoxIcon::Error ? MB_ICONERROR : 0u));
 }
 
@@ -45,7 +45,7 @@ std::optional<BgraPicture> SystemPlatform::ClipboardPicture() {
     return picture;
 }
 
-std::string SystemPlatform::ChoosePictureFile(HWND owner) {
+std::string SystemPlatform::ChoosePictureFile() {
     using namespace std::string_literals;
     const std::wstring filter = Wide(kPictureFilesName) + L"\0*.png;*.jpg;*.jpeg;*.bmp;*.gif;*.tif;*.tiff;*.ico\0"s +
                                 Wide(kAllFilesName) + L"\0*.*\0"s;
@@ -53,7 +53,7 @@ std::string SystemPlatform::ChoosePictureFile(HWND owner) {
     std::wstring path(32768, L'\0');
     OPENFILENAMEW dialog{};
     dialog.lStructSize = sizeof dialog;
-    dialog.hwndOwner = owner;
+    dialog.hwndOwner = owner_;
     dialog.lpstrFilter = filter.c_str();
     dialog.lpstrFile = path.data();
     dialog.nMaxFile = static_cast<DWORD>(path.size());
@@ -63,7 +63,13 @@ std::string SystemPlatform::ChoosePictureFile(HWND owner) {
     return Utf8(path.c_str());
 }
 
-std::optional<int> SystemPlatform::ChooseOne(HWND owner, const Choice& choice) { return AskToChoose(owner, choice); }
+std::optional<int> SystemPlatform::ChooseOne(const Choice& choice) { return AskToChoose(owner_, choice); }
+
+ReadOutcome SystemPlatform::ReadPictureFile(const std::string& path) {
+    const PictureFileRead read = win32::ReadPictureFile(path);
+    if (!read.picture) return ReadOutcome{FileWhere(path), {}, read.failure};
+    return ReadBgraPicture(*read.picture, FileWhere(path));
+}
 
 std::string SystemPlatform::DesktopFolder() {
     PWSTR folder = nullptr;

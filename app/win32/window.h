@@ -11,10 +11,11 @@
 #include <string_view>
 
 #include "core/layout.h"
+#include "core/platform.h"
 
 namespace pixmond::app::win32 {
 
-class Platform;
+using app::Platform;
 
 // Messages of the program's own.
 enum : UINT {

@@ -39,15 +39,15 @@ public:
     std::uint32_t tick = 1'000'000;
     pixmond::app::DateTime now{2019, 7, 3, 12, 5, 9};
 
-    void ShowMessage(const QString& text, const QString& title, BoxIcon icon) override {
-        messages.push_back({text, title, icon});
+    void ShowMessage(const pixmond::app::Message& message) override {
+        messages.push_back({QString::fromStdString(message.text), QString::fromStdString(message.title), message.icon});
     }
-    bool OpenAddress(const QString& encodedAddress) override {
-        opened.push_back(encodedAddress);
+    bool OpenAddress(std::string_view encodedAddress) override {
+        opened.push_back(QString::fromUtf8(encodedAddress.data(), static_cast<qsizetype>(encodedAddress.size())));
         return openSucceeds;
     }
     int ScreenHeight() override { return screenHeight; }
-    QString ProgramFolder() override { return programFolder; }
+    std::string ProgramFolder() override { return programFolder.toStdString(); }
     std::uint32_t TickMilliseconds() override { return tick; }
     pixmond::app::DateTime Now() override { return now; }
 };

@@ -15,7 +15,6 @@
 #include "pictures.h"
 
 using namespace apptest;
-using pixmond::app::CodeReading;
 using pixmond::app::MainWindow;
 using pixmond::app::PictureBox;
 
@@ -30,24 +29,23 @@ public:
     QStringList listItems;
     QString listPrompt;
 
-    QString ChoosePictureFile() override {
+    std::string ChoosePictureFile() override {
         ++fileDialogs;
-        return chosenFile;
+        return chosenFile.toStdString();
     }
-    std::optional<int> ChooseOne(const QString&, const QString& prompt, const QStringList& items) override {
-        listPrompt = prompt;
-        listItems = items;
+    std::optional<int> ChooseOne(const pixmond::app::Choice& choice) override {
+        listPrompt = QString::fromStdString(choice.prompt);
+        listItems.clear();
+        for (const std::string& entry : choice.entries) listItems << QString::fromStdString(entry);
         return pick;
     }
 };
 
 QImage Code(const std::string& utf8, int module = 4) { return readingtest::Draw(readingtest::SymbolOf(utf8, 'M'), module); }
 
-CodeReading& ReaderOf(const MainWindow& window) { return *Named<CodeReading>(window, "识别二维码"); }
-
 // Presses "识别二维码" and waits until the reading is over, messages included.
 bool PressAndWait(MainWindow& window) {
-    QSignalSpy finished(&ReaderOf(window), &CodeReading::ReadingFinished);
+    QSignalSpy finished(&window, &MainWindow::ReadingFinished);
     QTest::mouseClick(Named<QPushButton>(window, "按钮6"), Qt::LeftButton);
     return finished.wait(20000);
 }
@@ -130,7 +128,7 @@ private slots:
 
         // Cancelled: nothing is read and the box keeps its text.
         platform_.chosenFile.clear();
-        QSignalSpy started(&ReaderOf(window), &CodeReading::ReadingStarted);
+        QSignalSpy started(&window, &MainWindow::ReadingStarted);
         QTest::mouseClick(Named<QPushButton>(window, "按钮6"), Qt::LeftButton);
         QCOMPARE(platform_.fileDialogs, 2);
         QCOMPARE(started.count(), 0);
@@ -202,7 +200,7 @@ private slots:
             window.SetEditText(QString());
             QMimeData data;
             data.setUrls({QUrl::fromLocalFile(path)});
-            QSignalSpy finished(&ReaderOf(window), &CodeReading::ReadingFinished);
+            QSignalSpy finished(&window, &MainWindow::ReadingFinished);
             QDragEnterEvent enter(QPoint(5, 5), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
             QCoreApplication::sendEvent(target, &enter);
             QVERIFY(enter.isAccepted());
@@ -213,7 +211,7 @@ private slots:
         }
         QMimeData text;
         text.setUrls({QUrl::fromLocalFile(dir_.filePath(QStringLiteral("notes.txt")))});
-        QSignalSpy started(&ReaderOf(window), &CodeReading::ReadingStarted);
+        QSignalSpy started(&window, &MainWindow::ReadingStarted);
         QDropEvent drop(QPointF(5, 5), Qt::CopyAction, &text, Qt::LeftButton, Qt::NoModifier);
         QCoreApplication::sendEvent(edit->viewport(), &drop);
         QCOMPARE(started.count(), 0);
@@ -224,9 +222,9 @@ private slots:
         MainWindow window(platform_, {});
         window.show();
         QGuiApplication::clipboard()->setImage(readingtest::Noisy(readingtest::Turned(Code("大图", 20), 15), 40, 5));
-        QSignalSpy finished(&ReaderOf(window), &CodeReading::ReadingFinished);
+        QSignalSpy finished(&window, &MainWindow::ReadingFinished);
         QTest::mouseClick(Named<QPushButton>(window, "按钮6"), Qt::LeftButton);
-        QVERIFY(ReaderOf(window).IsReading());
+        QVERIFY(window.IsReading());
         QVERIFY(!Named<QPushButton>(window, "按钮6")->isEnabled());
         QVERIFY(finished.wait(20000));
         QVERIFY(Named<QPushButton>(window, "按钮6")->isEnabled());

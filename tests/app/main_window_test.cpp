@@ -208,8 +208,8 @@ private slots:
         QVERIFY(Named<QLabel>(window, "标签2")->isVisible());
         // Neither a click nor a direct call starts a second one.
         QTest::mouseClick(random, Qt::LeftButton);
-        window.Generate();
-        window.GenerateRandomColour();
+        window.Presenter().Press(pixmond::app::Role::Generate);
+        window.Presenter().Press(pixmond::app::Role::RandomColour);
         QCOMPARE(started.count(), 1);
         QVERIFY(finished.wait(20000));
         QVERIFY(generate->isEnabled());
@@ -244,18 +244,16 @@ private slots:
     }
 
     // A text the module's code page cannot hold under this C library (two private-use
-    // characters), typed or pasted: each failure to convert it (the counter, "生成", "随机颜色")
-    // is the module's report in a message box, the window goes on with the text as it was, and
-    // the edit box still works once the text is mended.
+    // characters), typed or pasted: the counter says so in place, with no box while typing;
+    // "生成" and "随机颜色" each show the module's report in a message box, the window goes on
+    // with the text as it was, and the edit box still works once the text is mended.
     void unholdableTextIsReportedAndKept_data() {
         QTest::addColumn<bool>("pasted");
-        QTest::addColumn<int>("counterReports");
-        QTest::newRow("typed") << false << 2;
-        QTest::newRow("pasted") << true << 1;
+        QTest::newRow("typed") << false;
+        QTest::newRow("pasted") << true;
     }
     void unholdableTextIsReportedAndKept() {
         QFETCH(bool, pasted);
-        QFETCH(int, counterReports);
         const QString text = QString::fromUtf8("\xEE\x9E\x8D\xEE\x9E\x8E");
         const QString report = QStringLiteral("文本中有 GB18030 无法表示的字符：字节偏移 0。\r\n\r\n"
                                               "异常来源：[文本转换]\r\n方法名称：FromUtf8()\r\n"
@@ -271,13 +269,14 @@ private slots:
             Type(edit, text);
         }
         QCOMPARE(window.EditText(), text);
-        QCOMPARE(platform_.messages.size(), std::size_t(counterReports));
+        QVERIFY(platform_.messages.empty());
+        QCOMPARE(Named<QLabel>(window, "标签1")->text(), QStringLiteral("输入文本 - 含无法转换的字符"));
 
         QSignalSpy started(&window, &MainWindow::GenerationStarted);
         QTest::mouseClick(Named<QPushButton>(window, kGenerateButton), Qt::LeftButton);
         QTest::mouseClick(Named<QPushButton>(window, kRandomButton), Qt::LeftButton);
         QCOMPARE(started.count(), 0);
-        QCOMPARE(platform_.messages.size(), std::size_t(counterReports + 2));
+        QCOMPARE(platform_.messages.size(), std::size_t(2));
         for (const auto& shown : platform_.messages) {
             QCOMPARE(shown.text, report);
             QCOMPARE(shown.title, QStringLiteral("程序运行异常提示"));
@@ -294,7 +293,7 @@ private slots:
         Type(edit, QStringLiteral("好ok"));
         QCOMPARE(Named<QLabel>(window, "标签1")->text(), QStringLiteral("输入文本 - 4"));
         QVERIFY(GenerateWith(window, kGenerateButton));
-        QCOMPARE(platform_.messages.size(), std::size_t(counterReports + 2));
+        QCOMPARE(platform_.messages.size(), std::size_t(2));
         QCOMPARE(testsupport::DecodeBmp(*Named<PictureBox>(window, "图片框1")->PictureBytes()),
                  std::optional<std::string>("好ok"));
     }
@@ -364,6 +363,28 @@ private slots:
         QTest::mouseClick(take, Qt::LeftButton);
         QCOMPARE(window.EditText(), QString());
         QCOMPARE(Named<QLabel>(window, "标签1")->text(), QStringLiteral("输入文本 - 0"));
+    }
+
+    // Taking the clipboard's text is an edit like the user's: Ctrl+Z brings back what was typed,
+    // even when an empty clipboard cleared it.
+    void takingTheClipboardsTextCanBeUndone() {
+        MainWindow window(platform_, {});
+        window.show();
+        auto* edit = Named<QPlainTextEdit>(window, "编辑框1");
+        edit->setFocus();
+        Type(edit, QStringLiteral("typed 文字"));
+        QGuiApplication::clipboard()->clear();
+        QTest::mouseClick(Named<QPushButton>(window, "按钮1"), Qt::LeftButton);
+        QCOMPARE(window.EditText(), QString());
+        QTest::keyClick(edit, Qt::Key_Z, Qt::ControlModifier);
+        QCOMPARE(window.EditText(), QStringLiteral("typed 文字"));
+        QCOMPARE(Named<QLabel>(window, "标签1")->text(), QStringLiteral("输入文本 - 10"));
+
+        QGuiApplication::clipboard()->setText(QStringLiteral("新的"));
+        QTest::mouseClick(Named<QPushButton>(window, "按钮1"), Qt::LeftButton);
+        QCOMPARE(window.EditText(), QStringLiteral("新的"));
+        edit->undo();
+        QCOMPARE(window.EditText(), QStringLiteral("typed 文字"));
     }
 };
 

@@ -101,7 +101,7 @@ private slots:
     }
 
     // Saving writes the module's bytes under the time's name into a folder made on the spot
-    // (the desktop folder included); a second save in the same second replaces the file.
+    // (the desktop folder included); another picture saved in the same second goes beside it.
     void savesTheGeneratedPicture() {
         MainWindow window(platform_, {});
         window.show();
@@ -123,11 +123,12 @@ private slots:
         window.SetEditText(QStringLiteral("再保存一次"));
         QVERIFY(GenerateWith(window, kRandomButton));
         RightClick(window);
-        const auto replaced = FileBytes(path);
-        QVERIFY(replaced != saved);
-        QCOMPARE(replaced, *Named<PictureBox>(window, "图片框1")->PictureBytes());
-        QCOMPARE(QDir(folder_).entryList(QDir::Files), QStringList{QStringLiteral("2019年7月3日12时5分9秒.bmp")});
+        const QString beside = folder_ + QStringLiteral("/2019年7月3日12时5分9秒 (2).bmp");
+        QCOMPARE(FileBytes(path), saved);
+        QCOMPARE(FileBytes(beside), *Named<PictureBox>(window, "图片框1")->PictureBytes());
+        QCOMPARE(QDir(folder_).entryList(QDir::Files).size(), 2);
         QCOMPARE(platform_.messages.size(), std::size_t{2});
+        QCOMPARE(platform_.messages[1].text, QStringLiteral("输出图片到") + beside + QStringLiteral("成功"));
     }
 
     // With no text nothing happens; with text but no picture made yet, the logo is not saved.
@@ -143,23 +144,12 @@ private slots:
         QVERIFY(!QDir(folder_).exists());
     }
 
-    // A folder that cannot be made, or a file that cannot be written, is reported with the
-    // path and why.
-    void failedSaveIsReported_data() {
-        QTest::addColumn<bool>("folderBlocked");
-        QTest::newRow("a file where the folder goes") << true;
-        QTest::newRow("a folder where the file goes") << false;
-    }
+    // A folder that cannot be made is reported with the path and why, in Chinese.
     void failedSaveIsReported() {
-        QFETCH(bool, folderBlocked);
         const QString path = folder_ + QStringLiteral("/2019年7月3日12时5分9秒.bmp");
-        if (folderBlocked) {
-            QVERIFY(QDir().mkpath(home_.path() + QStringLiteral("/Desktop")));
-            QFile blocker(folder_);
-            QVERIFY(blocker.open(QIODevice::WriteOnly));
-        } else {
-            QVERIFY(QDir().mkpath(path));
-        }
+        QVERIFY(QDir().mkpath(home_.path() + QStringLiteral("/Desktop")));
+        QFile blocker(folder_);
+        QVERIFY(blocker.open(QIODevice::WriteOnly));
 
         MainWindow window(platform_, {});
         window.show();
@@ -168,11 +158,10 @@ private slots:
         RightClick(window);
         QCOMPARE(platform_.messages.size(), std::size_t{1});
         const auto& shown = platform_.messages[0];
-        QVERIFY2(shown.text.startsWith(QStringLiteral("保存图片到") + path + QStringLiteral("失败：")), qPrintable(shown.text));
-        QVERIFY2(shown.text.size() > QStringLiteral("保存图片到失败：").size() + path.size(), qPrintable(shown.text));
+        QCOMPARE(shown.text, QStringLiteral("保存图片到") + path + QStringLiteral("失败：无法创建文件夹 ") + folder_ +
+                                 QStringLiteral("：已有同名的文件"));
         QVERIFY(shown.icon == BoxIcon::Error);
-        QCOMPARE(QFileInfo(folder_).isFile(), folderBlocked);
-        QCOMPARE(QFileInfo(path).isDir(), !folderBlocked);
+        QVERIFY(QFileInfo(folder_).isFile());
     }
 };
 

@@ -40,13 +40,12 @@ int main(int argc, char* argv[]) {
         QGuiApplication::clipboard()->setImage(readingtest::Turned(
             readingtest::Draw(readingtest::SymbolOf("扫码读到的文字：欢迎光临！\nhttps://example.com/pixmond", 'M'), 4),
             8));
-        QObject::connect(window.findChild<pixmond::app::CodeReading*>(QStringLiteral("识别二维码")),
-                         &pixmond::app::CodeReading::ReadingFinished, shoot);
+        QObject::connect(&window, &pixmond::app::MainWindow::ReadingFinished, shoot);
         QTimer::singleShot(300, window.findChild<QPushButton*>(QStringLiteral("按钮6")), &QPushButton::click);
     } else {
         window.SetEditText(QStringLiteral("你好，Pixmond！扫一扫就能读到这段中文。"));
         QObject::connect(&window, &pixmond::app::MainWindow::GenerationFinished, shoot);
-        QTimer::singleShot(300, &window, &pixmond::app::MainWindow::Generate);
+        QTimer::singleShot(300, window.findChild<QPushButton*>(QStringLiteral("按钮3")), &QPushButton::click);
     }
     return QApplication::exec();
 }

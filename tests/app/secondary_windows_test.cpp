@@ -137,22 +137,22 @@ private slots:
         const QString begin = QStringLiteral("BEGIN:VCARD\r\nVERSION:3.0\r\n");
         QTest::newRow("name and number only")
             << QStringList{"ABC", "123", "", "", "", ""}
-            << begin + QStringLiteral("N:ABC\r\nTEL:123\r\nNOTE:Pixmond Share\r\nEND:VCARD") << 71;
-        QTest::newRow("nothing filled") << QStringList{"", "", "", "", "", ""}
-                                        << begin + QStringLiteral("N:\r\nTEL:\r\nNOTE:Pixmond Share\r\nEND:VCARD") << 65;
+            << begin + QStringLiteral("N:ABC\r\nFN:ABC\r\nTEL:123\r\nNOTE:Pixmond Share\r\nEND:VCARD") << 79;
+        // Neither name nor number: said, and the form stays for them.
+        QTest::newRow("no name, no number") << QStringList{"", "", QStringLiteral("备注"), "", "", ""} << QString() << -1;
         QTest::newRow("a line break cannot add a number")
             << QStringList{"Eve\nTEL:999", "123\r\nEND:VCARD", "", "", "", ""}
-            << begin + QStringLiteral("N:Eve\\nTEL:999\r\nTEL:123\\nEND:VCARD\r\nNOTE:Pixmond Share\r\nEND:VCARD") << -1;
+            << begin + QStringLiteral("N:Eve\\nTEL:999\r\nFN:Eve\\nTEL:999\r\nTEL:123\\nEND:VCARD\r\nNOTE:Pixmond Share\r\nEND:VCARD") << -1;
         QTest::newRow("separators and backslash")
             << QStringList{QStringLiteral("王;小明,先生\\"), "+86 10,1;2", "", "", "", ""}
-            << begin + QStringLiteral("N:王\\;小明\\,先生\\\\\r\nTEL:+86 10\\,1\\;2\r\nNOTE:Pixmond Share\r\nEND:VCARD") << -1;
+            << begin + QStringLiteral("N:王\\;小明\\,先生\\\\\r\nFN:王\\;小明\\,先生\\\\\r\nTEL:+86 10\\,1\\;2\r\nNOTE:Pixmond Share\r\nEND:VCARD") << -1;
         QTest::newRow("every box")
             << QStringList{QStringLiteral("李雷"), "13800138000", QStringLiteral("周一见;带资料"), "li@example.com",
                            QStringLiteral("像素科技,研发部"), QStringLiteral("北京市海淀区\r\n中关村1号")}
-            << begin + QStringLiteral("N:李雷\r\nTEL:13800138000\r\nEMAIL:li@example.com\r\nORG:像素科技\\,研发部\r\n"
-                                      "ADR:;;北京市海淀区\\n中关村1号;;;;\r\nNOTE:周一见\\;带资料\r\nEND:VCARD") << 160;
+            << begin + QStringLiteral("N:李雷\r\nFN:李雷\r\nTEL:13800138000\r\nEMAIL:li@example.com\r\nORG:像素科技\\,研发部\r\n"
+                                      "ADR:;;北京市海淀区\\n中关村1号;;;;\r\nNOTE:周一见\\;带资料\r\nEND:VCARD") << 169;
         QTest::newRow("one extra box") << QStringList{"A", "1", "", "", QStringLiteral("单位名"), ""}
-                                       << begin + QStringLiteral("N:A\r\nTEL:1\r\nORG:单位名\r\nNOTE:Pixmond Share\r\nEND:VCARD") << -1;
+                                       << begin + QStringLiteral("N:A\r\nFN:A\r\nTEL:1\r\nORG:单位名\r\nNOTE:Pixmond Share\r\nEND:VCARD") << -1;
     }
     void businessCardWritesTheVCard() {
         QFETCH(QStringList, fields);
@@ -175,8 +175,17 @@ private slots:
             box->insert(fields[i]);
             QCOMPARE(box->text(), fields[i]);
         }
+        platform_.messages.clear();
         QTest::mouseClick(Named<QPushButton>(*form, "按钮1"), Qt::LeftButton);
         QCOMPARE(window.EditText(), card);
+        if (card.isEmpty()) {
+            QCOMPARE(platform_.messages.size(), std::size_t{1});
+            QCOMPARE(platform_.messages[0].text, QStringLiteral("姓名和手机都没有填写：请至少填写一项"));
+            QVERIFY(form && form->isVisible());
+            form->close();
+            return;
+        }
+        QVERIFY(platform_.messages.empty());
         if (count >= 0) QCOMPARE(Named<QLabel>(window, "标签1")->text(), QStringLiteral("输入文本 - %1").arg(count));
         QTRY_VERIFY(form.isNull());
     }

@@ -3,6 +3,11 @@
 
 #include <gtest/gtest.h>
 
+#ifdef _WIN32
+#include <windows.h>
+#endif
+
+#include <cerrno>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -48,21 +53,28 @@ std::string PercentDecoded(std::string_view text) {
 const DateTime kAt{2019, 7, 3, 12, 5, 9};
 const std::vector<std::uint8_t> kPicture{'B', 'M', 1, 2, 3};
 
-// The file is named by the time, in a folder made on the spot (the desktop folder too); a second
-// save in the same second replaces it and leaves nothing else behind.
-TEST(Saving, WritesTheModulesBytesUnderTheTimesName) {
+// The file is named by the time, in a folder made on the spot (the desktop folder too). Two
+// other pictures saved in the same second go beside it as "(2)" and "(3)", each message naming
+// its own file; the same picture again keeps its name and writes nothing new.
+TEST(Saving, PicturesOfOneSecondGoBesideEachOther) {
     TemporaryFolder home;
     const fs::path desktop = home.path() / "Desktop";
-    const fs::path expected = desktop / PathFromUtf8("Pixmond保存的二维码") / PathFromUtf8("2019年7月3日12时5分9秒.bmp");
-    const auto shown = SaveShownPicture("保存我", &kPicture, Utf8FromPath(desktop), kAt);
-    ASSERT_TRUE(shown);
-    EXPECT_EQ(*shown, (Message{"输出图片到" + Utf8FromPath(expected) + "成功", "信息：", BoxIcon::None}));
-    EXPECT_EQ(FileBytes(expected), kPicture);
-
+    const fs::path folder = desktop / PathFromUtf8("Pixmond保存的二维码");
+    const auto saved = [&](const std::vector<std::uint8_t>& picture, const char* file) {
+        const fs::path expected = folder / PathFromUtf8(file);
+        const auto shown = SaveShownPicture("保存我", &picture, Utf8FromPath(desktop), kAt);
+        ASSERT_TRUE(shown);
+        EXPECT_EQ(*shown, (Message{"输出图片到" + Utf8FromPath(expected) + "成功", "信息：", BoxIcon::None}));
+        EXPECT_EQ(FileBytes(expected), picture);
+    };
     const std::vector<std::uint8_t> second{'B', 'M', 9};
-    ASSERT_TRUE(SaveShownPicture("再保存一次", &second, Utf8FromPath(desktop), kAt));
-    EXPECT_EQ(FileBytes(expected), second);
-    EXPECT_EQ(std::distance(fs::directory_iterator(expected.parent_path()), fs::directory_iterator()), 1);
+    const std::vector<std::uint8_t> third{'B', 'M', 9, 9, 9, 9, 9};
+    saved(kPicture, "2019年7月3日12时5分9秒.bmp");
+    saved(second, "2019年7月3日12时5分9秒 (2).bmp");
+    saved(kPicture, "2019年7月3日12时5分9秒.bmp");
+    saved(second, "2019年7月3日12时5分9秒 (2).bmp");
+    saved(third, "2019年7月3日12时5分9秒 (3).bmp");
+    EXPECT_EQ(std::distance(fs::directory_iterator(folder), fs::directory_iterator()), 3);
 }
 
 // With no text nothing happens; with text but no picture made yet nothing is written either.
@@ -76,30 +88,72 @@ TEST(Saving, SavesNothingButAGeneratedPicture) {
     EXPECT_TRUE(fs::is_empty(home.path()));
 }
 
-// A file where the folder goes, or a folder where the file goes: the path and a reason.
-TEST(Saving, FailedSaveIsReported) {
-    for (const bool folderBlocked : {true, false}) {
-        SCOPED_TRACE(folderBlocked);
+// A file where the folder goes: the path and the reason in the window's words. A folder where
+// the file goes is left alone, and the picture goes beside it.
+TEST(Saving, AFileInTheFoldersPlaceIsSaidAndAFolderInTheFilesIsPassed) {
+    TemporaryFolder home;
+    const fs::path folder = home.path() / PathFromUtf8("Pixmond保存的二维码");
+    Touch(folder);
+    auto shown = SaveShownPicture("存不下", &kPicture, Utf8FromPath(home.path()), kAt);
+    ASSERT_TRUE(shown);
+    EXPECT_EQ(*shown, (Message{"保存图片到" + Utf8FromPath(folder / PathFromUtf8("2019年7月3日12时5分9秒.bmp")) +
+                                   "失败：无法创建文件夹 " + Utf8FromPath(folder) + "：已有同名的文件",
+                               "提示", BoxIcon::Error}));
+    EXPECT_TRUE(fs::is_regular_file(folder));
+
+    fs::remove(folder);
+    const fs::path taken = folder / PathFromUtf8("2019年7月3日12时5分9秒.bmp");
+    fs::create_directories(taken);
+    shown = SaveShownPicture("存得下", &kPicture, Utf8FromPath(home.path()), kAt);
+    ASSERT_TRUE(shown);
+    EXPECT_EQ(shown->icon, BoxIcon::None) << shown->text;
+    EXPECT_TRUE(fs::is_directory(taken));
+    EXPECT_EQ(FileBytes(folder / PathFromUtf8("2019年7月3日12时5分9秒 (2).bmp")), kPicture);
+}
+
+// Each reason a save fails for, in Chinese; a code without a sentence is given as its number.
+TEST(Saving, ReasonsAreSaidInChinese) {
+    const struct {
+        std::errc error;
+        const char* said;
+    } cases[] = {
+        {std::errc::permission_denied, "文件正被其他程序使用，或没有写入的权限"},
+        {std::errc::read_only_file_system, "文件正被其他程序使用，或没有写入的权限"},
+        {std::errc::no_space_on_device, "磁盘已满"},
+        {std::errc::not_a_directory, "已有同名的文件"},
+        {std::errc::is_a_directory, "已有同名的文件夹"},
+        {std::errc::filename_too_long, "路径太长"},
+        {std::errc::no_such_file_or_directory, "找不到所在的文件夹"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(SaveFailureReason(std::make_error_code(c.error)), c.said);
+    EXPECT_EQ(SaveFailureReason(std::make_error_code(std::errc::io_error)), "系统错误（" + std::to_string(EIO) + "）");
+}
+
+#ifdef _WIN32
+// Another program holds the old picture open, without sharing or letting others delete it (a
+// viewer may). The old picture stays as it was, and the new one goes beside it.
+TEST(Saving, APictureHeldOpenIsNeverLost) {
+    for (const DWORD sharing : {DWORD{0}, DWORD{FILE_SHARE_READ | FILE_SHARE_DELETE}}) {
+        SCOPED_TRACE(sharing);
         TemporaryFolder home;
         const fs::path folder = home.path() / PathFromUtf8("Pixmond保存的二维码");
         const fs::path file = folder / PathFromUtf8("2019年7月3日12时5分9秒.bmp");
-        if (folderBlocked)
-            Touch(folder);
-        else
-            fs::create_directories(file);
-        const auto shown = SaveShownPicture("存不下", &kPicture, Utf8FromPath(home.path()), kAt);
+        const fs::path beside = folder / PathFromUtf8("2019年7月3日12时5分9秒 (2).bmp");
+        fs::create_directories(folder);
+        const std::vector<std::uint8_t> old{'B', 'M', 7, 7};
+        std::ofstream(file, std::ios::binary).write(reinterpret_cast<const char*>(old.data()), 4);
+        const HANDLE held = CreateFileW(file.c_str(), GENERIC_READ, sharing, nullptr, OPEN_EXISTING, 0, nullptr);
+        ASSERT_NE(held, INVALID_HANDLE_VALUE);
+        const auto shown = SaveShownPicture("换一张", &kPicture, Utf8FromPath(home.path()), kAt);
+        CloseHandle(held);
         ASSERT_TRUE(shown);
-        const std::string lead = "保存图片到" + Utf8FromPath(file) + "失败：";
-        EXPECT_EQ(shown->text.substr(0, lead.size()), lead);
-        EXPECT_GT(shown->text.size(), lead.size());
-        EXPECT_EQ(shown->icon, BoxIcon::Error);
-        EXPECT_EQ(fs::is_regular_file(folder), folderBlocked);
-        EXPECT_EQ(fs::is_directory(file), !folderBlocked);
-        if (!folderBlocked) {
-            EXPECT_EQ(std::distance(fs::directory_iterator(folder), fs::directory_iterator()), 1);
-        }
+        EXPECT_EQ(*shown, (Message{"输出图片到" + Utf8FromPath(beside) + "成功", "信息：", BoxIcon::None}));
+        EXPECT_EQ(FileBytes(file), old);
+        EXPECT_EQ(FileBytes(beside), kPicture);
+        EXPECT_EQ(std::distance(fs::directory_iterator(folder), fs::directory_iterator()), 2);
     }
 }
+#endif
 
 // Title and feedback percent-encoded as UTF-8: "&", "=", spaces and line breaks stay inside the
 // one value they belong to.

@@ -87,7 +87,8 @@ TEST(VCard, EveryFieldComesBackWhole) {
             FAIL() << "round " << round << ": " << bad.what() << " in\n" << card;
         }
         std::vector<std::pair<std::string, std::vector<std::string>>> expected{
-            {"BEGIN", {"VCARD"}}, {"VERSION", {"3.0"}}, {"N", {OneLineBreak(fields.name)}}, {"TEL", {OneLineBreak(fields.mobile)}}};
+            {"BEGIN", {"VCARD"}}, {"VERSION", {"3.0"}}, {"N", {OneLineBreak(fields.name)}},
+            {"FN", {OneLineBreak(fields.name)}}, {"TEL", {OneLineBreak(fields.mobile)}}};
         if (!fields.email.empty()) expected.push_back({"EMAIL", {OneLineBreak(fields.email)}});
         if (!fields.organisation.empty()) expected.push_back({"ORG", {OneLineBreak(fields.organisation)}});
         if (!fields.address.empty()) expected.push_back({"ADR", {"", "", OneLineBreak(fields.address), "", "", "", ""}});
@@ -101,11 +102,12 @@ TEST(VCard, EveryFieldComesBackWhole) {
     }
 }
 
-// The name ABC and the number 123 give exactly six lines, 71 bytes for the counter.
+// The name ABC and the number 123 give exactly seven lines, 79 bytes for the counter: FN, which
+// vCard 3.0 requires, follows N with the same name.
 TEST(VCard, TheShortestCard) {
     const std::string card = VCardText({"ABC", "123", "", "", "", ""});
-    EXPECT_EQ(card, "BEGIN:VCARD\r\nVERSION:3.0\r\nN:ABC\r\nTEL:123\r\nNOTE:Pixmond Share\r\nEND:VCARD");
-    EXPECT_EQ(CounterCaption(card), "输入文本 - 71");
+    EXPECT_EQ(card, "BEGIN:VCARD\r\nVERSION:3.0\r\nN:ABC\r\nFN:ABC\r\nTEL:123\r\nNOTE:Pixmond Share\r\nEND:VCARD");
+    EXPECT_EQ(CounterCaption(card), "输入文本 - 79");
 }
 
 }  // namespace

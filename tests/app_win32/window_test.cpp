@@ -44,8 +44,8 @@ public:
         return true;
     }
     std::string DesktopFolder() override { return desktop; }
-    std::string ChoosePictureFile(HWND) override { return {}; }
-    std::optional<int> ChooseOne(HWND, const Choice&) override { return 0; }
+    std::string ChoosePictureFile() override { return {}; }
+    std::optional<int> ChooseOne(const Choice&) override { return 0; }
     std::uint32_t TickMilliseconds() override { return tick; }
     DateTime Now() override { return {2019, 7, 3, 12, 5, 9}; }
 };
@@ -247,17 +247,24 @@ TEST_F(WindowTest, EmptyTextIsRefused) {
     EXPECT_EQ(platform_.messages[0], (Message{" 文本不能超过800字且不为0", "提示", BoxIcon::None}));
 }
 
-// The card writes the escaped vCard into the main edit box and goes.
+// The card writes the escaped vCard into the main edit box and goes; without a name or a
+// number it says so and stays.
 TEST_F(WindowTest, BusinessCard) {
     Click(Control("按钮5"));
     Window* card = window_->OpenWindow(kBusinessCard);
     ASSERT_TRUE(card);
     EXPECT_TRUE(IsWindowEnabled(window_->Handle()));  // modeless
+    SetWindowText(card->ControlNamed("编辑框3"), "a;b");
+    Click(card->ControlNamed("按钮1"));
+    ASSERT_EQ(platform_.messages.size(), 1u);
+    EXPECT_EQ(platform_.messages[0].text, "姓名和手机都没有填写：请至少填写一项");
+    EXPECT_EQ(window_->EditText(), "");
+    ASSERT_EQ(window_->OpenWindow(kBusinessCard), card);
     SetWindowText(card->ControlNamed("编辑框1"), "ABC");
     SetWindowText(card->ControlNamed("编辑框2"), "123");
     SetWindowText(card->ControlNamed("编辑框3"), "a;b");
     Click(card->ControlNamed("按钮1"));
-    const std::string expected = "BEGIN:VCARD\r\nVERSION:3.0\r\nN:ABC\r\nTEL:123\r\nNOTE:a\\;b\r\nEND:VCARD";
+    const std::string expected = "BEGIN:VCARD\r\nVERSION:3.0\r\nN:ABC\r\nFN:ABC\r\nTEL:123\r\nNOTE:a\\;b\r\nEND:VCARD";
     EXPECT_EQ(window_->EditText(), expected);
     EXPECT_EQ(WindowText(Control("标签1")), "输入文本 - " + std::to_string(expected.size()));
     EXPECT_FALSE(window_->OpenWindow(kBusinessCard));
@@ -278,9 +285,9 @@ TEST_F(WindowTest, RightClickSavesIntoTheDesktopFolder) {
     EXPECT_EQ(platform_.messages[0].text, "输出图片到" + Utf8FromPath(file) + "成功");
 }
 
-// Two private-use characters GB18030 has no form for, pasted from the clipboard: the counter's
-// failure and each press's are the module's report in a message box; the text stays and the
-// window goes on to generate once the text is mended.
+// Two private-use characters GB18030 has no form for, pasted from the clipboard: the counter
+// says so in place with no box; each press shows the module's report in a message box; the text
+// stays and the window goes on to generate once the text is mended.
 TEST_F(WindowTest, UnholdableTextIsReportedAndTheWindowLivesOn) {
     const std::wstring text = L"\xE78D\xE78E";
     ASSERT_TRUE(OpenClipboard(window_->Handle()));
@@ -293,10 +300,12 @@ TEST_F(WindowTest, UnholdableTextIsReportedAndTheWindowLivesOn) {
 
     Click(Control("按钮1"));
     EXPECT_EQ(window_->EditText(), Utf8(text));
+    EXPECT_TRUE(platform_.messages.empty());
+    EXPECT_EQ(WindowText(Control("标签1")), "输入文本 - 含无法转换的字符");
     Click(Control("按钮3"));
     Click(Control("按钮2"));
     EXPECT_FALSE(window_->IsGenerating());
-    ASSERT_EQ(platform_.messages.size(), 3u);
+    ASSERT_EQ(platform_.messages.size(), 2u);
     for (const Message& shown : platform_.messages) {
         // The plain sentence first, then the module's report as it stands.
         EXPECT_EQ(shown.text, "文本中有 GB18030 无法表示的字符：字节偏移 0。\r\n\r\n"
@@ -310,8 +319,23 @@ TEST_F(WindowTest, UnholdableTextIsReportedAndTheWindowLivesOn) {
 
     window_->SetEditText("好ok");
     ASSERT_TRUE(Generate("按钮3"));
-    EXPECT_EQ(platform_.messages.size(), 3u);
+    EXPECT_EQ(platform_.messages.size(), 2u);
     EXPECT_TRUE(PictureBytes(Control("图片框1")));
+}
+
+// "取剪切板文本" with a clipboard that holds no text empties the box, and the edit box's undo
+// brings the typed text back.
+TEST_F(WindowTest, TakingTheClipboardsTextCanBeUndone) {
+    window_->SetEditText("typed 文字");
+    ASSERT_TRUE(OpenClipboard(window_->Handle()));
+    EmptyClipboard();
+    CloseClipboard();
+    Click(Control("按钮1"));
+    EXPECT_EQ(window_->EditText(), "");
+    EXPECT_EQ(WindowText(Control("标签1")), "输入文本 - 0");
+    SendMessageW(Control("编辑框1"), EM_UNDO, 0, 0);
+    EXPECT_EQ(window_->EditText(), "typed 文字");
+    EXPECT_EQ(WindowText(Control("标签1")), "输入文本 - 10");
 }
 
 // A left click with text opens the large view, modal: a square the screen's height less 100 at

@@ -1,0 +1,22 @@
+#include "core/platform.h"
+
+#include "core/settings.h"
+
+namespace pixmond::app {
+
+ReadOutcome ReadBgraPicture(const BgraPicture& picture, std::string where) {
+    if (std::string refusal = SizeRefusal(picture.width, picture.height); !refusal.empty())
+        return {std::move(where), {}, std::move(refusal)};
+    const std::size_t stride = static_cast<std::size_t>(picture.width) * 4;
+    const auto grey = GreyOnWhite(picture.pixels, picture.width, picture.height, stride, picture.opaque);
+    return ReadGreyPicture({grey, picture.width, picture.height, static_cast<std::size_t>(picture.width)},
+                           std::move(where));
+}
+
+void OpenAddressOrSay(Platform& platform, std::string_view encodedAddress, std::string_view what) {
+    const auto shown = OpenSetAddress(encodedAddress, what,
+                                      [&platform](std::string_view address) { return platform.OpenAddress(address); });
+    if (shown) platform.ShowMessage(*shown);
+}
+
+}  // namespace pixmond::app

@@ -1,0 +1,60 @@
+#pragma once
+// What the windows need from the desktop, in UTF-8 texts, one implementation a face: a test
+// puts a recording one in its place, which answers instead of blocking or opening anything.
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "core/code_reading.h"
+#include "core/messages.h"
+#include "core/time_text.h"
+
+namespace pixmond::app {
+
+// A picture of the system's (the clipboard's, a dropped one): blue, green, red, alpha, rows from
+// the top, four bytes a pixel with no gaps.
+struct BgraPicture {
+    std::int32_t width = 0;
+    std::int32_t height = 0;
+    std::vector<std::uint8_t> pixels;
+    bool opaque = true;  // the alpha bytes mean nothing
+};
+
+// Its codes, transparent parts laid on white. Safe on any thread.
+ReadOutcome ReadBgraPicture(const BgraPicture& picture, std::string where);
+
+class Platform {
+public:
+    virtual ~Platform() = default;
+
+    // A message box with an OK button, blocking until it is closed.
+    virtual void ShowMessage(const Message& message) = 0;
+    // The clipboard's text; the empty text when it holds none.
+    virtual std::string ClipboardText() = 0;
+    // The clipboard's picture; nullopt when it holds none.
+    virtual std::optional<BgraPicture> ClipboardPicture() = 0;
+    // Asks for a picture file in the system's dialog; the empty text when the user cancels.
+    virtual std::string ChoosePictureFile() = 0;
+    // Asks the user to pick one entry of a choice; nullopt when the user cancels.
+    virtual std::optional<int> ChooseOne(const Choice& choice) = 0;
+    // The codes in a picture file. Called on a worker thread.
+    virtual ReadOutcome ReadPictureFile(const std::string& path) = 0;
+    // The user's desktop folder, or the empty text when the system cannot tell.
+    virtual std::string DesktopFolder() = 0;
+    // Opens an address (already percent-encoded) with the default handler; false when none took it.
+    virtual bool OpenAddress(std::string_view encodedAddress) = 0;
+    virtual int ScreenHeight() = 0;
+    // The folder holding the running program; the empty text when the system cannot tell.
+    virtual std::string ProgramFolder() = 0;
+    virtual std::uint32_t TickMilliseconds() = 0;
+    virtual DateTime Now() = 0;
+};
+
+// Opens an address, or says why it cannot: not set in this build (named by what), or no
+// handler took it.
+void OpenAddressOrSay(Platform& platform, std::string_view encodedAddress, std::string_view what);
+
+}  // namespace pixmond::app

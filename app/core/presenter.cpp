@@ -1,0 +1,214 @@
+#include "core/presenter.h"
+
+#include <exception>
+#include <utility>
+
+#include "core/batch_page.h"
+#include "core/edit_text.h"
+#include "core/saving.h"
+#include "pixmond/failure.h"
+
+namespace pixmond::app {
+namespace {
+
+// The counter's caption for a text the module's code page cannot hold: said in place, while the
+// user types; the reason comes in a box when a picture is asked for.
+constexpr std::string_view kCounterUnconvertible = "输入文本 - 含无法转换的字符";
+
+// Runs work on a thread of its own; when it is over, whatever it did, wake hears of it.
+template <class Work>
+auto RunAndTell(const std::function<void(app::Work)>& wake, app::Work kind, Work work) {
+    return std::async(std::launch::async, [&wake, kind, work = std::move(work)] {
+        struct Tell {
+            const std::function<void(app::Work)>& wake;
+            app::Work kind;
+            ~Tell() { wake(kind); }
+        } tell{wake, kind};
+        return work();
+    });
+}
+
+}  // namespace
+
+MainPresenter::MainPresenter(Platform& platform, View& view, AppSettings settings, std::function<void(Work)> wake)
+    : platform_(platform), view_(view), settings_(std::move(settings)), wake_(std::move(wake)) {
+    view_.SetVisible(Role::Loading, false);
+}
+
+MainPresenter::~MainPresenter() {
+    if (generation_.valid()) generation_.wait();
+    if (reading_work_.valid()) reading_work_.wait();
+}
+
+void MainPresenter::Press(Role control) {
+    switch (control) {
+        case Role::Generate: StartGeneration(Ink::Black); return;
+        case Role::RandomColour: StartGeneration(Ink::RandomColour); return;
+        case Role::ClipboardText: SetEditText(AsEditBoxText(platform_.ClipboardText())); return;
+        case Role::BatchPage:
+            OpenAddressOrSay(platform_, BatchPageAddress(settings_.batchPageAddress, platform_.ProgramFolder()),
+                             kBatchPageWhat);
+            return;
+        case Role::BusinessCard: view_.OpenBusinessCard(); return;
+        case Role::ReadCode:
+            if (reading_) return;
+            if (auto picture = platform_.ClipboardPicture()) {
+                ReadPicture(std::move(*picture), kClipboardWhere);
+                return;
+            }
+            if (std::string path = platform_.ChoosePictureFile(); !path.empty()) DropFile(std::move(path));
+            return;
+        case Role::OtherVersions: {
+            auto picture = OtherVersionsPicture(settings_.mobileAddress);
+            if (const auto* refused = std::get_if<Message>(&picture))
+                Say(*refused);
+            else
+                view_.OpenOtherVersions(std::get<std::vector<std::uint8_t>>(std::move(picture)));
+            return;
+        }
+        case Role::About: view_.OpenAbout(); return;
+        case Role::Picture:
+        case Role::Counter:
+        case Role::Loading:
+        case Role::EditBox:
+        case Role::ProgramMenu: return;
+    }
+}
+
+void MainPresenter::ClickPicture() {
+    if (!editText_.empty()) view_.OpenLargeView(platform_.ScreenHeight());
+}
+
+void MainPresenter::RightClickPicture() {
+    const auto shown = SaveShownPicture(editText_, picture_ ? &*picture_ : nullptr, platform_.DesktopFolder(),
+                                        platform_.Now());
+    if (shown) Say(*shown);
+}
+
+void MainPresenter::EditChanged(std::string_view text) {
+    editText_ = AsEditBoxText(text);
+    try {
+        view_.SetText(Role::Counter, CounterCaption(editText_));
+    } catch (const ModuleFailure&) {
+        view_.SetText(Role::Counter, kCounterUnconvertible);
+    }
+}
+
+void MainPresenter::SetEditText(std::string text) {
+    if (text == editText_) return;
+    view_.SetText(Role::EditBox, text);
+    // Not every edit box tells of a text set by the program: the counter is told here.
+    EditChanged(text);
+}
+
+bool MainPresenter::MakeCard(const CardFields& fields) {
+    if (fields.name.empty() && fields.mobile.empty()) {
+        Say(Message{std::string(kCardEmpty), std::string(kHintTitle), BoxIcon::None});
+        return false;
+    }
+    SetEditText(AsEditBoxText(VCardText(fields)));
+    return true;
+}
+
+void MainPresenter::SendFeedback(std::string_view feedback) {
+    OpenAddressOrSay(platform_, FeedbackAddress(settings_, feedback).value_or(std::string()), kPushWhat);
+}
+
+// The window shows one picture: one generation at a time, the buttons waiting until the worker
+// has handed its picture back. A text the code page cannot hold is refused here, once, with the
+// module's reason.
+void MainPresenter::StartGeneration(Ink ink) {
+    if (generating_) return;
+    std::variant<GenerationRequest, Message> asked = Message{};
+    try {
+        asked = AskGeneration(editText_, ink, platform_.TickMilliseconds());
+    } catch (...) {
+        asked = FailureMessage(std::current_exception());
+    }
+    if (const auto* refused = std::get_if<Message>(&asked)) {
+        Say(*refused);
+        return;
+    }
+    GenerationRequest request = std::get<GenerationRequest>(std::move(asked));
+    if (request.colourSeed) lastSeed_ = request.colourSeed;
+    generation_ = RunAndTell(wake_, Work::Generation,
+                             [request = std::move(request), this] { return Generate(request, &workspace_); });
+    generating_ = true;
+    view_.Enable(Role::Generate, false);
+    view_.Enable(Role::RandomColour, false);
+    view_.SetVisible(Role::Loading, true);
+}
+
+// A module failure is shown and the window goes on with the text as it was, as does any other
+// failure of the worker's.
+void MainPresenter::FinishGeneration() {
+    if (!generation_.valid()) return;
+    generating_ = false;
+    view_.Enable(Role::Generate, true);
+    view_.Enable(Role::RandomColour, true);
+    view_.SetVisible(Role::Loading, false);
+    GenerationResult result;
+    try {
+        result = generation_.get();
+    } catch (...) {
+        result.failure = FailureMessage(std::current_exception());
+    }
+    if (result.failure) {
+        Say(*result.failure);
+        return;
+    }
+    picture_ = std::move(result.picture);
+    view_.ShowPicture(*picture_);
+}
+
+void MainPresenter::DropFile(std::string path) {
+    if (reading_) return;
+    StartReading([this, path = std::move(path)] { return platform_.ReadPictureFile(path); });
+}
+
+void MainPresenter::DropPicture(BgraPicture picture) { ReadPicture(std::move(picture), kDroppedWhere); }
+
+void MainPresenter::ReadPicture(BgraPicture picture, std::string_view where) {
+    if (reading_) return;
+    StartReading([picture = std::move(picture), where] { return ReadBgraPicture(picture, std::string(where)); });
+}
+
+// One picture at a time: what comes while one is read is left alone.
+void MainPresenter::StartReading(std::function<ReadOutcome()> work) {
+    reading_work_ = RunAndTell(wake_, Work::Reading, std::move(work));
+    reading_ = true;
+    view_.Enable(Role::ReadCode, false);
+}
+
+void MainPresenter::FinishReading() {
+    if (!reading_work_.valid()) return;
+    reading_ = false;
+    view_.Enable(Role::ReadCode, true);
+    ReadOutcome outcome;
+    try {
+        outcome = reading_work_.get();
+    } catch (...) {
+        Say(FailureMessage(std::current_exception()));
+        return;
+    }
+    auto reply = ReplyTo(outcome);
+    std::optional<FoundText> found;
+    if (const auto* message = std::get_if<Message>(&reply))
+        Say(*message);
+    else if (const auto* choice = std::get_if<Choice>(&reply))
+        found = Picked(outcome, platform_.ChooseOne(*choice));
+    else
+        found = std::get<FoundText>(std::move(reply));
+    if (!found) return;
+    SetEditText(AsEditBoxText(found->text));
+    if (found->note) Say(*found->note);
+}
+
+void MainPresenter::Finish(Work work) {
+    if (work == Work::Generation)
+        FinishGeneration();
+    else
+        FinishReading();
+}
+
+}  // namespace pixmond::app

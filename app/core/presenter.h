@@ -1,0 +1,89 @@
+#pragma once
+// What the main window and the windows it opens do: every press, menu item, click and drop,
+// the counter, the messages, and what a generated picture or a read code leads to. A face shows
+// it through a View, reaches the desktop through a Platform, and forwards its events here.
+// Nothing here throws to the face: every failure becomes a message.
+
+#include <cstdint>
+#include <functional>
+#include <future>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "core/code_reading.h"
+#include "core/generation.h"
+#include "core/platform.h"
+#include "core/role.h"
+#include "core/settings.h"
+#include "core/vcard.h"
+#include "core/view.h"
+#include "pixmond/workspace.h"
+
+namespace pixmond::app {
+
+// The work done on a worker thread: one of each at a time.
+enum class Work { Generation, Reading };
+
+class MainPresenter {
+public:
+    // wake: called on the worker's thread when a work is over, whatever it did; the face then
+    // calls Finish with it on the window's thread. platform and view must outlive the presenter.
+    MainPresenter(Platform& platform, View& view, AppSettings settings, std::function<void(Work)> wake);
+    // Waits for the workers: none outlives the window.
+    ~MainPresenter();
+    MainPresenter(const MainPresenter&) = delete;
+    MainPresenter& operator=(const MainPresenter&) = delete;
+
+    // A button or a menu item.
+    void Press(Role control);
+    // The picture box: a left click enlarges, a right click saves.
+    void ClickPicture();
+    void RightClickPicture();
+    // The edit box's text changed (line breaks as the box hands them back).
+    void EditChanged(std::string_view text);
+    // A picture file or a picture dropped on the window.
+    void DropFile(std::string path);
+    void DropPicture(BgraPicture picture);
+    // On the window's thread, after wake told of the work.
+    void Finish(Work work);
+
+    // The business card's "生成代码": the card's text goes into the edit box, and true. With
+    // neither a name nor a mobile number it says so instead, and false: the form stays open.
+    bool MakeCard(const CardFields& fields);
+    // "发送给开发者" in the about window.
+    void SendFeedback(std::string_view feedback);
+
+    // The edit box's text, line breaks as "\r\n".
+    const std::string& EditText() const noexcept { return editText_; }
+    bool IsBusy(Work work) const noexcept { return work == Work::Generation ? generating_ : reading_; }
+    // The seed of the last random-colour generation.
+    std::optional<std::uint32_t> LastColourSeed() const noexcept { return lastSeed_; }
+
+private:
+    void StartGeneration(Ink ink);
+    void FinishGeneration();
+    void ReadPicture(BgraPicture picture, std::string_view where);
+    void StartReading(std::function<ReadOutcome()> work);
+    void FinishReading();
+    void SetEditText(std::string text);
+    void Say(const Message& message) { platform_.ShowMessage(message); }
+
+    Platform& platform_;
+    View& view_;
+    AppSettings settings_;
+    std::function<void(Work)> wake_;
+    std::string editText_;
+    std::optional<std::vector<std::uint8_t>> picture_;  // the generated one shown; none: the logo
+    std::optional<std::uint32_t> lastSeed_;
+    bool generating_ = false;
+    bool reading_ = false;
+    // The generation's scratch, kept from one picture to the next; one generation at a time
+    // uses it. Declared before the workers, so that it goes after them.
+    Workspace workspace_;
+    std::future<GenerationResult> generation_;
+    std::future<ReadOutcome> reading_work_;
+};
+
+}  // namespace pixmond::app

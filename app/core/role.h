@@ -1,0 +1,30 @@
+#pragma once
+// The main window's controls and menu items by what they do, the same in every face. The form's
+// own names ("按钮3" and so on) stay in the layout table, for the faces that place controls.
+
+#include <string_view>
+
+namespace pixmond::app {
+
+enum class Role {
+    Picture,        // 图片框1: left click enlarges, right click saves
+    Counter,        // 标签1: "输入文本 - " and the length
+    Loading,        // 标签2: shown while a picture is made
+    EditBox,        // 编辑框1
+    Generate,       // 按钮3 "生成"
+    ClipboardText,  // 按钮1 "取剪切板文本"
+    RandomColour,   // 按钮2 "随机颜色"
+    BatchPage,      // 按钮4 "批量生成"
+    BusinessCard,   // 按钮5 "个人名片"
+    ReadCode,       // 按钮6 "识别二维码"
+    ProgramMenu,    // menu "程序相关": does nothing
+    OtherVersions,  // menu "其他版本"
+    About,          // menu "关于"
+};
+
+// The name of a control in the main window's layout table (kMainWindow); empty for the menu items.
+std::string_view FormName(Role role);
+// The menu's items, left to right.
+inline constexpr Role kMenuRoles[] = {Role::ProgramMenu, Role::OtherVersions, Role::About};
+
+}  // namespace pixmond::app

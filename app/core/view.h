@@ -1,0 +1,33 @@
+#pragma once
+// The main window as the presenter sees it: controls named by role, and the windows it opens.
+// A face draws what it is told and forwards its events to the presenter.
+
+#include <cstdint>
+#include <string_view>
+#include <vector>
+
+#include "core/role.h"
+
+namespace pixmond::app {
+
+class View {
+public:
+    virtual ~View() = default;
+
+    // A control's text. The edit box's is replaced as the user's own edit would be, so that
+    // undo brings the old text back; the face tells the presenter of the change as of any other.
+    virtual void SetText(Role control, std::string_view utf8) = 0;
+    // The picture box's picture: a BMP file's bytes.
+    virtual void ShowPicture(const std::vector<std::uint8_t>& bmp) = 0;
+    virtual void Enable(Role control, bool enabled) = 0;
+    virtual void SetVisible(Role control, bool visible) = 0;
+
+    // The secondary windows, owned by the main window.
+    virtual void OpenLargeView(int screenHeight) = 0;
+    virtual void OpenBusinessCard() = 0;
+    virtual void OpenAbout() = 0;
+    // picture: the BMP bytes of the mobile address's code.
+    virtual void OpenOtherVersions(std::vector<std::uint8_t> picture) = 0;
+};
+
+}  // namespace pixmond::app

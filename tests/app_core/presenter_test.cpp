@@ -1,0 +1,327 @@
+// The main window's behaviour, driven through the presenter by a recording face: what each
+// press, click and drop leads to, what the window shows meanwhile, and what it says.
+
+#include <gtest/gtest.h>
+
+#include <condition_variable>
+#include <deque>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <map>
+#include <mutex>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "core/paths.h"
+#include "core/presenter.h"
+#include "support/bmp.h"
+#include "support/scratch_dir.h"
+#include "support/zbar_reader.h"
+
+namespace pixmond::app {
+namespace {
+
+namespace fs = std::filesystem;
+
+// The desktop and the window as a test sees them: what was shown and said is recorded, and
+// the user's answers are given beforehand.
+class RecordingFace : public Platform, public View {
+public:
+    // Platform
+    std::vector<Message> messages;
+    std::string clipboardText;
+    std::optional<BgraPicture> clipboardPicture;
+    std::deque<std::string> chosenFiles;
+    std::vector<Choice> choices;
+    std::optional<int> pick;
+    std::map<std::string, ReadOutcome> files;
+    std::string desktop;
+    std::vector<std::string> opened;
+    std::string programFolder;
+    std::uint32_t tick = 1'000'000;
+    DateTime now{2019, 7, 3, 12, 5, 9};
+
+    void ShowMessage(const Message& message) override { messages.push_back(message); }
+    std::string ClipboardText() override { return clipboardText; }
+    std::optional<BgraPicture> ClipboardPicture() override { return clipboardPicture; }
+    std::string ChoosePictureFile() override {
+        if (chosenFiles.empty()) return {};
+        std::string path = chosenFiles.front();
+        chosenFiles.pop_front();
+        return path;
+    }
+    std::optional<int> ChooseOne(const Choice& choice) override {
+        choices.push_back(choice);
+        return pick;
+    }
+    ReadOutcome ReadPictureFile(const std::string& path) override { return files.at(path); }
+    std::string DesktopFolder() override { return desktop; }
+    bool OpenAddress(std::string_view address) override {
+        opened.emplace_back(address);
+        return true;
+    }
+    int ScreenHeight() override { return 1024; }
+    std::string ProgramFolder() override { return programFolder; }
+    std::uint32_t TickMilliseconds() override { return tick; }
+    DateTime Now() override { return now; }
+
+    // View
+    std::map<Role, std::string> texts;
+    std::vector<std::uint8_t> picture;
+    std::set<Role> disabled;
+    std::set<Role> hidden;
+    std::vector<std::string> windows;
+
+    void SetText(Role control, std::string_view utf8) override { texts[control] = std::string(utf8); }
+    void ShowPicture(const std::vector<std::uint8_t>& bmp) override { picture = bmp; }
+    void Enable(Role control, bool enabled) override {
+        if (enabled)
+            disabled.erase(control);
+        else
+            disabled.insert(control);
+    }
+    void SetVisible(Role control, bool visible) override {
+        if (visible)
+            hidden.erase(control);
+        else
+            hidden.insert(control);
+    }
+    void OpenLargeView(int screenHeight) override { windows.push_back("查看大图 " + std::to_string(screenHeight)); }
+    void OpenBusinessCard() override { windows.emplace_back("个人名片"); }
+    void OpenAbout() override { windows.emplace_back("关于"); }
+    void OpenOtherVersions(std::vector<std::uint8_t> code) override {
+        windows.push_back("其他版本 " + testsupport::DecodeBmp(code).value_or("?"));
+    }
+
+    // The workers' hand-over, as a face's event queue would carry it.
+    void Wake(Work work) {
+        std::lock_guard lock(mutex_);
+        woken_.push_back(work);
+        changed_.notify_all();
+    }
+    // Waits for the worker's word, then hands the work to the presenter on this thread.
+    void FinishWhenWoken(MainPresenter& presenter, Work work) {
+        std::unique_lock lock(mutex_);
+        ASSERT_TRUE(changed_.wait_for(lock, std::chrono::seconds(30), [&] {
+            return std::find(woken_.begin(), woken_.end(), work) != woken_.end();
+        }));
+        woken_.erase(std::find(woken_.begin(), woken_.end(), work));
+        lock.unlock();
+        presenter.Finish(work);
+    }
+
+private:
+    std::mutex mutex_;
+    std::condition_variable changed_;
+    std::vector<Work> woken_;
+};
+
+struct Window {
+    RecordingFace face;
+    MainPresenter presenter{face, face, AppSettings{}, [this](Work work) { face.Wake(work); }};
+
+    void Type(std::string_view text) { presenter.EditChanged(text); }
+    void Generate(Role button = Role::Generate) {
+        presenter.Press(button);
+        face.FinishWhenWoken(presenter, Work::Generation);
+    }
+};
+
+BgraPicture PictureOf(const std::vector<std::uint8_t>& bmp) {
+    const auto read = testsupport::ReadBmp(bmp);
+    BgraPicture picture{read->width, read->height, {}, true};
+    for (const auto& p : read->pixels) picture.pixels.insert(picture.pixels.end(), {p.b, p.g, p.r, 255});
+    return picture;
+}
+
+// While the worker makes the picture, both generate buttons wait and "Loading..." shows; then
+// the picture is the text's code, read back by zbar.
+TEST(Presenter, GeneratesTheTextsCode) {
+    Window window;
+    EXPECT_TRUE(window.face.hidden.contains(Role::Loading));
+    window.Type("Pixmond 你好");
+    EXPECT_EQ(window.face.texts[Role::Counter], "输入文本 - 12");
+    window.presenter.Press(Role::Generate);
+    EXPECT_TRUE(window.presenter.IsBusy(Work::Generation));
+    EXPECT_EQ(window.face.disabled, (std::set<Role>{Role::Generate, Role::RandomColour}));
+    EXPECT_FALSE(window.face.hidden.contains(Role::Loading));
+    window.presenter.Press(Role::RandomColour);  // ignored while one is made
+    window.face.FinishWhenWoken(window.presenter, Work::Generation);
+    EXPECT_FALSE(window.presenter.IsBusy(Work::Generation));
+    EXPECT_TRUE(window.face.disabled.empty());
+    EXPECT_TRUE(window.face.hidden.contains(Role::Loading));
+    EXPECT_EQ(testsupport::DecodeBmp(window.face.picture), "Pixmond 你好");
+    EXPECT_TRUE(window.face.messages.empty());
+    EXPECT_FALSE(window.presenter.LastColourSeed());
+
+    window.Generate(Role::RandomColour);
+    EXPECT_TRUE(window.presenter.LastColourSeed());
+    const auto coloured = testsupport::ReadBmp(window.face.picture);
+    ASSERT_TRUE(coloured);
+    EXPECT_TRUE(std::any_of(coloured->pixels.begin(), coloured->pixels.end(),
+                            [](const auto& p) { return p.r != p.g || p.g != p.b; }));
+}
+
+// Refusals come as boxes and start no worker; a text the code page cannot hold is said in the
+// counter while typing, and in a box once, at the press.
+TEST(Presenter, RefusalsAreSaidOnce) {
+    Window window;
+    window.presenter.Press(Role::Generate);
+    ASSERT_EQ(window.face.messages.size(), 1u);
+    EXPECT_EQ(window.face.messages[0], (Message{" 文本不能超过800字且不为0", "提示", BoxIcon::None}));
+    EXPECT_FALSE(window.presenter.IsBusy(Work::Generation));
+
+    // Private-use characters GB18030 has no form for (under this C library).
+    window.Type("a\xEE\x9E\x8D");
+    EXPECT_EQ(window.face.texts[Role::Counter], "输入文本 - 含无法转换的字符");
+    window.Type("a\xEE\x9E\x8D\xEE\x9E\x8E" "b");
+    EXPECT_EQ(window.face.texts[Role::Counter], "输入文本 - 含无法转换的字符");
+    EXPECT_EQ(window.face.messages.size(), 1u);  // none while typing
+    window.face.messages.clear();
+    window.presenter.Press(Role::Generate);
+    EXPECT_FALSE(window.presenter.IsBusy(Work::Generation));
+    ASSERT_EQ(window.face.messages.size(), 1u);
+    EXPECT_EQ(window.face.messages[0].title, "程序运行异常提示");
+    EXPECT_NE(window.face.messages[0].text.find("字节偏移 1"), std::string::npos) << window.face.messages[0].text;
+    window.Type("ab");
+    EXPECT_EQ(window.face.texts[Role::Counter], "输入文本 - 2");
+}
+
+// The clipboard's text replaces the edit box's, line breaks as the box keeps them; a clipboard
+// without text empties it.
+TEST(Presenter, TakesTheClipboardsText) {
+    Window window;
+    window.Type("typed");
+    window.face.clipboardText = "一\n二\r三";
+    window.presenter.Press(Role::ClipboardText);
+    EXPECT_EQ(window.face.texts[Role::EditBox], "一\r\n二\r\n三");
+    EXPECT_EQ(window.presenter.EditText(), "一\r\n二\r\n三");
+    EXPECT_EQ(window.face.texts[Role::Counter], "输入文本 - 10");
+    window.face.clipboardText.clear();
+    window.presenter.Press(Role::ClipboardText);
+    EXPECT_EQ(window.face.texts[Role::EditBox], "");
+    EXPECT_EQ(window.face.texts[Role::Counter], "输入文本 - 0");
+}
+
+// A left click enlarges only with text; a right click saves only a picture made in this run.
+TEST(Presenter, PictureClicksEnlargeAndSave) {
+    testsupport::ScratchDir home;
+    Window window;
+    window.face.desktop = Utf8FromPath(home.path());
+    window.presenter.ClickPicture();
+    window.presenter.RightClickPicture();
+    EXPECT_TRUE(window.face.windows.empty());
+    EXPECT_TRUE(window.face.messages.empty());
+
+    window.Type("保存");
+    window.presenter.ClickPicture();
+    EXPECT_EQ(window.face.windows, std::vector<std::string>{"查看大图 1024"});
+    window.presenter.RightClickPicture();
+    ASSERT_EQ(window.face.messages.size(), 1u);
+    EXPECT_EQ(window.face.messages[0].title, "提示");
+    EXPECT_TRUE(fs::is_empty(home.path()));
+
+    window.face.messages.clear();
+    window.Generate();
+    window.presenter.RightClickPicture();
+    const fs::path file = home.path() / PathFromUtf8("Pixmond保存的二维码") / PathFromUtf8("2019年7月3日12时5分9秒.bmp");
+    ASSERT_EQ(window.face.messages.size(), 1u);
+    EXPECT_EQ(window.face.messages[0], (Message{"输出图片到" + Utf8FromPath(file) + "成功", "信息：", BoxIcon::None}));
+    EXPECT_EQ(testsupport::DecodeBmp(window.face.picture), "保存");
+}
+
+// Two different codes saved in one second: neither is lost, and each message names its file.
+TEST(Presenter, TwoSavesInOneSecondKeepBothPictures) {
+    testsupport::ScratchDir home;
+    Window window;
+    window.face.desktop = Utf8FromPath(home.path());
+    const fs::path folder = home.path() / PathFromUtf8("Pixmond保存的二维码");
+    for (const char* text : {"第一张", "第二张"}) {
+        window.Type(text);
+        window.Generate();
+        window.presenter.RightClickPicture();
+    }
+    const fs::path first = folder / PathFromUtf8("2019年7月3日12时5分9秒.bmp");
+    const fs::path second = folder / PathFromUtf8("2019年7月3日12时5分9秒 (2).bmp");
+    ASSERT_EQ(window.face.messages.size(), 2u);
+    EXPECT_EQ(window.face.messages[0].text, "输出图片到" + Utf8FromPath(first) + "成功");
+    EXPECT_EQ(window.face.messages[1].text, "输出图片到" + Utf8FromPath(second) + "成功");
+    std::ifstream a(first, std::ios::binary), b(second, std::ios::binary);
+    EXPECT_EQ(testsupport::DecodeBmp({std::istreambuf_iterator<char>(a), {}}), "第一张");
+    EXPECT_EQ(testsupport::DecodeBmp({std::istreambuf_iterator<char>(b), {}}), "第二张");
+}
+
+// A code read from the clipboard's picture, a chosen file or a drop goes into the edit box;
+// several make the user choose; the button waits while a picture is read.
+TEST(Presenter, ReadCodesFillTheEditBox) {
+    Window window;
+    window.Type("名片 ABC");
+    window.Generate();
+    const BgraPicture code = PictureOf(window.face.picture);
+    window.Type("");
+
+    window.face.clipboardPicture = code;
+    window.presenter.Press(Role::ReadCode);
+    EXPECT_EQ(window.face.disabled, std::set<Role>{Role::ReadCode});
+    window.face.FinishWhenWoken(window.presenter, Work::Reading);
+    EXPECT_TRUE(window.face.disabled.empty());
+    EXPECT_EQ(window.presenter.EditText(), "名片 ABC");
+    EXPECT_EQ(window.face.texts[Role::Counter], "输入文本 - 8");
+
+    window.face.clipboardPicture.reset();
+    window.face.chosenFiles = {"/a.png"};
+    reading::FoundCode first, second;
+    first.text.text = "一";
+    second.text.text = "二";
+    window.face.files["/a.png"] = ReadOutcome{"a.png", {first, second}, {}};
+    window.face.pick = 1;
+    window.presenter.Press(Role::ReadCode);
+    window.face.FinishWhenWoken(window.presenter, Work::Reading);
+    ASSERT_EQ(window.face.choices.size(), 1u);
+    EXPECT_EQ(window.presenter.EditText(), "二");
+
+    window.face.files["/b.png"] = ReadOutcome{"b.png", {}, "坏了"};
+    window.presenter.DropFile("/b.png");
+    window.face.FinishWhenWoken(window.presenter, Work::Reading);
+    ASSERT_FALSE(window.face.messages.empty());
+    EXPECT_NE(window.face.messages.back().text.find("坏了"), std::string::npos);
+    EXPECT_EQ(window.presenter.EditText(), "二");
+}
+
+// The menu and the other buttons open their windows or addresses, or say why they cannot.
+TEST(Presenter, MenusAndWindows) {
+    Window window;
+    window.presenter.Press(Role::ProgramMenu);
+    window.presenter.Press(Role::About);
+    window.presenter.Press(Role::BusinessCard);
+    EXPECT_EQ(window.face.windows, (std::vector<std::string>{"关于", "个人名片"}));
+    EXPECT_TRUE(window.face.messages.empty());
+    window.presenter.Press(Role::OtherVersions);  // no mobile address in this build
+    ASSERT_EQ(window.face.messages.size(), 1u);
+
+    EXPECT_TRUE(window.presenter.MakeCard({"张三", "13800000000", "", "", "", ""}));
+    EXPECT_NE(window.presenter.EditText().find("\r\nN:张三\r\nFN:张三\r\n"), std::string::npos);
+    EXPECT_EQ(window.face.texts[Role::EditBox], window.presenter.EditText());
+    // Neither a name nor a mobile number: said, and the edit box keeps its text.
+    const std::string card = window.presenter.EditText();
+    EXPECT_FALSE(window.presenter.MakeCard({"", "", "备注", "a@example.com", "", ""}));
+    ASSERT_EQ(window.face.messages.size(), 2u);
+    EXPECT_EQ(window.face.messages[1], (Message{"姓名和手机都没有填写：请至少填写一项", "提示", BoxIcon::None}));
+    EXPECT_EQ(window.presenter.EditText(), card);
+
+    AppSettings settings;
+    settings.mobileAddress = "https://example.com/m";
+    settings.batchPageAddress = "https://example.com/batch";
+    RecordingFace face;
+    MainPresenter presenter(face, face, settings, [](Work) {});
+    presenter.Press(Role::OtherVersions);
+    presenter.Press(Role::BatchPage);
+    EXPECT_EQ(face.windows, std::vector<std::string>{"其他版本 https://example.com/m"});
+    EXPECT_EQ(face.opened, std::vector<std::string>{"https://example.com/batch"});
+    EXPECT_TRUE(face.messages.empty());
+}
+
+}  // namespace
+}  // namespace pixmond::app
