@@ -4,7 +4,7 @@
 #include "core/build_settings.h"
 #include "main_window.h"
 #include "platform.h"
-#include "pixmond/gb18030.h"
+#include "pixmond/qr.h"
 
 int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int show) {
     pixmond::ModuleInit();

@@ -22,7 +22,7 @@ fail() {
 # The module's public headers and nothing else of it: its stages stay inside.
 for header in $(cd "$work/first/include" && find pixmond -maxdepth 1 -name '*.h' | sort); do
   case $header in
-    pixmond/qr.h | pixmond/failure.h | pixmond/colour.h | pixmond/picture.h | pixmond/list_encoding.h | pixmond/workspace.h | \
+    pixmond/qr.h | pixmond/failure.h | pixmond/colour.h | pixmond/picture.h | pixmond/list_encoding.h | pixmond/workspace.h | pixmond/text.h | \
       pixmond/gb18030.h) ;;
     *) fail "an internal header is installed: $header" ;;
   esac
