@@ -22,7 +22,7 @@
 #include "cli/platform.h"
 #include "cli/render.h"
 #include "pixmond/failure.h"
-#include "pixmond/gb18030.h"
+#include "pixmond/text.h"
 
 namespace pixmond::cli {
 namespace {

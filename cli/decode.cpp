@@ -7,7 +7,7 @@
 #include "cli/json.h"
 #include "cli/picture_file.h"
 #include "pixmond/reading/code_text.h"
-#include "pixmond/gb18030.h"
+#include "pixmond/text.h"
 
 namespace pixmond::cli {
 namespace {

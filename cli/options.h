@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-#include "pixmond/gb18030.h"
+#include "pixmond/colour.h"
 
 namespace pixmond::cli {
 

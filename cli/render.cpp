@@ -6,20 +6,10 @@
 
 #include "cli/io.h"
 #include "cli/json.h"
-#include "pixmond/gb18030.h"
 #include "pixmond/render/render.h"
 
 namespace pixmond::cli {
 namespace {
-
-const std::string& ModeName(DataMode mode) {
-    switch (mode) {
-        case DataMode::Numeric: return Modes().numeric.Name();
-        case DataMode::Alphanumeric: return Modes().alphanumeric.Name();
-        case DataMode::Byte: break;
-    }
-    return Modes().byte.Name();
-}
 
 std::span<const std::uint8_t> AsBytes(std::string_view s) {
     return {reinterpret_cast<const std::uint8_t*>(s.data()), s.size()};

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "cli/options.h"
-#include "pixmond/gb18030.h"
+#include "pixmond/colour.h"
 #include "pixmond/qr.h"
 #include "pixmond/render/options.h"
 #include "pixmond/render/png.h"

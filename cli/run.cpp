@@ -18,7 +18,7 @@
 #include "cli/render.h"
 #include "pixmond/failure.h"
 #include "pixmond/colour.h"
-#include "pixmond/gb18030.h"
+#include "pixmond/text.h"
 
 #ifndef PIXMOND_VERSION
 #define PIXMOND_VERSION "unknown"

@@ -1,5 +1,7 @@
 // CreateQrCode on arbitrary text bytes, level texts and sides: it refuses with a full report
-// exactly when the request is bad, and otherwise returns a BMP of the size asked for.
+// exactly when the request is bad, and otherwise returns a BMP of the size asked for. The same
+// bytes, taken as a symbol's code words, are rated by every build of the mask search that this
+// program holds and this processor runs, each against the portable one.
 #include <algorithm>
 #include <cstdint>
 #include <limits>
@@ -7,11 +9,14 @@
 #include <string>
 #include <vector>
 
+#include "base/ec_level.h"
+#include "base/version.h"
 #include "check.h"
 #include "input.h"
 #include "pixmond/failure.h"
 #include "pixmond/gb18030.h"
 #include "pixmond/qr.h"
+#include "symbol/fast_builder.h"
 
 namespace {
 
@@ -64,6 +69,29 @@ std::uint32_t U32(const std::vector<std::uint8_t>& b, std::size_t at) {
     return b[at] | b[at + 1] << 8 | b[at + 2] << 16 | static_cast<std::uint32_t>(b[at + 3]) << 24;
 }
 
+// The bytes as the code words of a symbol of up to 64 cells a side (versions 1 to 11, which the
+// vector search rates), padded as a symbol pads its data: each build gives the portable build's
+// penalty for every mask, and the same mask and modules for the whole symbol.
+void CheckMaskSearches(std::string_view bytes) {
+    using pixmond::MaskSearch;
+    const auto pick = static_cast<std::size_t>(bytes.size() + (bytes.empty() ? 0 : static_cast<std::uint8_t>(bytes[0])));
+    const std::int32_t version = 1 + static_cast<std::int32_t>(pick % 11);
+    const pixmond::EcLevel& level = pixmond::EcLevels().byIndex[pick / 11 % 4];
+    std::vector<std::uint8_t> words(static_cast<std::size_t>(pixmond::GetVersionByNumber(version).GetTotalCodewords()));
+    for (std::size_t i = 0; i < words.size(); ++i)
+        words[i] = i < bytes.size() ? static_cast<std::uint8_t>(bytes[i]) : (i - bytes.size()) % 2 ? 0x11 : 0xEC;
+    const auto plain = pixmond::AllMaskPenalties(words, level, version, MaskSearch::Plain);
+    pixmond::ByteMatrix plainMatrix, matrix;
+    const pixmond::MaskChoice plainChoice = pixmond::BuildBestSymbol(words, level, version, plainMatrix, MaskSearch::Plain);
+    for (const MaskSearch search : {MaskSearch::BitCount, MaskSearch::Vector}) {
+        if (!pixmond::MaskSearchBuilt(search) || !pixmond::MaskSearchRuns(search)) continue;
+        FUZZ_CHECK(pixmond::AllMaskPenalties(words, level, version, search) == plain);
+        const pixmond::MaskChoice choice = pixmond::BuildBestSymbol(words, level, version, matrix, search);
+        FUZZ_CHECK(choice.mask == plainChoice.mask && choice.penalty == plainChoice.penalty);
+        FUZZ_CHECK(matrix.Data() == plainMatrix.Data());
+    }
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -108,5 +136,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         FUZZ_CHECK(pixmond::BackgroundColour() == background && pixmond::ForegroundColour() == foreground);
         if (!mustRefuse) FUZZ_CHECK(e.source() == "文本转换" || e.source() == "编码类");
     }
+    CheckMaskSearches(text);
     return 0;
 }

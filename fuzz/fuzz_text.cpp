@@ -6,7 +6,7 @@
 
 #include "check.h"
 #include "pixmond/failure.h"
-#include "pixmond/gb18030.h"
+#include "pixmond/text.h"
 
 namespace {
 

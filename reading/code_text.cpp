@@ -1,7 +1,7 @@
 #include "pixmond/reading/code_text.h"
 
 #include "pixmond/failure.h"
-#include "pixmond/gb18030.h"
+#include "pixmond/text.h"
 
 namespace pixmond::reading {
 

@@ -1,6 +1,6 @@
 #include "core/edit_text.h"
 
-#include "pixmond/gb18030.h"
+#include "pixmond/text.h"
 
 namespace pixmond::app {
 

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "core/messages.h"
-#include "pixmond/gb18030.h"
+#include "pixmond/colour.h"
 #include "pixmond/workspace.h"
 
 namespace pixmond::app {

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <array>
 
-#include "pixmond/gb18030.h"
+#include "pixmond/qr.h"
 
 namespace pixmond::app {
 namespace {
@@ -30,16 +30,14 @@ LogoPicture PaintLogo() {
         Fill(picture, x, y, x + dx * (bar - 1), y + dy * (length - 1), grey);
     }
 
-    QrCode record;
-    pixmond::EncodeText("Pixmond", pixmond::LevelFromText("L"), record);
-    const ByteMatrix& matrix = record.GetMatrix();
-    const int modules = matrix.GetWidth();
+    const Symbol symbol = Encode("Pixmond", Level::L);
+    const int modules = symbol.size();
     const int cell = 280 / modules;
     const int origin = (kLogoSide - cell * modules) / 2;
     constexpr std::uint32_t ink = 0xFF303030u;
     for (int y = 0; y < modules; ++y)
         for (int x = 0; x < modules; ++x)
-            if (matrix.Get(x, y) == ByteMatrix::kDark)
+            if (symbol.dark(x, y))
                 Fill(picture, origin + x * cell, origin + y * cell, origin + (x + 1) * cell - 1,
                      origin + (y + 1) * cell - 1, ink);
     return picture;

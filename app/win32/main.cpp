@@ -8,7 +8,7 @@
 #include "core/messages.h"
 #include "main_window.h"
 #include "platform.h"
-#include "pixmond/gb18030.h"
+#include "pixmond/qr.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "base/text.h"
+#include "pixmond/text.h"
 #include "base/utf8.h"
 
 namespace pixmond::detail {

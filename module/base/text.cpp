@@ -1,4 +1,4 @@
-#include "base/text.h"
+#include "pixmond/text.h"
 
 #include <algorithm>
 #include <cstdint>

@@ -4,7 +4,7 @@
 
 #include "codewords/encoder.h"
 #include "pixmond/failure.h"
-#include "base/text.h"
+#include "pixmond/text.h"
 #include "base/version.h"
 
 namespace pixmond {

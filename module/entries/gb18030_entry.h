@@ -13,6 +13,7 @@
 #include "codewords/qr_code.h"
 #include "pixmond/colour.h"
 #include "pixmond/picture.h"
+#include "pixmond/qr.h"  // ModuleInit
 #include "pixmond/workspace.h"
 
 namespace pixmond {
@@ -67,11 +68,6 @@ EcLevel LevelFromText(std::optional<std::string_view> level);
 // No spaces test here: only the encoder's own failures. Reentrant. workspace: as for
 // CreateQrCodeInto.
 void EncodeText(std::string_view text, const EcLevel& level, QrCode& record, Workspace* workspace = nullptr);
-
-// Builds the module's process-wide tables (levels, modes, the GF(256) field) now rather than
-// on first use, so that a program can do it before its first window opens. Calling it again
-// does nothing; every other entry also builds them on first use, once, thread-safely.
-void ModuleInit();
 
 // Encodes the text at the level into the record and returns its symbol scaled to width ×
 // height with the quiet zone (see ScaleMatrix). Preconditions (not checked): 1 <= width,

@@ -4,7 +4,7 @@
 #include "codewords/encoder.h"
 #include "entries/request_checks.h"
 #include "entries/gb18030_entry.h"
-#include "base/text.h"
+#include "pixmond/text.h"
 
 namespace pixmond {
 namespace {
@@ -71,6 +71,15 @@ Symbol Encode(std::string_view utf8, Level level, EncodeOptions options, Workspa
 Symbol Encode(std::string_view utf8, Level level, EncodeOptions options) {
     Workspace workspace;
     return Encode(utf8, level, options, workspace);
+}
+
+std::string_view ModeName(DataMode mode) {
+    switch (mode) {
+        case DataMode::Numeric: return Modes().numeric.Name();
+        case DataMode::Alphanumeric: return Modes().alphanumeric.Name();
+        case DataMode::Byte: break;
+    }
+    return Modes().byte.Name();
 }
 
 std::optional<Level> LevelFromName(std::string_view name) noexcept {

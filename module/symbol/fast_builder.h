@@ -1,7 +1,8 @@
 #pragma once
-// The symbol build used by the encoder: function patterns laid once per version into a frame,
-// the code words placed once in zig-zag order, then the eight masks applied as word-wide XORs
-// and rated on packed bits. Same mask and same matrix as MatrixApply::BuildSymbol with the mask
+// The symbol build used by the encoder: function patterns laid once per version into a frame
+// (frame.h), the code words placed once in zig-zag order (placement.h), then the eight masks
+// applied as word-wide XORs and rated on packed bits (mask_search.h), and the best one written
+// out (matrix_writer.h). Same mask and same matrix as MatrixApply::BuildSymbol with the mask
 // that MaskHelper's rules choose.
 
 #include <cstdint>
@@ -10,6 +11,7 @@
 
 #include "base/byte_matrix.h"
 #include "base/ec_level.h"
+#include "symbol/mask_search.h"
 
 namespace pixmond {
 
@@ -17,17 +19,6 @@ struct MaskChoice {
     std::int32_t mask = -1;
     std::int32_t penalty = 0;
 };
-
-// Which build of the mask search rates the masks. Fastest: the quickest this processor runs
-// (chosen once). Plain: portable code. BitCount: with the bit-count instruction (x86-64).
-// Vector: 256-bit vectors (AVX2; x86-64 GCC builds outside Windows) for symbols of up to 64 cells a side,
-// BitCount for larger ones. Every build chooses the same mask and matrix.
-enum class MaskSearch { Fastest, Plain, BitCount, Vector };
-
-// Whether this build has `search` (Plain, BitCount and Vector), and whether this build and
-// processor can run it; one that cannot falls back to Plain.
-bool MaskSearchBuilt(MaskSearch search) noexcept;
-bool MaskSearchRuns(MaskSearch search) noexcept;
 
 // The packed lines a build lays the code words and masks into (about 11 KB). A caller that
 // builds symbols one after another keeps one and hands it to each build, which then allocates

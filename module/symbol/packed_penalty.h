@@ -23,24 +23,24 @@ struct Bits {
 
     void Set(std::int32_t i) noexcept { w[static_cast<std::size_t>(i >> 6)] |= std::uint64_t{1} << (i & 63); }
     bool Test(std::int32_t i) const noexcept { return (w[static_cast<std::size_t>(i >> 6)] >> (i & 63)) & 1u; }
-    friend Bits operator&(Bits a, const Bits& b) noexcept {
+    [[gnu::always_inline]] friend Bits operator&(Bits a, const Bits& b) noexcept {
         for (std::size_t i = 0; i < W; ++i) a.w[i] &= b.w[i];
         return a;
     }
-    friend Bits operator|(Bits a, const Bits& b) noexcept {
+    [[gnu::always_inline]] friend Bits operator|(Bits a, const Bits& b) noexcept {
         for (std::size_t i = 0; i < W; ++i) a.w[i] |= b.w[i];
         return a;
     }
-    friend Bits operator^(Bits a, const Bits& b) noexcept {
+    [[gnu::always_inline]] friend Bits operator^(Bits a, const Bits& b) noexcept {
         for (std::size_t i = 0; i < W; ++i) a.w[i] ^= b.w[i];
         return a;
     }
-    Bits operator~() const noexcept {
+    [[gnu::always_inline]] Bits operator~() const noexcept {
         Bits r;
         for (std::size_t i = 0; i < W; ++i) r.w[i] = ~w[i];
         return r;
     }
-    std::int32_t Count() const noexcept {
+    [[gnu::always_inline]] std::int32_t Count() const noexcept {
         std::int32_t n = 0;
         for (std::uint64_t x : w) n += std::popcount(x);
         return n;
@@ -51,7 +51,7 @@ struct Bits {
         return a != 0;
     }
     // Bit x of the result is bit x + k of this line (0 past the end). 1 <= k <= 63.
-    Bits Ahead(std::int32_t k) const noexcept {
+    [[gnu::always_inline]] Bits Ahead(std::int32_t k) const noexcept {
         Bits r;
         for (std::size_t i = 0; i < W; ++i) {
             r.w[i] = w[i] >> k;
@@ -60,7 +60,7 @@ struct Bits {
         return r;
     }
     // Bit x of the result is bit x − k of this line (0 before the start). 1 <= k <= 63.
-    Bits Behind(std::int32_t k) const noexcept {
+    [[gnu::always_inline]] Bits Behind(std::int32_t k) const noexcept {
         Bits r;
         for (std::size_t i = 0; i < W; ++i) {
             r.w[i] = w[i] << k;

@@ -1,6 +1,6 @@
 ; The Windows installer: Pixmond for the current user, without administrator rights.
 ; scripts/windows-package runs makensis on it with these defines:
-;   VERSION   the program's version (1.0.0)
+;   VERSION   the program's version (2.0.0)
 ;   STAGE     the folder holding the files to install, as they lie in the portable zip
 ;   FILES     an include file of File lines, one per file of STAGE
 ;   REMOVALS  an include file of Delete and RMDir lines for the same files and folders

@@ -10,7 +10,7 @@
 
 #include "main_window.h"
 #include "platform.h"
-#include "pixmond/gb18030.h"
+#include "pixmond/qr.h"
 #include "text.h"
 
 using namespace pixmond::app::win32;

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Installs the development files of a build into a temporary prefix, moves the prefix elsewhere,
-# then builds consumer/main.cpp against it twice, through find_package(pixmond) and through
+# then builds consumer/main.cpp against it twice, through find_package(pixmond 2) and through
 # pkg-config with the compiler alone, and runs both: the symbol's version must be the one the
-# standard's capacities give, and zbar must read the text back from the picture.
+# standard's capacities give, and zbar must read the text back from the picture. A program that
+# asks for version 1.0 must be refused, since 2.0 removed headers 1.0's programs include.
 #   consumer_test.sh BUILD_DIR CMAKE CXX "CXXFLAGS" "LDFLAGS"
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
@@ -21,7 +22,7 @@ fail() {
 # The module's public headers and nothing else of it: its stages stay inside.
 for header in $(cd "$work/first/include" && find pixmond -maxdepth 1 -name '*.h' | sort); do
   case $header in
-    pixmond/qr.h | pixmond/failure.h | pixmond/colour.h | pixmond/picture.h | pixmond/list_encoding.h | pixmond/workspace.h | \
+    pixmond/qr.h | pixmond/failure.h | pixmond/colour.h | pixmond/picture.h | pixmond/list_encoding.h | pixmond/workspace.h | pixmond/text.h | \
       pixmond/gb18030.h) ;;
     *) fail "an internal header is installed: $header" ;;
   esac
@@ -30,6 +31,8 @@ done
 # Every path the installed files hold must follow the prefix when it moves.
 mv "$work/first" "$work/prefix"
 prefix=$work/prefix
+version=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$build/CMakeCache.txt")
+[ -n "$version" ] || fail "the build's CMakeCache.txt names no project version"
 
 # Level H holds 9 data code words at version 1, 16 at 2 and 26 at 3 (ISO/IEC 18004, Table 7),
 # and the version is the first with 3 code words to spare beyond the text's bytes. UTF-8 bytes:
@@ -64,6 +67,25 @@ found=$(sed -n 's/^pixmond_DIR:PATH=//p' "$work/cmake-build/CMakeCache.txt")
   || fail "the consumer compiles with the source tree's paths: $(grep -rhF "$root/" --include=flags.make "$work/cmake-build")"
 check_consumer find_package "$work/cmake-build/consumer"
 
+# A 1.0 program's request: the package must refuse it, saying which version it holds, and only
+# it (the same project asking for version 2 configures).
+request_project() {  # folder, requested version
+  mkdir -p "$1"
+  printf '%s\n' 'cmake_minimum_required(VERSION 3.25)' 'project(Request LANGUAGES CXX)' \
+    "find_package(pixmond $2 CONFIG REQUIRED)" >"$1/CMakeLists.txt"
+  "$cmake" -S "$1" -B "$1/build" -DCMAKE_PREFIX_PATH="$prefix" -DCMAKE_FIND_USE_PACKAGE_REGISTRY=OFF \
+    -DCMAKE_CXX_COMPILER="$cxx" >"$1/configure.log" 2>&1
+}
+request_project "$work/request-2" 2 || fail "find_package(pixmond 2) failed: $(cat "$work/request-2/configure.log")"
+if request_project "$work/request-1.0" 1.0; then
+  fail "find_package(pixmond 1.0) accepted version $version"
+fi
+tr -s ' \n' ' ' <"$work/request-1.0/configure.log" >"$work/request-1.0/said"
+grep -qF 'compatible with requested version "1.0"' "$work/request-1.0/said" \
+  && grep -qF "version: $version" "$work/request-1.0/said" \
+  || fail "find_package(pixmond 1.0) failed without saying why: $(cat "$work/request-1.0/configure.log")"
+echo "find_package: version 2 found, 1.0 refused (the package holds $version)"
+
 # Through pkg-config and the compiler alone.
 pc=$(find "$prefix" -path '*/pkgconfig/pixmond.pc')
 [ -n "$pc" ] || fail "no pixmond.pc under the prefix"
@@ -71,6 +93,10 @@ PKG_CONFIG_PATH=$(dirname "$pc")
 export PKG_CONFIG_PATH
 [ "$(pkg-config --variable=includedir pixmond)" -ef "$prefix/include" ] \
   || fail "pixmond.pc names the include folder $(pkg-config --variable=includedir pixmond)"
+for module in pixmond pixmond-render; do
+  [ "$(pkg-config --modversion "$module")" = "$version" ] \
+    || fail "pkg-config gives $module version '$(pkg-config --modversion "$module")', not $version"
+done
 flags=$(pkg-config --cflags --libs pixmond pixmond-render) || fail "pkg-config does not know pixmond and pixmond-render"
 [[ "$flags" != *"$root/"* ]] || fail "pkg-config gives the source tree's paths: $flags"
 # shellcheck disable=SC2086

@@ -6,7 +6,7 @@
 
 #include "codewords/encoder.h"
 #include "entries/gb18030_entry.h"
-#include "base/text.h"
+#include "pixmond/text.h"
 #include "base/version.h"
 #include "support/failure_of.h"
 #include "symbol/fast_builder.h"

@@ -283,6 +283,14 @@ TEST(Utf8Entry, SymbolIsAValue) {
     EXPECT_EQ(ReadBack(a), "second, longer than the first one");
 }
 
+// The names the module's reports and the window use, typed here as the window shows them.
+TEST(Utf8Entry, ModeNames) {
+    EXPECT_EQ(ModeName(Encode("0123").mode()), "数字");
+    EXPECT_EQ(ModeName(Encode("AB 12").mode()), "字母数字");
+    EXPECT_EQ(ModeName(Encode("ab").mode()), "字节");
+    EXPECT_EQ(ModeName(Encode("二维码").mode()), "字节");
+}
+
 TEST(EncodeForPicture, ChecksInTheGb18030EntrysOrder) {
     const FailureRecord spaces = Record("二维码模块", "编码()", "没有编码内容");
     const FailureRecord level = Record("二维码模块", "创建二维码()", "容错等级必须为L、M、Q、H四个之一。");

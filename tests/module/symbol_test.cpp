@@ -293,7 +293,7 @@ TEST(Penalties, PackedRulesEqualThePlainRulesOnSeededMatrices) {
 }
 
 // Each build of the mask search in this program: the portable one, and on x86-64 the bit-count
-// one and (outside Windows, GCC) the vector one. Each is checked against the plain procedure; a
+// one and (outside Windows) the vector one. Each is checked against the plain procedure; a
 // build this processor cannot run is skipped, saying so, never passed over in silence.
 namespace {
 

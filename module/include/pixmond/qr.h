@@ -106,6 +106,10 @@ struct EncodeOptions {
 Symbol Encode(std::string_view utf8, Level level = Level::H, EncodeOptions options = {});
 Symbol Encode(std::string_view utf8, Level level, EncodeOptions options, Workspace& workspace);
 
+// The module's name for a mode, as its reports and the window say it: "数字", "字母数字" or
+// "字节" (the byte mode's name for a value outside the enumeration too).
+std::string_view ModeName(DataMode mode);
+
 // The level a name gives: "L", "M", "Q" or "H" in either case, nothing trimmed; nullopt for
 // anything else.
 std::optional<Level> LevelFromName(std::string_view name) noexcept;
@@ -129,5 +133,10 @@ SizedSymbol EncodeForPicture(std::string_view utf8, std::string_view levelName, 
                              std::optional<std::int64_t> height, EncodeOptions options = {});
 SizedSymbol EncodeForPicture(std::string_view utf8, std::string_view levelName, std::optional<std::int64_t> width,
                              std::optional<std::int64_t> height, EncodeOptions options, Workspace& workspace);
+
+// Builds the module's process-wide tables (levels, modes, the GF(256) field) now rather than
+// on first use, so that a program can do it before its first window opens. Calling it again
+// does nothing; every entry also builds them on first use, once, thread-safely.
+void ModuleInit();
 
 }  // namespace pixmond

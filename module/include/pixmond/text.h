@@ -1,8 +1,7 @@
-#ifndef PIXMOND_BASE_TEXT_H
-#define PIXMOND_BASE_TEXT_H
-// Text conversions between the module's code page (GB18030, a superset of GBK: every GBK
-// text has the same bytes) and UTF-8, by tables made from the C library's GB18030 character map,
-// which give iconv's results.
+#pragma once
+// Text checks and conversions: whether a text is well-formed UTF-8 and where it goes wrong, and
+// conversions between GB18030 (a superset of GBK: every GBK text has the same bytes) and UTF-8,
+// by tables made from the C library's GB18030 character map, which give iconv's results.
 // Invalid input is never dropped or replaced: it fails with the byte offset of the first
 // invalid sequence (source "文本转换", method "ToUtf8" or "FromUtf8").
 
@@ -39,5 +38,3 @@ std::optional<Utf8Fault> FindUtf8Fault(std::string_view utf8) noexcept;
 std::string InvalidUtf8Message(const Utf8Fault& fault);
 
 }  // namespace pixmond
-
-#endif  // PIXMOND_BASE_TEXT_H
