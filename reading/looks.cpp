@@ -71,8 +71,11 @@ PackedGrey Doubled(std::span<const std::uint8_t> pixels, std::int32_t width, std
 }
 
 PackedGrey Binarized(std::span<const std::uint8_t> pixels, std::int32_t width, std::int32_t height) {
+    return Binarized(pixels, width, height, std::max<std::int32_t>(7, std::min(width, height) / 24));
+}
+
+PackedGrey Binarized(std::span<const std::uint8_t> pixels, std::int32_t width, std::int32_t height, std::int32_t half) {
     const auto w = static_cast<std::size_t>(width);
-    const std::int32_t half = std::max<std::int32_t>(7, std::min(width, height) / 24);
     PackedGrey out{std::vector<std::uint8_t>(pixels.size()), width, height};
     // Each column's sum over the rows of the current square, moved down a row at a time, and
     // the sums of those along the row: memory for two rows, whatever the picture's height.

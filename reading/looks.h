@@ -32,6 +32,9 @@ PackedGrey Doubled(std::span<const std::uint8_t> pixels, std::int32_t width, std
 // of the picture's shorter side, at least 15 pixels) by more than a little, white elsewhere:
 // blurred and unevenly lit edges become sharp ones. Preconditions: as Inverted.
 PackedGrey Binarized(std::span<const std::uint8_t> pixels, std::int32_t width, std::int32_t height);
+// The same with a square of 2 × reach + 1 pixels a side. Preconditions: as Inverted, reach at
+// least 1.
+PackedGrey Binarized(std::span<const std::uint8_t> pixels, std::int32_t width, std::int32_t height, std::int32_t reach);
 
 // Throws BadPicture naming the rule a picture breaks.
 void CheckPicture(const GreyPicture& picture);
