@@ -116,6 +116,16 @@ void Picture(benchmark::State& state, const std::string& gb18030) {
     }
 }
 
+// A block the size of the 200 x 200 picture's BMP file, taken and given back, as the picture
+// path takes one each call: beside the picture's time, what the heap costs of it (Wine's heap,
+// for one, maps a block this large afresh every time).
+void HeapBlock(benchmark::State& state, std::size_t size) {
+    for (auto _ : state) {
+        std::vector<std::uint8_t> block(size);
+        benchmark::DoNotOptimize(block.data());
+    }
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -137,6 +147,7 @@ int main(int argc, char** argv) {
     for (const Case& c : cases)
         benchmark::RegisterBenchmark((std::string("picture/") + c.name + "/pixmond").c_str(), Picture,
                                      pixmond::FromUtf8(c.utf8));
+    benchmark::RegisterBenchmark("heap/bmp200x200", HeapBlock, std::size_t{54 + 200 * 600});
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return EXIT_FAILURE;
     benchmark::RunSpecifiedBenchmarks();
