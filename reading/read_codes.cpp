@@ -182,6 +182,7 @@ public:
         // The first look alone: it most often finds the code, and then no thread is started.
         next_ = 1;
         RunLook(0);
+        if (failed_[0]) std::rethrow_exception(failed_[0]);
         if (firstFound_ != 0 || everyLook_) {
             std::optional<std::thread> helper;
             if (plain_.size() >= kSharedArea && looks_.size() > 2) {
