@@ -17,13 +17,14 @@
 // 256-bit vectors (AVX2) that rate two masks at once and count bits a byte at a time; the first
 // search picks one by CPUID. (Compiler-made clones would pick at load time, but through the C
 // runtime's full processor survey, which costs a program that makes one code more than the
-// instructions save.) The vector search is left out of Windows builds, whose compiler (MinGW)
-// does not keep the stack aligned for 256-bit values, and of clang's (the fuzzers'), which has
-// no GCC target pragma.
+// instructions save.) The vector search is left out of clang's builds (the fuzzers'), which have
+// no GCC target pragma. Windows' compiler (MinGW) does not keep the stack aligned for 256-bit
+// values: its builds assemble this file with every aligned vector move made an unaligned one
+// (module/CMakeLists.txt), which needs no alignment.
 #if defined(__GNUC__) && defined(__x86_64__)
 #include <cpuid.h>
 #define PIXMOND_BIT_COUNT_VARIANT 1
-#if !defined(_WIN32) && !defined(__clang__)
+#if !defined(__clang__)
 #include <immintrin.h>
 #define PIXMOND_VECTOR_VARIANT 1
 #endif
