@@ -1,8 +1,8 @@
 // Text to finished module matrix, level H: pixmond's two entries beside libqrencode and
 // qrcodegen, plus pixmond's whole picture path. Every implementation gets the text a reader
 // would get back: pixmond's window entry takes GB18030, its UTF-8 entry and the peers UTF-8.
+// The Windows build has no peers (PIXMOND_BENCH_PEERS unset): pixmond's entries alone.
 #include <benchmark/benchmark.h>
-#include <qrencode.h>
 
 #include <cstdint>
 #include <cstdio>
@@ -13,7 +13,11 @@
 #include "pixmond/failure.h"
 #include "pixmond/gb18030.h"
 #include "pixmond/qr.h"
+#ifdef PIXMOND_BENCH_PEERS
+#include <qrencode.h>
+
 #include "qrcodegen.hpp"
+#endif
 
 namespace {
 
@@ -76,6 +80,7 @@ void PixmondUtf8(benchmark::State& state, const std::string& utf8) {
     state.counters["version"] = version;
 }
 
+#ifdef PIXMOND_BENCH_PEERS
 void Libqrencode(benchmark::State& state, const std::string& utf8) {
     std::int32_t version = 0;
     for (auto _ : state) {
@@ -102,11 +107,22 @@ void Qrcodegen(benchmark::State& state, const std::string& utf8) {
     }
     state.counters["version"] = version;
 }
+#endif
 
 void Picture(benchmark::State& state, const std::string& gb18030) {
     for (auto _ : state) {
         const auto bmp = pixmond::CreateQrCode(gb18030, "H", 200, 200, pixmond::kWhite, pixmond::kBlack);
         benchmark::DoNotOptimize(bmp.data());
+    }
+}
+
+// A block the size of the 200 x 200 picture's BMP file, taken and given back, as the picture
+// path takes one each call: beside the picture's time, what the heap costs of it (Wine's heap,
+// for one, maps a block this large afresh every time).
+void HeapBlock(benchmark::State& state, std::size_t size) {
+    for (auto _ : state) {
+        std::vector<std::uint8_t> block(size);
+        benchmark::DoNotOptimize(block.data());
     }
 }
 
@@ -123,12 +139,15 @@ int main(int argc, char** argv) {
         const std::string gb18030 = pixmond::FromUtf8(c.utf8);
         benchmark::RegisterBenchmark(("symbol/" + name + "/pixmond").c_str(), Pixmond, gb18030);
         benchmark::RegisterBenchmark(("symbol/" + name + "/pixmond-utf8").c_str(), PixmondUtf8, c.utf8);
+#ifdef PIXMOND_BENCH_PEERS
         benchmark::RegisterBenchmark(("symbol/" + name + "/libqrencode").c_str(), Libqrencode, c.utf8);
         benchmark::RegisterBenchmark(("symbol/" + name + "/qrcodegen").c_str(), Qrcodegen, c.utf8);
+#endif
     }
     for (const Case& c : cases)
         benchmark::RegisterBenchmark((std::string("picture/") + c.name + "/pixmond").c_str(), Picture,
                                      pixmond::FromUtf8(c.utf8));
+    benchmark::RegisterBenchmark("heap/bmp200x200", HeapBlock, std::size_t{54 + 200 * 600});
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return EXIT_FAILURE;
     benchmark::RunSpecifiedBenchmarks();

@@ -18,7 +18,7 @@ void CheckPicture(const GreyPicture& p) {
 }
 
 PackedGrey Packed(const GreyPicture& picture) {
-    PackedGrey out{std::vector<std::uint8_t>(static_cast<std::size_t>(picture.width) * picture.height), picture.width,
+    PackedGrey out{CopyPixels(static_cast<std::size_t>(picture.width) * picture.height), picture.width,
                    picture.height};
     const auto width = static_cast<std::size_t>(picture.width);
     for (std::size_t y = 0; y < static_cast<std::size_t>(picture.height); ++y)
@@ -27,14 +27,14 @@ PackedGrey Packed(const GreyPicture& picture) {
 }
 
 PackedGrey Inverted(std::span<const std::uint8_t> pixels, std::int32_t width, std::int32_t height) {
-    PackedGrey out{std::vector<std::uint8_t>(pixels.size()), width, height};
+    PackedGrey out{CopyPixels(pixels.size()), width, height};
     for (std::size_t i = 0; i < pixels.size(); ++i) out.pixels[i] = static_cast<std::uint8_t>(255 - pixels[i]);
     return out;
 }
 
 PackedGrey Halved(std::span<const std::uint8_t> pixels, std::int32_t width, std::int32_t height) {
     const std::int32_t w = width / 2, h = height / 2;
-    PackedGrey out{std::vector<std::uint8_t>(static_cast<std::size_t>(w) * h), w, h};
+    PackedGrey out{CopyPixels(static_cast<std::size_t>(w) * h), w, h};
     const auto in = static_cast<std::size_t>(width);
     for (std::int32_t y = 0; y < h; ++y) {
         const std::uint8_t* top = pixels.data() + static_cast<std::size_t>(2 * y) * in;
@@ -50,7 +50,7 @@ PackedGrey Halved(std::span<const std::uint8_t> pixels, std::int32_t width, std:
 
 PackedGrey Doubled(std::span<const std::uint8_t> pixels, std::int32_t width, std::int32_t height) {
     const std::int32_t w = width * 2, h = height * 2;
-    PackedGrey out{std::vector<std::uint8_t>(static_cast<std::size_t>(w) * h), w, h};
+    PackedGrey out{CopyPixels(static_cast<std::size_t>(w) * h), w, h};
     const auto at = [&](std::int32_t x, std::int32_t y) -> unsigned {
         return pixels[static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + static_cast<std::size_t>(x)];
     };
@@ -71,9 +71,12 @@ PackedGrey Doubled(std::span<const std::uint8_t> pixels, std::int32_t width, std
 }
 
 PackedGrey Binarized(std::span<const std::uint8_t> pixels, std::int32_t width, std::int32_t height) {
+    return Binarized(pixels, width, height, std::max<std::int32_t>(7, std::min(width, height) / 24));
+}
+
+PackedGrey Binarized(std::span<const std::uint8_t> pixels, std::int32_t width, std::int32_t height, std::int32_t half) {
     const auto w = static_cast<std::size_t>(width);
-    const std::int32_t half = std::max<std::int32_t>(7, std::min(width, height) / 24);
-    PackedGrey out{std::vector<std::uint8_t>(pixels.size()), width, height};
+    PackedGrey out{CopyPixels(pixels.size()), width, height};
     // Each column's sum over the rows of the current square, moved down a row at a time, and
     // the sums of those along the row: memory for two rows, whatever the picture's height.
     std::vector<std::uint32_t> columns(w, 0);

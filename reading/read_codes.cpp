@@ -2,8 +2,12 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <cstdlib>
+#include <exception>
 #include <optional>
+#include <system_error>
+#include <thread>
 
 #include "looks.h"
 #include "zbar_scan.h"
@@ -106,6 +110,132 @@ std::optional<PackedGrey> CopyFor(Look look, std::span<const std::uint8_t> pixel
     return std::nullopt;
 }
 
+// A noisy code of small modules on a large light ground: in the halved copy its light modules
+// still lie below the mean of a square that takes in much of the ground, which zbar's own
+// threshold does. Black or white against a small square around each pixel (25 pixels a side,
+// some twelve modules of two pixels) reads them wherever the code lies.
+constexpr std::int32_t kHalvedReach = 12;
+
+void AddCodes(const std::vector<ScannedCode>& scanned, detail::LookScale scale, std::vector<FoundCode>& found) {
+    for (const ScannedCode& s : scanned) {
+        FoundCode code{s.bytes, DecodeCodeText(s.bytes), Corners(s, scale)};
+        if (std::none_of(found.begin(), found.end(), [&](const FoundCode& f) { return SameCode(f, code); }))
+            found.push_back(std::move(code));
+    }
+}
+
+// What one look finds, corners in the picture's pixels. The look's copy lives only while zbar
+// reads it.
+std::vector<FoundCode> LookAt(Look look, std::span<const std::uint8_t> plain, std::int32_t width, std::int32_t height) {
+    std::optional<PackedGrey> copy = CopyFor(look, plain, width, height);
+    if (look != Look::Plain && !copy) return {};
+    const std::span<const std::uint8_t> shown = copy ? std::span<const std::uint8_t>(copy->pixels) : plain;
+    const std::int32_t w = copy ? copy->width : width, h = copy ? copy->height : height;
+    const detail::LookScale scale = detail::ScaleOf(look);
+    std::vector<FoundCode> found;
+    AddCodes(detail::ScanWithZbar(shown, w, h), scale, found);
+    if (look == Look::Halved && found.empty()) {
+        copy = detail::Binarized(shown, w, h, kHalvedReach);
+        AddCodes(detail::ScanWithZbar(copy->pixels, w, h), scale, found);
+    }
+    return found;
+}
+
+// How much zbar's work a look costs, in pictures of the same size: the order in which the
+// looks after the first are handed out, dearest first, so that two threads end together.
+int CostOf(Look look) noexcept {
+    switch (look) {
+        case Look::Doubled:
+            return 4;
+        case Look::Halved:
+            return 0;
+        case Look::Plain:
+        case Look::Inverted:
+        case Look::Binarized:
+            break;
+    }
+    return 1;
+}
+
+// From this many pixels on, the looks after the first share the work with a second thread.
+constexpr std::size_t kSharedArea = 256 * 256;
+
+// The looks of a plan, each run once, by the calling thread and, when the first look finds
+// nothing in a picture this large, one more. What they find is what running them one after the
+// other would find: the codes of the first look in the plan that finds any (of every look when
+// every look is asked for), or the failure of a look before it. A look is not started once a
+// look before it in the plan has found a code, unless every look is asked for.
+class LookRun {
+public:
+    LookRun(std::span<const Look> looks, std::span<const std::uint8_t> plain, std::int32_t width, std::int32_t height,
+            bool everyLook)
+        : looks_(looks), plain_(plain), width_(width), height_(height), everyLook_(everyLook),
+          order_(looks.size()), found_(looks.size()), failed_(looks.size()), firstFound_(looks.size()) {
+        for (std::size_t i = 0; i < order_.size(); ++i) order_[i] = i;
+        if (order_.size() > 1)
+            std::stable_sort(order_.begin() + 1, order_.end(),
+                             [&](std::size_t a, std::size_t b) { return CostOf(looks[a]) > CostOf(looks[b]); });
+    }
+
+    std::vector<FoundCode> Run() {
+        if (looks_.empty()) return {};
+        // The first look alone: it most often finds the code, and then no thread is started.
+        next_ = 1;
+        RunLook(0);
+        if (failed_[0]) std::rethrow_exception(failed_[0]);
+        if (firstFound_ != 0 || everyLook_) {
+            std::optional<std::thread> helper;
+            if (plain_.size() >= kSharedArea && looks_.size() > 2) {
+                try {
+                    helper.emplace([this] { Work(); });
+                } catch (const std::system_error&) {
+                    // No second thread to be had: this one does all the work.
+                }
+            }
+            Work();
+            if (helper) helper->join();
+        }
+        std::vector<FoundCode> all;
+        for (std::size_t i = 0; i < looks_.size(); ++i) {
+            if (failed_[i]) std::rethrow_exception(failed_[i]);
+            for (FoundCode& code : found_[i])
+                if (std::none_of(all.begin(), all.end(), [&](const FoundCode& f) { return SameCode(f, code); }))
+                    all.push_back(std::move(code));
+            if (!all.empty() && !everyLook_) break;
+        }
+        return all;
+    }
+
+private:
+    void Work() {
+        for (std::size_t k = next_++; k < order_.size(); k = next_++) RunLook(order_[k]);
+    }
+
+    void RunLook(std::size_t i) {
+        if (!everyLook_ && firstFound_.load() < i) return;
+        try {
+            found_[i] = LookAt(looks_[i], plain_, width_, height_);
+        } catch (...) {
+            failed_[i] = std::current_exception();
+            return;
+        }
+        if (found_[i].empty()) return;
+        std::size_t first = firstFound_.load();
+        while (i < first && !firstFound_.compare_exchange_weak(first, i)) {
+        }
+    }
+
+    std::span<const Look> looks_;
+    std::span<const std::uint8_t> plain_;
+    std::int32_t width_, height_;
+    bool everyLook_;
+    std::vector<std::size_t> order_;  // the looks' places in the plan, in the order handed out
+    std::vector<std::vector<FoundCode>> found_;
+    std::vector<std::exception_ptr> failed_;
+    std::atomic<std::size_t> next_{0};        // the next place in order_ to hand out
+    std::atomic<std::size_t> firstFound_;     // the first look in the plan that found a code
+};
+
 }  // namespace
 
 std::vector<FoundCode> ReadCodes(const GreyPicture& picture) {
@@ -131,26 +261,14 @@ std::vector<FoundCode> ReadCodes(const GreyPicture& picture) {
 
 std::vector<FoundCode> ReadCodesWith(const GreyPicture& picture, std::span<const Look> looks, bool everyLook) {
     detail::CheckPicture(picture);
-    // The picture's own pixels when its rows have no gaps, else a copy without them. Each
-    // look's copy lives only while zbar reads it: at most the picture and one copy at a time.
+    // The picture's own pixels when its rows have no gaps, else a copy without them, shared by
+    // every look; each look's own copy lives only while zbar reads it.
     const std::size_t area = static_cast<std::size_t>(picture.width) * static_cast<std::size_t>(picture.height);
     std::optional<PackedGrey> packed;
     if (picture.stride != static_cast<std::size_t>(picture.width)) packed = detail::Packed(picture);
     const std::span<const std::uint8_t> plain = packed ? std::span<const std::uint8_t>(packed->pixels)
                                                        : picture.pixels.first(area);
-    std::vector<FoundCode> found;
-    for (const Look look : looks) {
-        if (!found.empty() && !everyLook) break;
-        const std::optional<PackedGrey> copy = CopyFor(look, plain, picture.width, picture.height);
-        if (look != Look::Plain && !copy) continue;
-        const std::span<const std::uint8_t> shown = copy ? std::span<const std::uint8_t>(copy->pixels) : plain;
-        const std::int32_t width = copy ? copy->width : picture.width, height = copy ? copy->height : picture.height;
-        for (const ScannedCode& scanned : detail::ScanWithZbar(shown, width, height)) {
-            FoundCode code{scanned.bytes, DecodeCodeText(scanned.bytes), Corners(scanned, detail::ScaleOf(look))};
-            if (std::none_of(found.begin(), found.end(), [&](const FoundCode& f) { return SameCode(f, code); }))
-                found.push_back(std::move(code));
-        }
-    }
+    std::vector<FoundCode> found = LookRun(looks, plain, picture.width, picture.height, everyLook).Run();
     PutInReadingOrder(found);
     return found;
 }

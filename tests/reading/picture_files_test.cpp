@@ -267,14 +267,19 @@ TEST(PictureFiles, TheLimitAdmitsEveryCamerasPhoto) {
 }
 
 // The binarized copy keeps two rows of sums, not a table of the whole picture: checked against
-// the plain procedure, the mean of each square pixel by pixel.
+// the plain procedure, the mean of each square pixel by pixel; the square's side from the
+// picture's size (reach 0 here), or given.
 TEST(Binarized, AgreesWithTheMeanOfEachSquare) {
     std::mt19937 random(11);
-    for (const auto& [width, height] : {std::pair{1, 1}, {5, 40}, {40, 5}, {37, 23}, {400, 31}}) {
+    const struct {
+        int width, height, reach;
+    } cases[] = {{1, 1, 0}, {5, 40, 0}, {40, 5, 0}, {37, 23, 0}, {400, 31, 0}, {400, 400, 0}, {37, 23, 1}, {120, 90, 12}};
+    for (const auto& [width, height, reach] : cases) {
         std::vector<std::uint8_t> pixels(static_cast<std::size_t>(width) * height);
         for (auto& p : pixels) p = static_cast<std::uint8_t>(random() % 2 ? random() % 256 : 128 + random() % 8);
-        const detail::PackedGrey fast = detail::Binarized(pixels, width, height);
-        const int half = std::max(7, std::min(width, height) / 24);
+        const detail::PackedGrey fast =
+            reach ? detail::Binarized(pixels, width, height, reach) : detail::Binarized(pixels, width, height);
+        const int half = reach ? reach : std::max(7, std::min(width, height) / 24);
         for (int y = 0; y < height; ++y)
             for (int x = 0; x < width; ++x) {
                 long sum = 0, area = 0;

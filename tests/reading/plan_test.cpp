@@ -76,3 +76,50 @@ TEST(ReadingPlan, NoDoubledCopyBeyond2048By2048Pixels) {
     for (const auto& c : cases)
         EXPECT_EQ(ReadCodes(View(OnCanvas(c.width, c.height, pieces))).size(), c.found) << c.width << " x " << c.height;
 }
+
+TEST(ReadingPlan, TheHalvedCopyReadsANoisyCodeAnywhereOnALargeCanvas) {
+    // Modules of four pixels under heavy noise, which only the halved copy reads: near the
+    // top-left corner, the light around the code takes up little of any square zbar measures its
+    // threshold in; further in, it takes up most of it and pulls the threshold above the noisy
+    // light modules.
+    const QImage noisy = Noisy(Draw(SymbolOf("https://example.com/pixmond?id=1234", 'H'), 4), 120, 3);
+    const std::array<Look, 1> halved = {Look::Halved};
+    for (const QPoint at : {QPoint(2, 2), QPoint(601, 601), QPoint(1203, 1490), QPoint(1800, 40)}) {
+        const QImage canvas = OnCanvas(2000, 2000, {{at, noisy}});
+        const std::vector<FoundCode> found = ReadCodesWith(View(canvas), halved);
+        ASSERT_EQ(found.size(), 1u) << at.x() << ", " << at.y();
+        EXPECT_EQ(found[0].bytes, "https://example.com/pixmond?id=1234");
+        // The corners in the canvas's pixels, inside the code's picture.
+        for (const Point& corner : found[0].corners) {
+            EXPECT_GE(corner.x, at.x()) << at.x() << ", " << at.y();
+            EXPECT_LE(corner.x, at.x() + noisy.width());
+            EXPECT_GE(corner.y, at.y());
+            EXPECT_LE(corner.y, at.y() + noisy.height());
+        }
+    }
+}
+
+TEST(ReadingPlan, TheFirstLookInThePlanThatFindsACodeWinsHoweverTheWorkIsShared) {
+    // A light-on-dark code, which only the inverted copy reads, and one of modules of two
+    // pixels, turned, which only the doubled copy reads; the doubled copy, the dearest, is
+    // handed out first, and may end first or last.
+    const QImage inverted = Inverted(Draw(SymbolOf("inverted reads this", 'M'), 4));
+    const QImage small = Turned(Scaled(Draw(SymbolOf("https://example.com/pixmond?id=1234", 'H'), 8), 2.0 / 8), 35);
+    const QImage canvas = OnCanvas(900, 600, {{{20, 20}, inverted}, {{500, 300}, small}});
+    const struct {
+        std::vector<Look> looks;
+        bool everyLook;
+        std::vector<std::string> found;
+    } cases[] = {
+        {{Look::Plain, Look::Inverted, Look::Doubled}, false, {"inverted reads this"}},
+        {{Look::Plain, Look::Doubled, Look::Inverted}, false, {"https://example.com/pixmond?id=1234"}},
+        {{Look::Plain, Look::Inverted, Look::Binarized, Look::Doubled}, true,
+         {"inverted reads this", "https://example.com/pixmond?id=1234"}},
+        {{Look::Plain, Look::Binarized}, false, {}},
+    };
+    for (const auto& c : cases) {
+        std::vector<std::string> bytes;
+        for (const FoundCode& code : ReadCodesWith(View(canvas), c.looks, c.everyLook)) bytes.push_back(code.bytes);
+        EXPECT_EQ(bytes, c.found) << c.looks.size() << " looks, every look: " << c.everyLook;
+    }
+}

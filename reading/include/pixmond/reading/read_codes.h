@@ -60,7 +60,9 @@ enum class Look {
 // until one finds a code: plain, inverted, halved, binarized, doubled; from a million pixels on,
 // halved first (doubled only up to 2048 × 2048 pixels); above 16 million, the halved copy is read
 // in the picture's place, with the plan for its size. So codes of different kinds in one
-// picture (one dark on light, one light on dark) are not all found. Thread-safe.
+// picture (one dark on light, one light on dark) are not all found. When the first look finds
+// nothing in a picture of 256 × 256 pixels or more, the others are shared with one thread of
+// the call's own, ended before it returns; what is found is the same. Thread-safe.
 // Throws BadPicture (PictureTooLarge above the size limit), ReadingFailure, std::bad_alloc.
 std::vector<FoundCode> ReadCodes(const GreyPicture& picture);
 
