@@ -38,6 +38,13 @@ private:
     std::optional<std::string> before_;
 };
 
+// The list both process-limit tests run: twenty short lines.
+void WriteTwentyLines(const fs::path& file) {
+    std::string list;
+    for (int i = 1; i <= 20; ++i) list += "line " + std::to_string(i) + "\n";
+    clitest::WriteFile(file, list);
+}
+
 }  // namespace
 
 TEST(Batch, UnderAProcessLimitItStartsWhatItMayOrRefusesCleanly) {
@@ -45,9 +52,7 @@ TEST(Batch, UnderAProcessLimitItStartsWhatItMayOrRefusesCleanly) {
     const TempDir dir;
     // The child may run as another user: it must be able to work in the folder.
     fs::permissions(dir.path(), fs::perms::all);
-    std::string list;
-    for (int i = 1; i <= 20; ++i) list += "line " + std::to_string(i) + "\n";
-    clitest::WriteFile(dir / "list.txt", list);
+    WriteTwentyLines(dir / "list.txt");
 
     // Only the main thread: not even the batch's own threads start.
     const auto none = clitest::RunCliAsAnotherUser({"--batch", "list.txt", "-d", "none", "-j", "8"}, dir.path(), 1);
@@ -63,9 +68,7 @@ TEST(Batch, UnderAProcessLimitItStartsAsManyEncodersAsAllowed) {
     const NoLeakCheckInChildren noLeakCheck;
     const TempDir dir;
     fs::permissions(dir.path(), fs::perms::all);
-    std::string list;
-    for (int i = 1; i <= 20; ++i) list += "line " + std::to_string(i) + "\n";
-    clitest::WriteFile(dir / "list.txt", list);
+    WriteTwentyLines(dir / "list.txt");
     // The main thread, the progress ticker and two encoders; under ThreadSanitizer its own
     // background thread takes one of the four.
 #ifdef __SANITIZE_THREAD__
