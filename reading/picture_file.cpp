@@ -22,7 +22,8 @@ GreyImage WhiteImage(std::int64_t width, std::int64_t height, std::int64_t maxPi
 }
 
 void Damaged(std::string_view format, std::string_view reason) {
-    throw UnreadablePicture(std::string(format) + ": " + std::string(reason));
+    throw UnreadablePicture(std::string(format) + ": " + std::string(reason), UnreadablePicture::Kind::Damaged,
+                            std::string(format));
 }
 
 }  // namespace detail
@@ -41,8 +42,14 @@ GreyImage DecodeAny(std::span<const std::uint8_t> bytes, std::int64_t maxPixels)
     if (StartsWith(bytes, "GIF87a") || StartsWith(bytes, "GIF89a")) return detail::DecodeGif(bytes, maxPixels);
     if (StartsWith(bytes, "RIFF") && StartsWith(bytes, "WEBP", 8)) return detail::DecodeWebP(bytes, maxPixels);
     if (StartsWith(bytes, "BM")) return detail::DecodeBmp(bytes, maxPixels);
-    throw UnreadablePicture(bytes.empty() ? "the file is empty"
-                                          : "it begins as no PNG, JPEG, GIF, WebP or BMP file does");
+    if (bytes.empty()) throw UnreadablePicture("the file is empty", UnreadablePicture::Kind::Empty);
+    constexpr std::string_view kNoneOfThem = "it begins as no PNG, JPEG, GIF, WebP or BMP file does";
+    // Formats that other programs read, named so that the user learns what the file is.
+    if (StartsWith(bytes, "II*\0") || StartsWith(bytes, "MM\0*"))
+        throw UnreadablePicture(std::string(kNoneOfThem), UnreadablePicture::Kind::OtherFormat, "TIFF");
+    if (StartsWith(bytes, std::string_view("\0\0\1\0", 4)))
+        throw UnreadablePicture(std::string(kNoneOfThem), UnreadablePicture::Kind::OtherFormat, "ICO");
+    throw UnreadablePicture(std::string(kNoneOfThem), UnreadablePicture::Kind::UnknownFormat);
 }
 
 }  // namespace
@@ -54,7 +61,7 @@ GreyImage DecodePicture(std::span<const std::uint8_t> bytes, std::int64_t maxPix
         throw;
     } catch (const BadPicture& e) {
         // A header claiming no pixels at all is damage, not a size to refuse.
-        throw UnreadablePicture(e.what());
+        throw UnreadablePicture(e.what(), UnreadablePicture::Kind::Damaged);
     }
 }
 

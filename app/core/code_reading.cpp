@@ -1,7 +1,12 @@
 #include "core/code_reading.h"
 
 #include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <new>
+#include <system_error>
 
+#include "core/paths.h"
 #include "pixmond/reading/picture_limits.h"
 
 namespace pixmond::app {
@@ -42,6 +47,53 @@ std::string SizeRefusal(std::int64_t width, std::int64_t height) {
         return e.what();
     }
     return {};
+}
+
+std::string UnreadableReason(const reading::UnreadablePicture& refusal) {
+    constexpr std::string_view kRead = "可以识别的是PNG、JPEG、GIF、WebP和BMP图片。";
+    using Kind = reading::UnreadablePicture::Kind;
+    switch (refusal.kind()) {
+        case Kind::Empty: return "文件是空的。";
+        case Kind::UnknownFormat: return "它不是图片，或是不能识别的格式。" + std::string(kRead);
+        case Kind::OtherFormat: return "它是" + refusal.format() + "图片，不能识别这种格式。" + std::string(kRead);
+        case Kind::Damaged: break;
+    }
+    // The decoder's own words, for whoever looks further.
+    return (refusal.format().empty() ? std::string("图片") : refusal.format() + "图片") + "已损坏或不完整（" +
+           refusal.what() + "）。";
+}
+
+PictureFileLoad LoadPictureFile(const std::string& path) {
+    namespace fs = std::filesystem;
+    const fs::path file = PathFromUtf8(path);
+    std::error_code error;
+    const auto size = fs::file_size(file, error);
+    if (error) {
+        const bool missing = error == std::errc::no_such_file_or_directory;
+        return {std::nullopt, missing ? "找不到这个文件。" : "无法读取这个文件：它正被其他程序使用，或没有读取的权限。"};
+    }
+    if (size > reading::kMaxPictureFileBytes)
+        return {std::nullopt, "文件大于" + std::to_string(reading::kMaxPictureFileBytes >> 20) +
+                                  " MB，不会是二维码的图片。"};
+    std::vector<std::uint8_t> bytes(static_cast<std::size_t>(size));
+    std::ifstream in(file, std::ios::binary);
+    if (!in || !in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size())))
+        return {std::nullopt, "无法读取这个文件：它正被其他程序使用，或没有读取的权限。"};
+    try {
+        return {reading::DecodePicture(bytes), {}};
+    } catch (const reading::PictureTooLarge& e) {
+        return {std::nullopt, SizeRefusal(e.width(), e.height())};
+    } catch (const reading::UnreadablePicture& e) {
+        return {std::nullopt, UnreadableReason(e)};
+    } catch (const std::bad_alloc&) {
+        return {std::nullopt, "内存不足，读不下这张图片。"};
+    }
+}
+
+ReadOutcome ReadPictureFile(const std::string& path) {
+    PictureFileLoad load = LoadPictureFile(path);
+    if (!load.image) return {FileWhere(path), {}, std::move(load.failure)};
+    return ReadGreyPicture(load.image->Picture(), FileWhere(path));
 }
 
 std::string FileWhere(std::string_view path) { return "图片文件“" + std::string(path) + "”"; }

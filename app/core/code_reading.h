@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "core/messages.h"
+#include "pixmond/reading/picture_file.h"
 #include "pixmond/reading/read_codes.h"
 
 namespace pixmond::app {
@@ -33,8 +34,23 @@ inline constexpr std::string_view kChooseFileTitle = "选择有二维码的图�
 // The dialog's two kinds of file.
 inline constexpr std::string_view kPictureFilesName = "图片";
 inline constexpr std::string_view kAllFilesName = "所有文件";
+// The kinds of picture file the reader takes, by name: the dialog offers them and a drop of
+// one is read.
+inline constexpr std::string_view kPictureFileSuffixes[] = {"png", "jpg", "jpeg", "gif", "webp", "bmp"};
 // Why a picture of this size is not read (the reader's own limit), or empty when it may be.
 std::string SizeRefusal(std::int64_t width, std::int64_t height);
+// Why the reader refused a file's bytes, in the window's words.
+std::string UnreadableReason(const reading::UnreadablePicture& refusal);
+
+// A picture file decoded by the reader (pixmond/reading/picture_file.h), its size checked from
+// its header before any pixel is decoded; on failure why, in the window's words.
+struct PictureFileLoad {
+    std::optional<reading::GreyImage> image;
+    std::string failure;
+};
+PictureFileLoad LoadPictureFile(const std::string& path);
+// The codes in a picture file. Safe on any thread.
+ReadOutcome ReadPictureFile(const std::string& path);
 
 // Reads the codes of a grey picture. Safe on any thread.
 ReadOutcome ReadGreyPicture(const reading::GreyPicture& picture, std::string where);

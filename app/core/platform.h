@@ -40,8 +40,6 @@ public:
     virtual std::string ChoosePictureFile() = 0;
     // Asks the user to pick one entry of a choice; nullopt when the user cancels.
     virtual std::optional<int> ChooseOne(const Choice& choice) = 0;
-    // The codes in a picture file. Called on a worker thread.
-    virtual ReadOutcome ReadPictureFile(const std::string& path) = 0;
     // The user's desktop folder, or the empty text when the system cannot tell.
     virtual std::string DesktopFolder() = 0;
     // Opens an address (already percent-encoded) with the default handler; false when none took it.

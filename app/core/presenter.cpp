@@ -163,7 +163,7 @@ void MainPresenter::FinishGeneration() {
 
 void MainPresenter::DropFile(std::string path) {
     if (reading_) return;
-    StartReading([this, path = std::move(path)] { return platform_.ReadPictureFile(path); });
+    StartReading([path = std::move(path)] { return ReadPictureFile(path); });
 }
 
 void MainPresenter::DropPicture(BgraPicture picture) { ReadPicture(std::move(picture), kDroppedWhere); }

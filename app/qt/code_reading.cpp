@@ -3,7 +3,6 @@
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QFileInfo>
-#include <QImageReader>
 #include <QMimeData>
 #include <QUrl>
 #include <QWidget>
@@ -14,39 +13,20 @@
 namespace pixmond::app {
 namespace {
 
-// The first local file among the dropped ones that Qt can read as a picture, judged by name.
+// The first local file among the dropped ones that the reader takes, judged by name.
 QString DroppedPictureFile(const QMimeData& data) {
     if (!data.hasUrls()) return {};
-    const QList<QByteArray> formats = QImageReader::supportedImageFormats();
     for (const QUrl& url : data.urls()) {
         if (!url.isLocalFile()) continue;
         const QString path = url.toLocalFile();
-        if (formats.contains(QFileInfo(path).suffix().toLower().toLatin1())) return path;
+        const QString suffix = QFileInfo(path).suffix().toLower();
+        for (std::string_view known : kPictureFileSuffixes)
+            if (suffix == FromUtf8(known)) return path;
     }
     return {};
 }
 
 }  // namespace
-
-ReadOutcome ReadQtPictureFile(const QString& path) {
-    const std::string where = FileWhere(Utf8(path));
-    // Qt's readers allocate no picture beyond the reader's pixel limit at eight bytes a pixel
-    // (16-bit colour with opacity), whatever their header claims.
-    static const bool limited = [] {
-        QImageReader::setAllocationLimit(static_cast<int>(reading::kMaxPicturePixels * 8 >> 20));
-        return true;
-    }();
-    (void)limited;
-    QImageReader reader(path);
-    reader.setAutoTransform(true);  // a photo turned by its EXIF tag is read as it is shown
-    // The size in the file's header, where its reader knows it, is refused before decoding.
-    if (const QSize size = reader.size(); size.isValid())
-        if (std::string refusal = SizeRefusal(size.width(), size.height()); !refusal.empty())
-            return {where, {}, std::move(refusal)};
-    const QImage picture = reader.read();
-    if (picture.isNull()) return {where, {}, Utf8(reader.errorString())};
-    return ReadBgraPicture(BgraOf(picture), where);
-}
 
 PictureDrops::PictureDrops(std::function<void(const QString&)> file, std::function<void(const QImage&)> picture,
                            QObject* parent)

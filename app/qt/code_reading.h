@@ -1,6 +1,6 @@
 #pragma once
-// Pictures read with Qt for "识别二维码": files through Qt's image readers, and the pictures
-// dropped on the window. What to do with the codes found is the presenter's.
+// The pictures dropped on the window for "识别二维码": a picture file (read by the core, as every
+// file is) or a picture itself. What to do with the codes found is the presenter's.
 
 #include <QImage>
 #include <QObject>
@@ -14,9 +14,6 @@
 class QWidget;
 
 namespace pixmond::app {
-
-// The codes in a picture file, read with Qt's image readers. Safe on any thread.
-ReadOutcome ReadQtPictureFile(const QString& path);
 
 // Lets picture files and pictures dropped on widgets be read; other drops go on as before.
 class PictureDrops : public QObject {

@@ -24,7 +24,6 @@ public:
     std::optional<BgraPicture> ClipboardPicture() override;
     std::string ChoosePictureFile() override;
     std::optional<int> ChooseOne(const Choice& choice) override;
-    ReadOutcome ReadPictureFile(const std::string& path) override;
     std::string DesktopFolder() override;
     bool OpenAddress(std::string_view encodedAddress) override;
     int ScreenHeight() override;

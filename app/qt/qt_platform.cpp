@@ -2,7 +2,6 @@
 #include <QDesktopServices>
 #include <QFileDialog>
 #include <QGuiApplication>
-#include <QImageReader>
 #include <QInputDialog>
 #include <QMimeData>
 #include <QMessageBox>
@@ -49,8 +48,7 @@ std::optional<BgraPicture> QtPlatform::ClipboardPicture() {
 
 std::string QtPlatform::ChoosePictureFile() {
     QStringList patterns;
-    for (const QByteArray& format : QImageReader::supportedImageFormats())
-        patterns << QStringLiteral("*.") + QString::fromLatin1(format);
+    for (std::string_view suffix : kPictureFileSuffixes) patterns << QStringLiteral("*.") + FromUtf8(suffix);
     return Utf8(QFileDialog::getOpenFileName(
         owner_, FromUtf8(kChooseFileTitle), QStandardPaths::writableLocation(QStandardPaths::PicturesLocation),
         FromUtf8(kPictureFilesName) + QStringLiteral(" (%1);;").arg(patterns.join(QLatin1Char(' '))) +
@@ -68,7 +66,6 @@ std::optional<int> QtPlatform::ChooseOne(const Choice& choice) {
     return index < 0 ? std::nullopt : std::optional<int>(static_cast<int>(index));
 }
 
-ReadOutcome QtPlatform::ReadPictureFile(const std::string& path) { return ReadQtPictureFile(FromUtf8(path)); }
 
 std::string QtPlatform::DesktopFolder() {
     return Utf8(QStandardPaths::writableLocation(QStandardPaths::DesktopLocation));

@@ -32,7 +32,6 @@ public:
     std::optional<BgraPicture> ClipboardPicture() override;
     std::string ChoosePictureFile() override;
     std::optional<int> ChooseOne(const Choice& choice) override;
-    ReadOutcome ReadPictureFile(const std::string& path) override;
     std::string DesktopFolder() override;
     bool OpenAddress(std::string_view encodedAddress) override;
     int ScreenHeight() override;
@@ -48,13 +47,5 @@ private:
 // rows): 24 and 32 bits a pixel, uncompressed or with the usual masks, of a size the reader
 // takes. nullopt for any other.
 std::optional<BgraPicture> PictureFromDib(const std::uint8_t* dib, std::size_t size);
-
-// A picture file read with the system's imaging components, refused by its header's size when the
-// reader would not take it; on failure the reason. Safe on any thread.
-struct PictureFileRead {
-    std::optional<BgraPicture> picture;
-    std::string failure;
-};
-PictureFileRead ReadPictureFile(const std::string& path);
 
 }  // namespace pixmond::app::win32

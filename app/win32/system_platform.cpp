@@ -3,9 +3,7 @@
 #include <knownfolders.h>
 #include <shellapi.h>
 #include <shlobj.h>
-#include <wincodec.h>
 
-#include <cstdio>
 #include <cstring>
 
 #include "choose_one.h"
@@ -47,8 +45,10 @@ std::optional<BgraPicture> SystemPlatform::ClipboardPicture() {
 
 std::string SystemPlatform::ChoosePictureFile() {
     using namespace std::string_literals;
-    const std::wstring filter = Wide(kPictureFilesName) + L"\0*.png;*.jpg;*.jpeg;*.bmp;*.gif;*.tif;*.tiff;*.ico\0"s +
-                                Wide(kAllFilesName) + L"\0*.*\0"s;
+    std::wstring patterns;
+    for (std::string_view suffix : kPictureFileSuffixes)
+        patterns += (patterns.empty() ? L"*." : L";*.") + Wide(suffix);
+    const std::wstring filter = Wide(kPictureFilesName) + L"\0"s + patterns + L"\0"s + Wide(kAllFilesName) + L"\0*.*\0"s;
     const std::wstring title = Wide(kChooseFileTitle);
     std::wstring path(32768, L'\0');
     OPENFILENAMEW dialog{};
@@ -64,12 +64,6 @@ std::string SystemPlatform::ChoosePictureFile() {
 }
 
 std::optional<int> SystemPlatform::ChooseOne(const Choice& choice) { return AskToChoose(owner_, choice); }
-
-ReadOutcome SystemPlatform::ReadPictureFile(const std::string& path) {
-    const PictureFileRead read = win32::ReadPictureFile(path);
-    if (!read.picture) return ReadOutcome{FileWhere(path), {}, read.failure};
-    return ReadBgraPicture(*read.picture, FileWhere(path));
-}
 
 std::string SystemPlatform::DesktopFolder() {
     PWSTR folder = nullptr;
@@ -151,71 +145,6 @@ std::optional<BgraPicture> PictureFromDib(const std::uint8_t* dib, std::size_t s
         }
     }
     return picture;
-}
-
-namespace {
-
-// Releases a COM interface at the end of a scope.
-template <class T>
-struct Com {
-    T* p = nullptr;
-    ~Com() {
-        if (p) p->Release();
-    }
-};
-
-std::string HresultText(HRESULT result) {
-    wchar_t* text = nullptr;
-    FormatMessageW(FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr,
-                   static_cast<DWORD>(result), 0, reinterpret_cast<wchar_t*>(&text), 0, nullptr);
-    std::string said = text ? Utf8(text) : std::string();
-    LocalFree(text);
-    while (!said.empty() && (said.back() == '\n' || said.back() == '\r' || said.back() == ' ')) said.pop_back();
-    if (said.empty()) {
-        char code[16];
-        std::snprintf(code, sizeof code, "0x%08lX", static_cast<unsigned long>(result));
-        said = code;
-    }
-    return said;
-}
-
-}  // namespace
-
-PictureFileRead ReadPictureFile(const std::string& path) {
-    const HRESULT initialised = CoInitializeEx(nullptr, COINIT_MULTITHREADED);
-    PictureFileRead read;
-    {
-        Com<IWICImagingFactory> factory;
-        Com<IWICBitmapDecoder> decoder;
-        Com<IWICBitmapFrameDecode> frame;
-        Com<IWICFormatConverter> converter;
-        UINT width = 0, height = 0;
-        HRESULT result = CoCreateInstance(CLSID_WICImagingFactory, nullptr, CLSCTX_INPROC_SERVER,
-                                          IID_IWICImagingFactory, reinterpret_cast<void**>(&factory.p));
-        if (SUCCEEDED(result))
-            result = factory.p->CreateDecoderFromFilename(Wide(path).c_str(), nullptr, GENERIC_READ,
-                                                          WICDecodeMetadataCacheOnDemand, &decoder.p);
-        if (SUCCEEDED(result)) result = decoder.p->GetFrame(0, &frame.p);
-        if (SUCCEEDED(result)) result = factory.p->CreateFormatConverter(&converter.p);
-        if (SUCCEEDED(result))
-            result = converter.p->Initialize(frame.p, GUID_WICPixelFormat32bppBGRA, WICBitmapDitherTypeNone, nullptr, 0,
-                                             WICBitmapPaletteTypeCustom);
-        if (SUCCEEDED(result)) result = converter.p->GetSize(&width, &height);
-        // The size in the file's header is refused before anything is decoded.
-        std::string refusal = SUCCEEDED(result) ? SizeRefusal(width, height) : std::string();
-        if (!refusal.empty()) {
-            read.failure = std::move(refusal);
-        } else if (SUCCEEDED(result)) {
-            BgraPicture picture{static_cast<std::int32_t>(width), static_cast<std::int32_t>(height),
-                                std::vector<std::uint8_t>(static_cast<std::size_t>(width) * height * 4), false};
-            result = converter.p->CopyPixels(nullptr, width * 4, static_cast<UINT>(picture.pixels.size()),
-                                             picture.pixels.data());
-            if (SUCCEEDED(result)) read.picture = std::move(picture);
-        }
-        if (FAILED(result)) read.failure = HresultText(result);
-    }
-    if (SUCCEEDED(initialised)) CoUninitialize();
-    return read;
 }
 
 }  // namespace pixmond::app::win32

@@ -36,7 +36,6 @@ public:
     std::deque<std::string> chosenFiles;
     std::vector<Choice> choices;
     std::optional<int> pick;
-    std::map<std::string, ReadOutcome> files;
     std::string desktop;
     std::vector<std::string> opened;
     std::string programFolder;
@@ -56,7 +55,6 @@ public:
         choices.push_back(choice);
         return pick;
     }
-    ReadOutcome ReadPictureFile(const std::string& path) override { return files.at(path); }
     std::string DesktopFolder() override { return desktop; }
     bool OpenAddress(std::string_view address) override {
         opened.emplace_back(address);
@@ -128,6 +126,17 @@ struct Window {
         face.FinishWhenWoken(presenter, Work::Generation);
     }
 };
+
+// Two pictures of the same height beside each other.
+BgraPicture SideBySide(const BgraPicture& left, const BgraPicture& right) {
+    BgraPicture both{left.width + right.width, left.height, {}, true};
+    for (std::int32_t y = 0; y < left.height; ++y)
+        for (const BgraPicture* half : {&left, &right}) {
+            const auto row = half->pixels.begin() + static_cast<std::ptrdiff_t>(y) * half->width * 4;
+            both.pixels.insert(both.pixels.end(), row, row + half->width * 4);
+        }
+    return both;
+}
 
 BgraPicture PictureOf(const std::vector<std::uint8_t>& bmp) {
     const auto read = testsupport::ReadBmp(bmp);
@@ -270,24 +279,67 @@ TEST(Presenter, ReadCodesFillTheEditBox) {
     EXPECT_EQ(window.presenter.EditText(), "名片 ABC");
     EXPECT_EQ(window.face.texts[Role::Counter], "输入文本 - 8");
 
+    // The generated picture as a file, read by the core itself.
+    testsupport::ScratchDir folder;
+    const fs::path file = folder.path() / "名片.bmp";
+    std::ofstream(file, std::ios::binary)
+        .write(reinterpret_cast<const char*>(window.face.picture.data()),
+               static_cast<std::streamsize>(window.face.picture.size()));
     window.face.clipboardPicture.reset();
-    window.face.chosenFiles = {"/a.png"};
-    reading::FoundCode first, second;
-    first.text.text = "一";
-    second.text.text = "二";
-    window.face.files["/a.png"] = ReadOutcome{"a.png", {first, second}, {}};
+    window.face.chosenFiles = {Utf8FromPath(file)};
+    window.Type("");
+    window.presenter.Press(Role::ReadCode);
+    window.face.FinishWhenWoken(window.presenter, Work::Reading);
+    EXPECT_EQ(window.presenter.EditText(), "名片 ABC");
+
+    window.Type("一");
+    window.Generate();
+    BgraPicture both = PictureOf(window.face.picture);
+    window.Type("二");
+    window.Generate();
+    both = SideBySide(both, PictureOf(window.face.picture));
+    window.face.clipboardPicture = both;
     window.face.pick = 1;
     window.presenter.Press(Role::ReadCode);
     window.face.FinishWhenWoken(window.presenter, Work::Reading);
     ASSERT_EQ(window.face.choices.size(), 1u);
+    EXPECT_EQ(window.face.choices[0].entries, (std::vector<std::string>{"1. 一", "2. 二"}));
     EXPECT_EQ(window.presenter.EditText(), "二");
+    EXPECT_TRUE(window.face.messages.empty());
+}
 
-    window.face.files["/b.png"] = ReadOutcome{"b.png", {}, "坏了"};
-    window.presenter.DropFile("/b.png");
-    window.face.FinishWhenWoken(window.presenter, Work::Reading);
-    ASSERT_FALSE(window.face.messages.empty());
-    EXPECT_NE(window.face.messages.back().text.find("坏了"), std::string::npos);
-    EXPECT_EQ(window.presenter.EditText(), "二");
+// A file the reader refuses is said in Chinese, in the same words in either window: what the
+// file is, never a system's bare code or the decoder's English alone.
+TEST(Presenter, UnreadableFilesAreSaid) {
+    testsupport::ScratchDir folder;
+    const std::string formats = "可以识别的是PNG、JPEG、GIF、WebP和BMP图片。";
+    struct Case {
+        const char* name;
+        std::string bytes;
+        std::string said;  // after "无法读取图片文件“…”："
+    } cases[] = {
+        {"笔记.txt", "这不是图片，是几行字。\n", "它不是图片，或是不能识别的格式。" + formats},
+        {"scan.tif", std::string("II*\0\x08\0\0\0", 8), "它是TIFF图片，不能识别这种格式。" + formats},
+        {"icon.ico", std::string("\0\0\1\0\1\0\x10\x10", 8), "它是ICO图片，不能识别这种格式。" + formats},
+        {"empty.png", "", "文件是空的。"},
+        {"cut.bmp", "BM\x36\0\0\0", "BMP图片已损坏或不完整（BMP: "},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const fs::path file = folder.path() / PathFromUtf8(c.name);
+        std::ofstream(file, std::ios::binary) << c.bytes;
+        Window window;
+        window.Type("原来的字");
+        window.presenter.DropFile(Utf8FromPath(file));
+        window.face.FinishWhenWoken(window.presenter, Work::Reading);
+        ASSERT_EQ(window.face.messages.size(), 1u);
+        const Message& message = window.face.messages[0];
+        EXPECT_EQ(message.title, "识别二维码");
+        EXPECT_EQ(message.icon, BoxIcon::Error);
+        const std::string start = "无法读取图片文件“" + Utf8FromPath(file) + "”：";
+        EXPECT_EQ(message.text.substr(0, start.size() + c.said.size()), start + c.said);
+        EXPECT_EQ(window.presenter.EditText(), "原来的字");
+    }
 }
 
 // The menu and the other buttons open their windows or addresses, or say why they cannot.

@@ -203,12 +203,43 @@ TEST(PictureFiles, DamagedFilesAreRefusedWithTheDecodersReason) {
             const std::string what = e.what();
             EXPECT_EQ(what.rfind(d.format + ": ", 0), 0u) << what;
             EXPECT_GT(what.size(), d.format.size() + 4) << what;
+            EXPECT_EQ(e.kind(), UnreadablePicture::Kind::Damaged);
+            EXPECT_EQ(e.format(), d.format);
         }
     }
     using namespace std::string_literals;
     for (const std::string& notAPicture : {""s, "hello"s, "BM"s, "\x89PNG\r\n\x1a\n"s, "RIFF\0\0\0\0WEBP"s, "GIF89a"s}) {
         SCOPED_TRACE(notAPicture);
         EXPECT_THROW(DecodePicture(Bytes(notAPicture)), UnreadablePicture);
+    }
+}
+
+// What a file that is no picture read here is, for a program to say in its own words; what()
+// stays the same sentence for all of them.
+TEST(PictureFiles, FilesOfNoFormatReadSayWhatTheyAre) {
+    using Kind = UnreadablePicture::Kind;
+    using namespace std::string_literals;
+    const struct {
+        std::string bytes;
+        Kind kind;
+        std::string format;
+    } cases[] = {
+        {""s, Kind::Empty, ""},
+        {"hello"s, Kind::UnknownFormat, ""},
+        {"II*\0\x08\0\0\0"s, Kind::OtherFormat, "TIFF"},
+        {"MM\0*\0\0\0\x08"s, Kind::OtherFormat, "TIFF"},
+        {"\0\0\1\0\1\0\x10\x10"s, Kind::OtherFormat, "ICO"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.bytes);
+        try {
+            DecodePicture(Bytes(c.bytes));
+            ADD_FAILURE() << "a picture was made";
+        } catch (const UnreadablePicture& e) {
+            EXPECT_EQ(e.kind(), c.kind);
+            EXPECT_EQ(e.format(), c.format);
+            if (c.kind != Kind::Empty) EXPECT_STREQ(e.what(), "it begins as no PNG, JPEG, GIF, WebP or BMP file does");
+        }
     }
 }
 

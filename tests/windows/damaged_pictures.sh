@@ -6,9 +6,8 @@
 #   damaged_pictures.sh cli LINUX_BUILD WINDOWS_BUILD PIXMOND-CLI.EXE
 #     pixmond-cli.exe --decode of each: the Linux program's status (2) and message
 #   damaged_pictures.sh window LINUX_BUILD WINDOWS_BUILD READ_PICTURE_FILES.EXE
-#     the window's reader (the system's imaging components): each file refused with a reason, or
-#     read as a picture of the size its header gives (a cut-short picture's rest is blank); a file
-#     cut inside its header always refused; the program never crashes
+#     the window's reader (the same decoders): each file refused in the window's words, naming
+#     its format, with the decoder's reason in brackets; the program never crashes
 set -euo pipefail
 mode=$1 linux_build=$(realpath -m "$2") build=$(realpath -m "$3") program=$(realpath -m "$4")
 root=$(cd "$(dirname "$0")/../.." && pwd)
@@ -49,9 +48,8 @@ case $mode in
       line=$(grep -F "damaged/$name"$'\t' read.txt || true)
       said=${line#*$'\t'}
       case $said in
-        "refused "?*) refused=$((refused + 1)) ;;
-        "picture 40 30") [[ $name != cut-12-* && $name != cut-30-* ]] || fail "$name: a picture from a file cut in its header" ;;
-        *) fail "$name ($format): neither a reason nor the header's size: '$said'" ;;
+        "refused ${format}图片已损坏或不完整（$format: "?*"）。") refused=$((refused + 1)) ;;
+        *) fail "$name ($format): not refused as a damaged $format picture: '$said'" ;;
       esac
       checked=$((checked + 1))
     done <list.txt

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <span>
 #include <stdexcept>
+#include <string>
 #include <vector>
 
 #include "pixmond/reading/picture_limits.h"
@@ -25,10 +26,25 @@ struct GreyImage {
 };
 
 // Bytes that are no picture this reader knows, or a picture that is damaged or cut short;
-// what() says which format and why, in the decoder's words where it gave any.
+// what() says which format and why, in the decoder's words where it gave any. kind() and
+// format() tell the same for a program that words it in its own language.
 class UnreadablePicture : public std::runtime_error {
 public:
-    using std::runtime_error::runtime_error;
+    enum class Kind {
+        Empty,          // no bytes at all
+        UnknownFormat,  // first bytes of no picture format known here
+        OtherFormat,    // a picture format this reader does not read (format() names it)
+        Damaged,        // one of the formats read, damaged, cut short or of a kind not read
+    };
+    explicit UnreadablePicture(const std::string& what, Kind kind = Kind::Damaged, std::string format = {})
+        : std::runtime_error(what), kind_(kind), format_(std::move(format)) {}
+    Kind kind() const noexcept { return kind_; }
+    // "PNG", "JPEG", "GIF", "WebP", "BMP", or for OtherFormat "TIFF", "ICO"; empty when unknown.
+    const std::string& format() const noexcept { return format_; }
+
+private:
+    Kind kind_;
+    std::string format_;
 };
 
 // The picture in a file's bytes, told by its first bytes (not by any name). Transparent parts
