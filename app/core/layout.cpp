@@ -1,5 +1,6 @@
 #include "core/layout.h"
 
+#include <algorithm>
 #include <stdexcept>
 #include <string>
 
@@ -72,9 +73,12 @@ const Control& ControlNamed(const WindowLayout& window, std::string_view name) {
     throw std::out_of_range("no control named " + std::string(name));
 }
 
-LargeViewPlace LargeViewOpening(int screenHeight) {
-    const int side = screenHeight - 100;
-    return {side / 2, 0, side};
+LargeViewPlace LargeViewOpening(int screenHeight, const ScreenArea& workArea) {
+    const int width = workArea.right - workArea.left, height = workArea.bottom - workArea.top;
+    const int side = std::max(1, std::min({screenHeight - 100, width, height}));
+    // No larger than the area, so its top fits as wanted, and its left once moved back from the
+    // area's right edge as far as needed.
+    return {std::min(workArea.left + side / 2, workArea.right - side), workArea.top, side};
 }
 
 int LargeViewPictureSide(int width, int height) { return (height < width ? height : width) - 50; }

@@ -44,12 +44,19 @@ inline constexpr std::string_view kMenuEntries[] = {"程序相关", "其他版�
 inline constexpr std::string_view kChoiceOk = "确定";
 inline constexpr std::string_view kChoiceCancel = "取消";
 
+// A part of the desktop, in its pixels: left and top inside, right and bottom just outside.
+struct ScreenArea {
+    int left, top, right, bottom;
+};
 // The large view: a square window the screen's height less 100 pixels, its left at half its
-// side, its top at 0.
+// side and its top at the top of workArea (the work area of the monitor that holds the main
+// window). Kept inside workArea: moved left or up as far as it must, and made smaller only
+// when it is larger than workArea.
 struct LargeViewPlace {
     int left, top, side;
+    friend bool operator==(const LargeViewPlace&, const LargeViewPlace&) = default;
 };
-LargeViewPlace LargeViewOpening(int screenHeight);
+LargeViewPlace LargeViewOpening(int screenHeight, const ScreenArea& workArea);
 // The side of the large view's picture for a window size: 50 pixels short of the smaller side.
 int LargeViewPictureSide(int width, int height);
 

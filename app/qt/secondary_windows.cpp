@@ -6,6 +6,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QResizeEvent>
+#include <QScreen>
 
 #include "core/layout.h"
 #include "core/vcard.h"
@@ -31,7 +32,10 @@ LargeView::LargeView(const PictureBox& source, int screenHeight, QWidget* owner)
     SetUp(*this, kLargeView, true);
     picture_ = Place(new PictureBox(this), kLargeView, "图片框1");
     picture_->CopyPicture(source);
-    const LargeViewPlace place = LargeViewOpening(screenHeight);
+    // Inside the work area of the screen that holds the main window.
+    const QRect work = owner->screen()->availableGeometry();
+    const LargeViewPlace place =
+        LargeViewOpening(screenHeight, {work.left(), work.top(), work.left() + work.width(), work.top() + work.height()});
     resize(place.side, place.side);
     move(place.left, place.top);
 }

@@ -52,7 +52,12 @@ public:
     LargeView(Platform& platform, HWND owner) : Secondary(platform, kLargeView, owner, true) {}
 
     void Show(HWND picture, int screenHeight) {
-        const LargeViewPlace place = LargeViewOpening(screenHeight);
+        // Inside the work area of the monitor that holds the main window.
+        MONITORINFO monitor{};
+        monitor.cbSize = sizeof monitor;
+        GetMonitorInfoW(MonitorFromWindow(owner_, MONITOR_DEFAULTTONEAREST), &monitor);
+        const RECT& work = monitor.rcWork;
+        const LargeViewPlace place = LargeViewOpening(screenHeight, {work.left, work.top, work.right, work.bottom});
         Open(WS_OVERLAPPEDWINDOW, place.left, place.top);
         CopyPicture(ControlNamed("图片框1"), picture);
         SetWindowPos(window_, nullptr, place.left, place.top, place.side, place.side, SWP_NOZORDER);

@@ -4,6 +4,7 @@
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QPlainTextEdit>
+#include <QScreen>
 #include <QUrlQuery>
 #include <QtTest>
 
@@ -68,8 +69,11 @@ private slots:
         QTest::addColumn<int>("side");
         QTest::addColumn<int>("left");
         QTest::addColumn<int>("picture");
-        QTest::newRow("1080") << 1080 << 980 << 490 << 930;
-        QTest::newRow("768") << 768 << 668 << 334 << 618;
+        // The offscreen screen is 800 × 800: a view of 400 fits at half its side; one of 668
+        // moves left to end at 800; one of 980 is too large, and shrinks to the screen.
+        QTest::newRow("500") << 500 << 400 << 200 << 350;
+        QTest::newRow("768") << 768 << 668 << 132 << 618;
+        QTest::newRow("1080") << 1080 << 800 << 0 << 750;
     }
     void largeViewFollowsTheScreenHeight() {
         QFETCH(int, screen);
@@ -80,6 +84,7 @@ private slots:
         MainWindow window(platform_, {});
         window.show();
         window.SetEditText(QStringLiteral("看大图"));
+        QCOMPARE(window.screen()->availableGeometry(), QRect(0, 0, 800, 800));
         LargeView* view = OpenLargeView(window);
         QVERIFY(view);
         QVERIFY(view->isModal());

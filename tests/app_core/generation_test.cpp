@@ -173,16 +173,46 @@ TEST(Failures, AnyFailureBecomesAMessage) {
     EXPECT_EQ(any.icon, BoxIcon::Error);
 }
 
-// On a screen 1080 pixels high the large view opens 980 by 980 at left 490; at 700 by 600 its
-// picture is 550 by 550.
-TEST(Layout, LargeView) {
-    const LargeViewPlace place = LargeViewOpening(1080);
-    EXPECT_EQ(place.left, 490);
-    EXPECT_EQ(place.top, 0);
-    EXPECT_EQ(place.side, 980);
+// The large view's picture is 50 pixels short of the window's smaller side.
+TEST(Layout, LargeViewPicture) {
     EXPECT_EQ(LargeViewPictureSide(980, 980), 930);
     EXPECT_EQ(LargeViewPictureSide(700, 600), 550);
     EXPECT_EQ(LargeViewPictureSide(600, 700), 550);
+}
+
+// Where the large view opens: the original's place (the screen's height less 100, at half its
+// side) where it fits, else moved, then made smaller, always inside the work area of the main
+// window's monitor.
+TEST(Layout, LargeViewOpensInsideTheWorkArea) {
+    struct Case {
+        const char* what;
+        int screenHeight;
+        ScreenArea work;
+        LargeViewPlace expected;
+    } cases[] = {
+        // 1920 × 1080: the original place, 980 pixels at x = 490, fits.
+        {"wide screen", 1080, {0, 0, 1920, 1040}, {490, 0, 980}},
+        // 1280 × 1024: the original opened 924 pixels at x = 462, past the right edge at 1386.
+        {"1280 x 1024", 1024, {0, 0, 1280, 984}, {356, 0, 924}},
+        {"task bar on top", 1024, {0, 40, 1280, 1024}, {356, 40, 924}},
+        {"task bar on the left", 1024, {60, 0, 1280, 1024}, {356, 0, 924}},
+        // The main window on a second monitor, right of the first or left of it.
+        {"monitor on the right", 1080, {1920, 0, 3200, 1024}, {2220, 0, 980}},
+        {"monitor on the left", 1080, {-1280, -200, 0, 824}, {-980, -200, 980}},
+        {"roomy second monitor", 1080, {1920, 0, 4480, 1400}, {2410, 0, 980}},
+        // Too small for the side: as large as the area allows, then placed as before.
+        {"short work area", 1024, {0, 0, 1280, 700}, {350, 0, 700}},
+        {"narrow work area", 1024, {0, 0, 800, 984}, {0, 0, 800}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const LargeViewPlace place = LargeViewOpening(c.screenHeight, c.work);
+        EXPECT_EQ(place, c.expected);
+        EXPECT_GE(place.left, c.work.left);
+        EXPECT_GE(place.top, c.work.top);
+        EXPECT_LE(place.left + place.side, c.work.right);
+        EXPECT_LE(place.top + place.side, c.work.bottom);
+    }
 }
 
 // Every control sits inside its window, or inside a group box of its window, and names are

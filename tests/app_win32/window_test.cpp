@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstring>
 #include <filesystem>
@@ -339,8 +340,8 @@ TEST_F(WindowTest, TakingTheClipboardsTextCanBeUndone) {
 }
 
 // A left click with text opens the large view, modal: a square the screen's height less 100 at
-// left half its side, its picture 50 smaller (the screen is Wine's, and a window cannot be
-// taller than it). "关于" sends the feedback percent-encoded; "其他版本" without an
+// left half its side, no larger than the work area of the main window's monitor and moved into
+// it, its picture 50 smaller (the screen is Wine's). "关于" sends the feedback percent-encoded; "其他版本" without an
 // address says so.
 TEST_F(WindowTest, SecondaryWindows) {
     SendMessageW(Control("图片框1"), WM_LBUTTONUP, 0, MAKELPARAM(10, 10));
@@ -354,12 +355,19 @@ TEST_F(WindowTest, SecondaryWindows) {
     RECT place, picture;
     GetWindowRect(view->Handle(), &place);
     GetWindowRect(view->ControlNamed("图片框1"), &picture);
-    const int side = GetSystemMetrics(SM_CYSCREEN) - 100;
+    MONITORINFO monitor{};
+    monitor.cbSize = sizeof monitor;
+    ASSERT_TRUE(GetMonitorInfoW(MonitorFromWindow(window_->Handle(), MONITOR_DEFAULTTONEAREST), &monitor));
+    const RECT work = monitor.rcWork;
+    const int side = std::min({GetSystemMetrics(SM_CYSCREEN) - 100, static_cast<int>(work.right - work.left),
+                               static_cast<int>(work.bottom - work.top)});
     ASSERT_GT(side, 300);
-    EXPECT_EQ(place.left, side / 2);
-    EXPECT_EQ(place.top, 0);
+    EXPECT_EQ(place.left, std::min(work.left + side / 2, work.right - side));
+    EXPECT_EQ(place.top, work.top);
     EXPECT_EQ(place.right - place.left, side);
     EXPECT_EQ(place.bottom - place.top, side);
+    EXPECT_LE(place.right, work.right);
+    EXPECT_LE(place.bottom, work.bottom);
     EXPECT_EQ(picture.right - picture.left, side - 50);
     EXPECT_EQ(picture.bottom - picture.top, side - 50);
     ASSERT_TRUE(PictureBytes(view->ControlNamed("图片框1")));
