@@ -65,12 +65,13 @@ std::string UnreadableReason(const reading::UnreadablePicture& refusal) {
 
 PictureFileLoad LoadPictureFile(const std::string& path) {
     namespace fs = std::filesystem;
+    constexpr std::string_view kCannotRead = "无法读取这个文件：它正被其他程序使用，或没有读取的权限。";
     const fs::path file = PathFromUtf8(path);
     std::error_code error;
     const auto size = fs::file_size(file, error);
     if (error) {
         const bool missing = error == std::errc::no_such_file_or_directory;
-        return {std::nullopt, missing ? "找不到这个文件。" : "无法读取这个文件：它正被其他程序使用，或没有读取的权限。"};
+        return {std::nullopt, std::string(missing ? "找不到这个文件。" : kCannotRead)};
     }
     if (size > reading::kMaxPictureFileBytes)
         return {std::nullopt, "文件大于" + std::to_string(reading::kMaxPictureFileBytes >> 20) +
@@ -78,7 +79,7 @@ PictureFileLoad LoadPictureFile(const std::string& path) {
     std::vector<std::uint8_t> bytes(static_cast<std::size_t>(size));
     std::ifstream in(file, std::ios::binary);
     if (!in || !in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size())))
-        return {std::nullopt, "无法读取这个文件：它正被其他程序使用，或没有读取的权限。"};
+        return {std::nullopt, std::string(kCannotRead)};
     try {
         return {reading::DecodePicture(bytes), {}};
     } catch (const reading::PictureTooLarge& e) {
