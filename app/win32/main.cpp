@@ -29,6 +29,9 @@ void TellStartFailure(pixmond::app::Platform& platform) noexcept {
 
 // No exception leaves this function: a failure ends the program with status 1, after a message.
 int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int show) {
+    // Held until the process ends: while it exists, the installer and the uninstaller ask the
+    // user to close the program before they touch its files.
+    [[maybe_unused]] const HANDLE running = CreateMutexW(nullptr, FALSE, PIXMOND_RUNNING_MUTEX);
     pixmond::app::win32::SystemPlatform platform;
     try {
         pixmond::ModuleInit();

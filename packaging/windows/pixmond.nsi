@@ -5,6 +5,7 @@
 ;   FILES     an include file of File lines, one per file of STAGE
 ;   REMOVALS  an include file of Delete and RMDir lines for the same files and folders
 ;   OUTFILE   the installer to write
+;   RUNNING_MUTEX  the name of the mutex pixmond.exe holds while it runs
 ; A 64-bit installer for 64-bit programs (it also runs where no 32-bit layer is installed).
 Target amd64-unicode
 SetCompressor /SOLID lzma
@@ -51,16 +52,34 @@ Function un.onInit
   SetShellVarContext current
 FunctionEnd
 
-; A program of an installed copy that is running cannot be replaced: the user is asked to close
-; it. When the user cancels instead (a silent installation always does), the installation stops
-; before any file is touched, so the installed copy stays whole, and its exit status is 2.
-Function WaitUntilClosed  ; $1: the program's file name
-  IfFileExists "$INSTDIR\$1" 0 done
+; A running program cannot be replaced or removed: the user is asked to close it. When the user
+; cancels instead (a silent run always does), the installer or uninstaller stops before any file
+; is touched, so the installed copy stays whole, and its exit status is 2.
+!macro StopUnlessClosed UN
+; The window, wherever it was started from: it holds the mutex RUNNING_MUTEX while it runs.
+Function ${UN}WaitUntilWindowClosed
+  retry:
+    System::Call 'kernel32::OpenMutexW(i 0x00100000, i 0, w "${RUNNING_MUTEX}") p .r0'
+    IntPtrCmp $0 0 closed
+    System::Call 'kernel32::CloseHandle(p r0)'
+    MessageBox MB_RETRYCANCEL|MB_ICONEXCLAMATION "Pixmond（pixmond.exe）正在运行。请先关闭它，再点“重试”。" /SD IDCANCEL IDRETRY retry
+    SetErrorLevel 2
+    Quit
+  closed:
+FunctionEnd
+!macroend
+!insertmacro StopUnlessClosed ""
+!insertmacro StopUnlessClosed "un."
+
+; The installed command line, which holds no mutex: its file cannot be opened for writing while
+; it runs.
+Function WaitUntilCommandLineClosed
+  IfFileExists "$INSTDIR\pixmond-cli.exe" 0 done
   retry:
     ClearErrors
-    FileOpen $0 "$INSTDIR\$1" a
+    FileOpen $0 "$INSTDIR\pixmond-cli.exe" a
     IfErrors 0 closed
-    MessageBox MB_RETRYCANCEL|MB_ICONEXCLAMATION "Pixmond（$1）正在运行。请先关闭它，再点“重试”。" /SD IDCANCEL IDRETRY retry
+    MessageBox MB_RETRYCANCEL|MB_ICONEXCLAMATION "Pixmond（pixmond-cli.exe）正在运行。请先关闭它，再点“重试”。" /SD IDCANCEL IDRETRY retry
     SetErrorLevel 2
     Quit
   closed:
@@ -69,10 +88,8 @@ Function WaitUntilClosed  ; $1: the program's file name
 FunctionEnd
 
 Section "Pixmond"
-  StrCpy $1 "pixmond.exe"
-  Call WaitUntilClosed
-  StrCpy $1 "pixmond-cli.exe"
-  Call WaitUntilClosed
+  Call WaitUntilWindowClosed
+  Call WaitUntilCommandLineClosed
   SetOutPath "$INSTDIR"
   !include "${FILES}"
   WriteUninstaller "$INSTDIR\uninstall.exe"
@@ -92,6 +109,7 @@ SectionEnd
 ; Only what the installer put there is removed, so a folder the user chose that holds other
 ; files keeps them.
 Section "Uninstall"
+  Call un.WaitUntilWindowClosed
   Delete "$SMPROGRAMS\Pixmond.lnk"
   !include "${REMOVALS}"
   Delete "$INSTDIR\uninstall.exe"
