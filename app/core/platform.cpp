@@ -5,6 +5,7 @@
 namespace pixmond::app {
 
 ReadOutcome ReadBgraPicture(const BgraPicture& picture, std::string where) {
+    if (!picture.failure.empty()) return {std::move(where), {}, picture.failure};
     if (std::string refusal = SizeRefusal(picture.width, picture.height); !refusal.empty())
         return {std::move(where), {}, std::move(refusal)};
     const std::size_t stride = static_cast<std::size_t>(picture.width) * 4;

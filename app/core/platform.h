@@ -21,9 +21,12 @@ struct BgraPicture {
     std::int32_t height = 0;
     std::vector<std::uint8_t> pixels;
     bool opaque = true;  // the alpha bytes mean nothing
+    // A picture the system holds but could not hand over: why, in a sentence for the user (any
+    // code of the system's in brackets after it). The picture is empty then.
+    std::string failure;
 };
 
-// Its codes, transparent parts laid on white. Safe on any thread.
+// Its codes, transparent parts laid on white; its failure when it has one. Safe on any thread.
 ReadOutcome ReadBgraPicture(const BgraPicture& picture, std::string where);
 
 class Platform {

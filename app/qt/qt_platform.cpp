@@ -22,7 +22,7 @@ BgraPicture BgraOf(const QImage& picture) {
     // ARGB32 lies in memory as blue, green, red, alpha on the little-endian machines Qt runs on
     // here; each row is four bytes a pixel with no gap.
     const QImage argb = picture.convertToFormat(QImage::Format_ARGB32);
-    BgraPicture out{argb.width(), argb.height(), {}, !picture.hasAlphaChannel()};
+    BgraPicture out{argb.width(), argb.height(), {}, !picture.hasAlphaChannel(), {}};
     const std::size_t row = static_cast<std::size_t>(argb.width()) * 4;
     out.pixels.resize(row * static_cast<std::size_t>(argb.height()));
     for (int y = 0; y < argb.height(); ++y)

@@ -4,6 +4,7 @@
 #include <shellapi.h>
 #include <shlobj.h>
 
+#include <cstdio>
 #include <cstring>
 
 #include "choose_one.h"
@@ -30,14 +31,37 @@ std::string SystemPlatform::ClipboardText() {
     return text;
 }
 
+namespace {
+
+// One of our sentences for a call of the system's that failed, its code in brackets after it:
+// the system has no Chinese for most codes, and a bare code tells the user nothing.
+BgraPicture NotHandedOver(std::string_view sentence, DWORD code) {
+    char text[16];
+    std::snprintf(text, sizeof text, "0x%08lX", static_cast<unsigned long>(code));
+    BgraPicture picture;
+    picture.failure = std::string(sentence) + "（" + text + "）";
+    return picture;
+}
+
+}  // namespace
+
 std::optional<BgraPicture> SystemPlatform::ClipboardPicture() {
-    if (!IsClipboardFormatAvailable(CF_DIB) || !OpenClipboard(nullptr)) return std::nullopt;
+    if (!IsClipboardFormatAvailable(CF_DIB)) return std::nullopt;
+    if (!OpenClipboard(nullptr)) return NotHandedOver("剪贴板正被其他程序占用，请稍后再试", GetLastError());
     std::optional<BgraPicture> picture;
     if (HANDLE data = GetClipboardData(CF_DIB)) {
         if (const auto* dib = static_cast<const std::uint8_t*>(GlobalLock(data))) {
             picture = PictureFromDib(dib, GlobalSize(data));
             GlobalUnlock(data);
+            if (!picture) {
+                picture.emplace();
+                picture->failure = "它是不能识别的一种，只能识别每像素24位或32位、未压缩的图片。";
+            }
+        } else {
+            picture = NotHandedOver("系统没有交出这张图片", GetLastError());
         }
+    } else {
+        picture = NotHandedOver("系统没有交出这张图片", GetLastError());
     }
     CloseClipboard();
     return picture;
@@ -127,11 +151,15 @@ std::optional<BgraPicture> PictureFromDib(const std::uint8_t* dib, std::size_t s
     }
     const std::int64_t width = header.biWidth;
     const std::int64_t height = header.biHeight < 0 ? -static_cast<std::int64_t>(header.biHeight) : header.biHeight;
-    if (!SizeRefusal(width, height).empty()) return std::nullopt;
+    if (std::string refusal = SizeRefusal(width, height); !refusal.empty()) {
+        BgraPicture refused;
+        refused.failure = std::move(refusal);
+        return refused;
+    }
     const std::size_t stride = ((static_cast<std::size_t>(width) * header.biBitCount + 31) / 32) * 4;
     if (offset + stride * static_cast<std::size_t>(height) > size) return std::nullopt;
     BgraPicture picture{static_cast<std::int32_t>(width), static_cast<std::int32_t>(height),
-                        std::vector<std::uint8_t>(static_cast<std::size_t>(width * height) * 4), opaque};
+                        std::vector<std::uint8_t>(static_cast<std::size_t>(width * height) * 4), opaque, {}};
     for (std::int64_t y = 0; y < height; ++y) {
         const std::int64_t row = header.biHeight < 0 ? y : height - 1 - y;
         const std::uint8_t* in = dib + offset + static_cast<std::size_t>(row) * stride;

@@ -129,7 +129,7 @@ struct Window {
 
 // Two pictures of the same height beside each other.
 BgraPicture SideBySide(const BgraPicture& left, const BgraPicture& right) {
-    BgraPicture both{left.width + right.width, left.height, {}, true};
+    BgraPicture both{left.width + right.width, left.height, {}, true, {}};
     for (std::int32_t y = 0; y < left.height; ++y)
         for (const BgraPicture* half : {&left, &right}) {
             const auto row = half->pixels.begin() + static_cast<std::ptrdiff_t>(y) * half->width * 4;
@@ -140,7 +140,7 @@ BgraPicture SideBySide(const BgraPicture& left, const BgraPicture& right) {
 
 BgraPicture PictureOf(const std::vector<std::uint8_t>& bmp) {
     const auto read = testsupport::ReadBmp(bmp);
-    BgraPicture picture{read->width, read->height, {}, true};
+    BgraPicture picture{read->width, read->height, {}, true, {}};
     for (const auto& p : read->pixels) picture.pixels.insert(picture.pixels.end(), {p.b, p.g, p.r, 255});
     return picture;
 }
@@ -309,8 +309,9 @@ TEST(Presenter, ReadCodesFillTheEditBox) {
 }
 
 // A file the reader refuses is said in Chinese, in the same words in either window: what the
-// file is, never a system's bare code or the decoder's English alone.
-TEST(Presenter, UnreadableFilesAreSaid) {
+// file is, never a system's bare code or the decoder's English alone. So is a clipboard's
+// picture the face could not take.
+TEST(Presenter, UnreadablePicturesAreSaid) {
     testsupport::ScratchDir folder;
     const std::string formats = "可以识别的是PNG、JPEG、GIF、WebP和BMP图片。";
     struct Case {
@@ -340,6 +341,18 @@ TEST(Presenter, UnreadableFilesAreSaid) {
         EXPECT_EQ(message.text.substr(0, start.size() + c.said.size()), start + c.said);
         EXPECT_EQ(window.presenter.EditText(), "原来的字");
     }
+
+    // A picture the system could not hand over is said with the face's sentence, not replaced
+    // by the file dialog.
+    Window window;
+    window.face.clipboardPicture = BgraPicture{};
+    window.face.clipboardPicture->failure = "剪贴板正被其他程序占用，请稍后再试（0x00000005）";
+    window.face.chosenFiles = {"/不该打开.png"};
+    window.presenter.Press(Role::ReadCode);
+    window.face.FinishWhenWoken(window.presenter, Work::Reading);
+    ASSERT_EQ(window.face.messages.size(), 1u);
+    EXPECT_EQ(window.face.messages[0].text, "无法读取剪贴板中的图片：剪贴板正被其他程序占用，请稍后再试（0x00000005）");
+    EXPECT_EQ(window.face.chosenFiles.size(), 1u);
 }
 
 // The menu and the other buttons open their windows or addresses, or say why they cannot.

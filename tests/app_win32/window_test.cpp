@@ -443,6 +443,33 @@ TEST_F(WindowTest, ClipboardPictureIsRead) {
     EXPECT_TRUE(platform_.messages.empty()) << platform_.messages[0].text;
 }
 
+// A picture on the clipboard in a form the window cannot take (8 bits a pixel, with a palette)
+// is said, in Chinese: neither a bare code nor a file dialog instead.
+TEST_F(WindowTest, ClipboardPictureOfAnotherFormIsSaid) {
+    const std::size_t size = sizeof(BITMAPINFOHEADER) + 256 * sizeof(RGBQUAD) + 8 * 8;
+    HGLOBAL dib = GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, size);
+    auto* header = static_cast<BITMAPINFOHEADER*>(GlobalLock(dib));
+    header->biSize = sizeof(BITMAPINFOHEADER);
+    header->biWidth = 8;
+    header->biHeight = 8;
+    header->biPlanes = 1;
+    header->biBitCount = 8;
+    header->biCompression = BI_RGB;
+    GlobalUnlock(dib);
+    ASSERT_TRUE(OpenClipboard(window_->Handle()));
+    EmptyClipboard();
+    SetClipboardData(CF_DIB, dib);
+    CloseClipboard();
+
+    window_->SetEditText("原来的字");
+    Click(Control("按钮6"));
+    ASSERT_TRUE(PumpUntil([this] { return !window_->IsReading(); }));
+    ASSERT_EQ(platform_.messages.size(), 1u);
+    EXPECT_EQ(platform_.messages[0].text,
+              "无法读取剪贴板中的图片：它是不能识别的一种，只能识别每像素24位或32位、未压缩的图片。");
+    EXPECT_EQ(window_->EditText(), "原来的字");
+}
+
 // A picture file dropped on the window: its code's text goes into the edit box.
 TEST_F(WindowTest, DroppedFileIsRead) {
     const std::string text = "拖进来的二维码 https://example.com/拖";
