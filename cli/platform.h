@@ -28,6 +28,12 @@ std::vector<std::string> Utf8Arguments(int argc, char** argv);
 // console shows UTF-8 and ANSI colours, and Ctrl+C acts as SIGINT does (see the classes below).
 void PrepareProcess();
 
+// The errno of a write(2) that just failed. A pipe whose reader has closed it is EPIPE on every
+// system (Windows' C runtime says EINVAL).
+int LastWriteError();
+// Closes a descriptor of the program's own; 0 or an errno.
+int CloseFile(int fd);
+
 // Whether the stream is an interactive terminal (on Windows, a console).
 bool IsTerminal(std::FILE* stream);
 

@@ -92,6 +92,15 @@ void PrepareProcess() {
     SetConsoleCtrlHandler(OnConsoleEvent, TRUE);
 }
 
+int LastWriteError() {
+    // The C runtime maps ERROR_NO_DATA ("the pipe is being closed"), what writing to a pipe
+    // without a reader gives, to EINVAL; the system's own code tells.
+    if (errno == EINVAL && (_doserrno == ERROR_NO_DATA || _doserrno == ERROR_BROKEN_PIPE)) return EPIPE;
+    return errno;
+}
+
+int CloseFile(int fd) { return _close(fd) == 0 ? 0 : errno; }
+
 bool IsTerminal(std::FILE* stream) {
     // _isatty also says yes for NUL and other character devices: only a console is a terminal.
     const auto handle = reinterpret_cast<HANDLE>(_get_osfhandle(_fileno(stream)));
