@@ -27,10 +27,10 @@ std::string Reason(int error) { return std::strerror(error); }
 int WriteAll(int fd, std::span<const std::uint8_t> bytes) {
     std::size_t done = 0;
     while (done < bytes.size()) {
-        const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+        const long n = WriteSome(fd, bytes.data() + done, bytes.size() - done);
         if (n < 0) {
             if (errno == EINTR) continue;
-            return LastWriteError();
+            return errno;
         }
         done += static_cast<std::size_t>(n);
     }

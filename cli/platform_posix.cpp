@@ -42,7 +42,7 @@ void PrepareProcess() {
     ::umask(g_umask);
 }
 
-int LastWriteError() { return errno; }
+long WriteSome(int fd, const void* data, std::size_t size) { return ::write(fd, data, size); }
 
 int CloseFile(int fd) { return ::close(fd) == 0 ? 0 : errno; }
 

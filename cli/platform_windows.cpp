@@ -12,6 +12,7 @@
 #include <io.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <csignal>
@@ -92,11 +93,21 @@ void PrepareProcess() {
     SetConsoleCtrlHandler(OnConsoleEvent, TRUE);
 }
 
-int LastWriteError() {
-    // The C runtime maps ERROR_NO_DATA ("the pipe is being closed"), what writing to a pipe
-    // without a reader gives, to EINVAL; the system's own code tells.
-    if (errno == EINVAL && (_doserrno == ERROR_NO_DATA || _doserrno == ERROR_BROKEN_PIPE)) return EPIPE;
-    return errno;
+// WriteFile rather than the C runtime's write: that one calls a short write (a pipe whose
+// reader goes halfway) a failure with EINVAL, and a pipe without a reader EINVAL too.
+long WriteSome(int fd, const void* data, std::size_t size) {
+    const auto handle = reinterpret_cast<HANDLE>(_get_osfhandle(fd));
+    if (handle == INVALID_HANDLE_VALUE) {
+        errno = EBADF;
+        return -1;
+    }
+    DWORD written = 0;
+    const auto ask = static_cast<DWORD>(std::min<std::size_t>(size, DWORD{1} << 30));
+    if (!WriteFile(handle, data, ask, &written, nullptr)) {
+        errno = files::ErrnoOfSystemError(GetLastError());
+        return -1;
+    }
+    return static_cast<long>(written);
 }
 
 int CloseFile(int fd) { return _close(fd) == 0 ? 0 : errno; }

@@ -1,5 +1,7 @@
 #include "pixmond/render/bmp.h"
 
+#include <cstring>
+
 #include "pixmond/picture.h"
 #include "pixmond/render/layout.h"
 
@@ -23,10 +25,12 @@ void WriteFile(const Symbol& symbol, const Layout& layout, const PictureOptions&
 
 std::vector<std::uint8_t> Bmp(const Symbol& symbol, const PictureOptions& options) {
     const Layout layout(symbol.size(), options);
-    std::vector<std::uint8_t> out;
-    out.reserve(kBmpHeaderBytes + BmpStride(layout.width()) * static_cast<std::size_t>(layout.height()));
-    WriteFile(symbol, layout, options,
-              [&](std::span<const std::uint8_t> bytes) { out.insert(out.end(), bytes.begin(), bytes.end()); });
+    std::vector<std::uint8_t> out(kBmpHeaderBytes + BmpStride(layout.width()) * static_cast<std::size_t>(layout.height()));
+    std::uint8_t* at = out.data();
+    WriteFile(symbol, layout, options, [&](std::span<const std::uint8_t> bytes) {
+        std::memcpy(at, bytes.data(), bytes.size());
+        at += bytes.size();
+    });
     return out;
 }
 

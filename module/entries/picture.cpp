@@ -79,10 +79,12 @@ namespace {
 template <class Cells, class SameAsBelow>
 std::vector<std::uint8_t> BmpInMemory(std::int32_t width, std::int32_t height, Colour background, Colour foreground,
                                       Cells&& cells, SameAsBelow&& sameAsBelow) {
-    std::vector<std::uint8_t> bmp;
-    bmp.reserve(kBmpHeaderBytes + BmpStride(width) * static_cast<std::size_t>(height));
-    WriteBmpFile(width, height, background, foreground, cells, sameAsBelow,
-                 [&](std::span<const std::uint8_t> bytes) { bmp.insert(bmp.end(), bytes.begin(), bytes.end()); });
+    std::vector<std::uint8_t> bmp(kBmpHeaderBytes + BmpStride(width) * static_cast<std::size_t>(height));
+    std::uint8_t* at = bmp.data();
+    WriteBmpFile(width, height, background, foreground, cells, sameAsBelow, [&](std::span<const std::uint8_t> bytes) {
+        std::memcpy(at, bytes.data(), bytes.size());
+        at += bytes.size();
+    });
     return bmp;
 }
 
