@@ -17,10 +17,14 @@ namespace {
 
 std::string Reason(int error) { return std::strerror(error); }
 
-[[noreturn]] void Throw(const std::string& what, int error) {
-    const std::string message = "cannot write '" + what + "': " + Reason(error);
+// A write's failure: ReaderGone for a pipe whose reader has gone, else OutputError.
+[[noreturn]] void ThrowWriteFailure(const std::string& message, int error) {
     if (error == EPIPE) throw ReaderGone(message);
     throw OutputError(message);
+}
+
+[[noreturn]] void Throw(const std::string& what, int error) {
+    ThrowWriteFailure("cannot write '" + what + "': " + Reason(error), error);
 }
 
 // Writes everything or returns the errno that stopped it.
@@ -196,11 +200,8 @@ void OutputFile::Commit() {
 
 void WriteStdout(std::span<const std::uint8_t> bytes) {
     std::fflush(stdout);
-    if (const int error = WriteAll(STDOUT_FILENO, bytes)) {
-        const std::string message = "cannot write to standard output: " + Reason(error);
-        if (error == EPIPE) throw ReaderGone(message);
-        throw OutputError(message);
-    }
+    if (const int error = WriteAll(STDOUT_FILENO, bytes))
+        ThrowWriteFailure("cannot write to standard output: " + Reason(error), error);
 }
 
 }  // namespace pixmond::cli
