@@ -1,7 +1,5 @@
 #include "cli/batch.h"
 
-#include <unistd.h>
-
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
@@ -21,6 +19,7 @@
 #include "cli/io.h"
 #include "cli/platform.h"
 #include "cli/render.h"
+#include "cli/run.h"
 #include "pixmond/failure.h"
 #include "pixmond/text.h"
 
@@ -126,6 +125,14 @@ public:
         std::fflush(stderr);
     }
 
+    // A line that failed for want of memory, said without allocating any.
+    void ReportNoMemory(std::uint64_t line) {
+        const std::lock_guard lock(mutex_);
+        ClearBarLocked();
+        std::fprintf(stderr, "pixmond-cli: line %llu: out of memory\n", static_cast<unsigned long long>(line));
+        std::fflush(stderr);
+    }
+
     void Progress(const std::string& bar) {
         if (!progressBar_) return;
         const std::lock_guard lock(mutex_);
@@ -207,53 +214,301 @@ void PrepareFolder(const std::string& dir) {
     std::string probe;
     const int fd = CreateUniqueFile(Utf8Of(Utf8Path(dir) / ".pixmond-probe."), probe);
     if (fd >= 0) {
-        ::close(fd);
+        CloseFile(fd);
         RemoveFile(probe);
         return;
     }
     throw OutputError("cannot write into '" + dir + "': " + std::strerror(errno));
 }
 
-// Empty when the line's picture was written; otherwise what went wrong, and usage set when it
-// is the options' fault (InputError) rather than the line's.
 // A worker's own buffers, kept from one line to the next.
 struct WorkerBuffers {
     PictureWorkspace picture;
     std::string converted;  // a GB18030 line in UTF-8
 };
 
-// A GB18030 list's line is converted here, on the encoder's thread.
+// Why a line has no picture, which decides the program's status.
+enum class LineFault {
+    None,
+    Refused,   // the module refused the text, or its picture could not be written
+    Usage,     // the options' fault rather than the line's (a size too small for its code)
+    Internal,  // out of memory, or the program's own fault
+};
 
-std::string MakeLine(const BatchSettings& s, const Job& job, std::uint64_t lineCount, ListEncoding encoding,
-                     WorkerBuffers& buffers, bool& usage) {
+struct LineOutcome {
+    LineFault fault = LineFault::None;
+    std::string problem;  // empty when written
+};
+
+// A GB18030 list's line is converted here, on the encoder's thread.
+LineOutcome MakeLine(const BatchSettings& s, const Job& job, std::uint64_t lineCount, ListEncoding encoding,
+                     WorkerBuffers& buffers) {
     if (job.tooLong)
-        return "the line holds more than " + std::to_string(kMaxTextBytes) + " bytes; no QR code holds that much";
+        return {LineFault::Refused,
+                "the line holds more than " + std::to_string(kMaxTextBytes) + " bytes; no QR code holds that much"};
     try {
         std::string& converted = buffers.converted;
         if (encoding == ListEncoding::Gb18030) {
             try {
                 ToUtf8(job.text, converted);
             } catch (const ModuleFailure& e) {
-                return "the line has no Unicode form: " + std::string(e.what());
+                return {LineFault::Refused, "the line has no Unicode form: " + std::string(e.what())};
             }
         }
         const std::string& text = encoding == ListEncoding::Gb18030 ? converted : job.text;
-        if (const auto fault = FindUtf8Fault(text)) return "the line is not valid UTF-8: " + InvalidUtf8Message(*fault);
+        if (const auto fault = FindUtf8Fault(text))
+            return {LineFault::Refused, "the line is not valid UTF-8: " + InvalidUtf8Message(*fault)};
         const PictureRequest request{text, s.level, s.size, s.background, s.foreground, s.type, false, s.encoding};
         const Picture picture = EncodePicture(request, buffers.picture);
         const std::string name = LineFileStem(job.line, lineCount) + "." + std::string(TypeExtension(s.type));
         WritePictureFile(picture, request, Utf8Of(Utf8Path(s.dir) / name), buffers.picture);
         return {};
     } catch (const ModuleFailure& e) {
-        return RefusalText(e);
+        return {e.kind() == FailureKind::Internal ? LineFault::Internal : LineFault::Refused, RefusalText(e)};
     } catch (const std::bad_alloc&) {
-        return "out of memory";
+        return {LineFault::Internal, "out of memory"};
     } catch (const InputError& e) {
-        usage = true;
-        return e.what();
+        return {LineFault::Usage, e.what()};
+    } catch (const OutputError& e) {
+        return {LineFault::Refused, e.what()};
     } catch (const std::exception& e) {
-        return e.what();
+        return {LineFault::Internal, "internal error: " + std::string(e.what())};
     }
+}
+
+// The list, opened and measured, and the folder made ready; throws InputError or OutputError.
+struct OpenedList {
+    std::optional<BatchList> list;
+    std::FILE* file = nullptr;  // the list from its start, for the lines
+    ListSize size;
+};
+
+void OpenList(const BatchSettings& s, OpenedList& opened) {
+    opened.list.emplace(s.file);
+    opened.size = MeasureList(opened.list->FromStart());
+    if (opened.size.lines == 0) throw InputError(opened.list->Shown() + " is empty");
+    if (opened.size.texts == 0) throw InputError(opened.list->Shown() + " holds only empty lines");
+    opened.file = opened.list->FromStart();
+    PrepareFolder(s.dir);
+}
+
+// One batch under way: the reader (the calling thread) hands chunks of lines to the encoders;
+// the ticker takes the termination signals and redraws the progress bar.
+class BatchRun {
+public:
+    BatchRun(const BatchSettings& s, OpenedList& opened)
+        : s_(s),
+          opened_(opened),
+          jobs_(std::max(1u, s.jobs)),
+          // Chunks of up to 32 lines, smaller for a short list so that every thread gets a share.
+          queue_(2 * static_cast<std::size_t>(jobs_) + 2,
+                 static_cast<std::size_t>(std::clamp<std::uint64_t>(opened.size.texts / (4 * jobs_), 1, 32))),
+          console_(s.progressBar) {}
+    // Normally after Finish; after an exception (no memory), the threads are stopped and joined
+    // here rather than left running.
+    ~BatchRun();
+    BatchRun(const BatchRun&) = delete;
+    BatchRun& operator=(const BatchRun&) = delete;
+
+    // Starts the ticker and as many encoders as the system allows, at least one; false (with
+    // the reason on standard error) when it allows none.
+    bool StartThreads();
+    // Reads the lines into chunks for the encoders; false on a read error (reported).
+    bool ReadLines();
+    // Waits for the encoders and the ticker, then gives the summary line and the status.
+    int Finish(bool listWhole);
+
+private:
+    void Tick();
+    void Encode();
+    void EncodeLines();
+    void ReportLine(std::uint64_t line, const std::string& problem);
+    void EndTicker();
+    bool CannotStart(const std::system_error& e);
+
+    const BatchSettings& s_;
+    OpenedList& opened_;
+    const unsigned jobs_;
+    // Every thread holds the ending signals back; the ticker takes them, so an interrupt lets
+    // the pictures in progress finish instead of leaving half of one.
+    std::optional<TerminationSignalsHeld> signals_{std::in_place};
+    const Clock::time_point start_ = Clock::now();
+    ChunkQueue queue_;
+    Console console_;
+    Counts counts_;
+    std::atomic<std::uint64_t> internal_{0};
+    std::atomic<bool> noMemory_{false};  // an encoder could not start its work
+    std::uint64_t skipped_ = 0;
+    std::atomic<bool> finished_{false};
+    std::atomic<int> interruptedBy_{0};
+    std::mutex tickMutex_;
+    std::condition_variable tickWake_;
+    std::thread ticker_;
+    std::vector<std::thread> workers_;
+};
+
+BatchRun::~BatchRun() {
+    queue_.Stop();
+    for (std::thread& t : workers_)
+        if (t.joinable()) t.join();
+    if (ticker_.joinable()) EndTicker();
+}
+
+bool BatchRun::CannotStart(const std::system_error& e) {
+    signals_.reset();
+    std::fprintf(stderr, "pixmond-cli: cannot start a thread for the batch: %s\n", e.what());
+    return false;
+}
+
+// Threads may be refused (a process limit, no memory for a stack): without the ticker or any
+// encoder the run is refused before a picture is made.
+bool BatchRun::StartThreads() {
+    try {
+        ticker_ = std::thread([this] { Tick(); });
+    } catch (const std::system_error& e) {
+        return CannotStart(e);
+    }
+    workers_.reserve(jobs_);
+    for (unsigned i = 0; i < jobs_; ++i) {
+        try {
+            workers_.emplace_back([this] { Encode(); });
+        } catch (const std::system_error& e) {
+            if (workers_.empty()) {
+                EndTicker();
+                return CannotStart(e);
+            }
+            console_.Report("pixmond-cli: started " + std::to_string(workers_.size()) + " of " +
+                            std::to_string(jobs_) + " threads; the system allows no more (" + e.what() + ")");
+            break;
+        }
+    }
+    return true;
+}
+
+// The ticker looks for a signal and redraws the bar ten times a second, and is woken at the
+// end rather than left to finish its wait: a short batch does not wait out a tenth of a second.
+// Its last look, after the end, draws the bar whole, however short the batch.
+void BatchRun::Tick() {
+    std::unique_lock lock(tickMutex_);
+    for (bool last = false; !last;) {
+        last = finished_.load();
+        lock.unlock();
+        if (const int signal = signals_->Take(std::chrono::milliseconds(0))) {
+            interruptedBy_ = signal;
+            queue_.Stop();
+        }
+        const double seconds = std::chrono::duration<double>(Clock::now() - start_).count();
+        try {
+            console_.Progress(ProgressText(counts_.written + counts_.failed, opened_.size.texts, seconds));
+        } catch (const std::bad_alloc&) {
+            // No memory to draw the bar this time: the next tick tries again.
+        }
+        lock.lock();
+        if (!last) tickWake_.wait_for(lock, std::chrono::milliseconds(100), [&] { return finished_.load(); });
+    }
+}
+
+void BatchRun::EndTicker() {
+    {
+        const std::lock_guard lock(tickMutex_);
+        finished_ = true;
+    }
+    tickWake_.notify_all();
+    ticker_.join();
+}
+
+// An encoder that has no memory for its own buffers stops the batch: it ends with the
+// internal-error status rather than waiting for encoders that cannot work.
+void BatchRun::Encode() {
+    try {
+        EncodeLines();
+    } catch (const std::bad_alloc&) {
+        noMemory_ = true;
+        queue_.Stop();
+    }
+}
+
+// The UTF-8 entry is reentrant: threads share nothing, each has buffers of its own. An
+// interrupt ends the chunk after the picture in progress.
+void BatchRun::EncodeLines() {
+    WorkerBuffers buffers;
+    for (Chunk* chunk = queue_.Next(nullptr); chunk; chunk = queue_.Next(chunk))
+        for (std::size_t i = 0; i < chunk->used && !queue_.Stopped(); ++i) {
+            const Job& job = chunk->jobs[i];
+            LineOutcome outcome;
+            try {
+                outcome = MakeLine(s_, job, opened_.size.lines, opened_.list->encoding(), buffers);
+            } catch (const std::bad_alloc&) {
+                outcome.fault = LineFault::Internal;  // not even its report had memory
+            }
+            if (outcome.fault == LineFault::None) {
+                ++counts_.written;
+                continue;
+            }
+            ++counts_.failed;
+            if (outcome.fault == LineFault::Usage) ++counts_.usage;
+            if (outcome.fault == LineFault::Internal) ++internal_;
+            ReportLine(job.line, outcome.problem);
+        }
+}
+
+// A thread lets no exception out: with no memory for the report (or none for the problem
+// itself, which is then empty), a short one that needs none.
+void BatchRun::ReportLine(std::uint64_t line, const std::string& problem) {
+    if (!problem.empty()) {
+        try {
+            console_.Report("pixmond-cli: line " + std::to_string(line) + ": " + problem);
+            return;
+        } catch (const std::bad_alloc&) {
+        }
+    }
+    console_.ReportNoMemory(line);
+}
+
+bool BatchRun::ReadLines() {
+    try {
+        LineReader reader(opened_.file);
+        std::uint64_t line = 0;
+        Chunk* chunk = queue_.TakeFree();
+        // Each line is read into the chunk's next slot, which an empty line leaves free.
+        while (chunk && reader.Next(chunk->jobs[chunk->used].text, chunk->jobs[chunk->used].tooLong)) {
+            Job& job = chunk->jobs[chunk->used];
+            job.line = ++line;
+            if (job.text.empty() && !job.tooLong) {
+                ++skipped_;
+                continue;
+            }
+            if (++chunk->used < chunk->jobs.size()) continue;
+            chunk = queue_.Push(chunk) ? queue_.TakeFree() : nullptr;
+        }
+        if (chunk && chunk->used > 0) queue_.Push(chunk);
+        return true;
+    } catch (const InputError& e) {
+        console_.Report("pixmond-cli: " + std::string(e.what()));
+        queue_.Stop();
+        return false;
+    }
+}
+
+int BatchRun::Finish(bool listWhole) {
+    queue_.Close();
+    for (std::thread& t : workers_) t.join();
+    EndTicker();
+    console_.ClearBar();
+    signals_.reset();
+    if (noMemory_) std::fputs("pixmond-cli: out of memory\n", stderr);
+
+    const double seconds = std::chrono::duration<double>(Clock::now() - start_).count();
+    char summary[200];
+    std::snprintf(summary, sizeof summary, "%s%llu written, %llu skipped (empty), %llu failed, %.2f s, list in %s",
+                  interruptedBy_ ? "interrupted: " : "", static_cast<unsigned long long>(counts_.written.load()),
+                  static_cast<unsigned long long>(skipped_), static_cast<unsigned long long>(counts_.failed.load()),
+                  seconds, std::string(ListEncodingName(opened_.list->encoding())).c_str());
+    console_.Report("pixmond-cli: " + std::string(summary));
+    if (interruptedBy_) return 128 + interruptedBy_;
+    if (internal_ || noMemory_) return kInternalError;
+    if (!listWhole || counts_.usage) return kUsageError;
+    return counts_.failed ? kRefused : kWritten;
 }
 
 }  // namespace
@@ -265,150 +520,17 @@ std::string LineFileStem(std::uint64_t lineNumber, std::uint64_t lineCount) {
 }
 
 int RunBatch(const BatchSettings& s) {
-    std::optional<BatchList> list;
-    std::FILE* file = nullptr;
-    ListSize size;
+    OpenedList opened;
     try {
-        list.emplace(s.file);
-        size = MeasureList(list->FromStart());
-        if (size.lines == 0) throw InputError(list->Shown() + " is empty");
-        if (size.texts == 0) throw InputError(list->Shown() + " holds only empty lines");
-        file = list->FromStart();
-        PrepareFolder(s.dir);
+        OpenList(s, opened);
     } catch (const std::runtime_error& e) {
         std::fprintf(stderr, "pixmond-cli: %s\n", e.what());
-        return 2;
+        return kUsageError;
     }
-
-    // Every thread holds the ending signals back; the ticker takes them, so an interrupt lets
-    // the pictures in progress finish instead of leaving half of one.
-    std::optional<TerminationSignalsHeld> signals(std::in_place);
-
-    const auto start = Clock::now();
-    const unsigned jobs = std::max(1u, s.jobs);
-    // Chunks of up to 32 lines, smaller for a short list so that every thread gets a share.
-    const auto chunkLines = static_cast<std::size_t>(std::clamp<std::uint64_t>(size.texts / (4 * jobs), 1, 32));
-    ChunkQueue queue(2 * static_cast<std::size_t>(jobs) + 2, chunkLines);
-    Console console(s.progressBar);
-    Counts counts;
-    std::atomic<bool> finished{false};
-    std::atomic<int> interruptedBy{0};
-
-    // Threads may be refused (a process limit, no memory for a stack): as many encoders start
-    // as the system allows, at least one, and without the ticker or any encoder the run is
-    // refused before a picture is made.
-    const auto cannotStart = [&](const std::system_error& e) {
-        signals.reset();
-        std::fprintf(stderr, "pixmond-cli: cannot start a thread for the batch: %s\n", e.what());
-        return 2;
-    };
-    // The ticker looks for a signal and redraws the bar ten times a second, and is woken at the
-    // end rather than left to finish its wait: a short batch does not wait out a tenth of a second.
-    // Its last look, after the end, draws the bar whole, however short the batch.
-    std::mutex tickMutex;
-    std::condition_variable tickWake;
-    std::thread ticker;
-    const auto tick = [&] {
-        std::unique_lock lock(tickMutex);
-        for (bool last = false; !last;) {
-            last = finished.load();
-            lock.unlock();
-            if (const int signal = signals->Take(std::chrono::milliseconds(0))) {
-                interruptedBy = signal;
-                queue.Stop();
-            }
-            const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
-            console.Progress(ProgressText(counts.written + counts.failed, size.texts, seconds));
-            lock.lock();
-            if (!last) tickWake.wait_for(lock, std::chrono::milliseconds(100), [&] { return finished.load(); });
-        }
-    };
-    const auto endTicker = [&] {
-        {
-            const std::lock_guard lock(tickMutex);
-            finished = true;
-        }
-        tickWake.notify_all();
-        ticker.join();
-    };
-    const auto encode = [&] {
-        // The UTF-8 entry is reentrant: threads share nothing, each has buffers of its own. An
-        // interrupt ends the chunk after the picture in progress.
-        WorkerBuffers buffers;
-        for (Chunk* chunk = queue.Next(nullptr); chunk; chunk = queue.Next(chunk))
-            for (std::size_t i = 0; i < chunk->used && !queue.Stopped(); ++i) {
-                const Job& job = chunk->jobs[i];
-                bool usage = false;
-                const std::string problem = MakeLine(s, job, size.lines, list->encoding(), buffers, usage);
-                if (problem.empty()) {
-                    ++counts.written;
-                } else {
-                    ++counts.failed;
-                    if (usage) ++counts.usage;
-                    console.Report("pixmond-cli: line " + std::to_string(job.line) + ": " + problem);
-                }
-            }
-    };
-    try {
-        ticker = std::thread(tick);
-    } catch (const std::system_error& e) {
-        return cannotStart(e);
-    }
-    std::vector<std::thread> workers;
-    workers.reserve(jobs);
-    for (unsigned i = 0; i < jobs; ++i) {
-        try {
-            workers.emplace_back(encode);
-        } catch (const std::system_error& e) {
-            if (workers.empty()) {
-                endTicker();
-                return cannotStart(e);
-            }
-            console.Report("pixmond-cli: started " + std::to_string(workers.size()) + " of " + std::to_string(jobs) +
-                           " threads; the system allows no more (" + e.what() + ")");
-            break;
-        }
-    }
-
-    std::uint64_t skipped = 0;
-    int status = 0;
-    try {
-        LineReader reader(file);
-        std::uint64_t line = 0;
-        Chunk* chunk = queue.TakeFree();
-        // Each line is read into the chunk's next slot, which an empty line leaves free.
-        while (chunk && reader.Next(chunk->jobs[chunk->used].text, chunk->jobs[chunk->used].tooLong)) {
-            Job& job = chunk->jobs[chunk->used];
-            job.line = ++line;
-            if (job.text.empty() && !job.tooLong) {
-                ++skipped;
-                continue;
-            }
-            if (++chunk->used < chunk->jobs.size()) continue;
-            chunk = queue.Push(chunk) ? queue.TakeFree() : nullptr;
-        }
-        if (chunk && chunk->used > 0) queue.Push(chunk);
-    } catch (const InputError& e) {
-        console.Report("pixmond-cli: " + std::string(e.what()));
-        queue.Stop();
-        status = 2;
-    }
-    queue.Close();
-    for (std::thread& t : workers) t.join();
-    endTicker();
-    console.ClearBar();
-    signals.reset();
-
-    const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
-    char summary[200];
-    std::snprintf(summary, sizeof summary, "%s%llu written, %llu skipped (empty), %llu failed, %.2f s, list in %s",
-                  interruptedBy ? "interrupted: " : "", static_cast<unsigned long long>(counts.written.load()),
-                  static_cast<unsigned long long>(skipped), static_cast<unsigned long long>(counts.failed.load()),
-                  seconds, std::string(ListEncodingName(list->encoding())).c_str());
-    console.Report("pixmond-cli: " + std::string(summary));
-    if (interruptedBy) return 128 + interruptedBy;
-    if (status || counts.usage) return 2;
-    return counts.failed ? 1 : 0;
+    BatchRun run(s, opened);
+    if (!run.StartThreads()) return kUsageError;
+    const bool listWhole = run.ReadLines();
+    return run.Finish(listWhole);
 }
 
 }  // namespace pixmond::cli

@@ -25,9 +25,10 @@ struct BatchSettings {
 // "0001", "0042", ... : at least four digits, more when the file has more lines.
 std::string LineFileStem(std::uint64_t lineNumber, std::uint64_t lineCount);
 
-// Reports each failing line on stderr and a summary line at the end. Returns the exit status:
-// 0 all written, 1 some line failed, 2 the file or folder is unusable or the size too small for
-// some line's code, 130 interrupted.
+// Reports each failing line on stderr and a summary line at the end. Returns the exit status
+// (run.h): 0 all written, 1 some line failed, 2 the file or folder is unusable or the size too
+// small for some line's code, 3 a line failed for the program's own reason (out of memory),
+// 128 + the signal when interrupted.
 int RunBatch(const BatchSettings& settings);
 
 }  // namespace pixmond::cli

@@ -27,7 +27,7 @@ BatchList::BatchList(const std::string& name) : shown_(name == "-" ? "standard i
         file_.reset(::fdopen(fd, "rb"));
         if (!file_) {
             const int error = errno;
-            ::close(fd);
+            CloseFile(fd);
             throw InputError("cannot read standard input: " + Reason(error));
         }
     } else {
@@ -74,7 +74,7 @@ void BatchList::CopyToTemporary(const std::function<void(std::string_view, std::
     File copy(::fdopen(fd, "w+b"));
     if (!copy) {
         const int error = errno;
-        ::close(fd);
+        CloseFile(fd);
         throw copyFailed(error);
     }
     std::vector<char> chunk(64 * 1024);

@@ -6,6 +6,7 @@
 #include "cli/io.h"
 #include "cli/json.h"
 #include "cli/picture_file.h"
+#include "cli/run.h"
 #include "pixmond/reading/code_text.h"
 #include "pixmond/text.h"
 
@@ -86,6 +87,8 @@ int RunDecode(const std::vector<std::string>& files, bool json) {
                     Say(file, "a code holds bytes that are no text; they are shown in hexadecimal");
                 Print(code.text.text + "\n");
             }
+        } catch (const ReaderGone&) {
+            return kReaderGone;
         } catch (const OutputError& e) {
             std::fprintf(stderr, "pixmond-cli: %s\n", e.what());
             return kUnreadable;

@@ -17,15 +17,21 @@ namespace {
 
 std::string Reason(int error) { return std::strerror(error); }
 
+// A write's failure: ReaderGone for a pipe whose reader has gone, else OutputError.
+[[noreturn]] void ThrowWriteFailure(const std::string& message, int error) {
+    if (error == EPIPE) throw ReaderGone(message);
+    throw OutputError(message);
+}
+
 [[noreturn]] void Throw(const std::string& what, int error) {
-    throw OutputError("cannot write '" + what + "': " + Reason(error));
+    ThrowWriteFailure("cannot write '" + what + "': " + Reason(error), error);
 }
 
 // Writes everything or returns the errno that stopped it.
 int WriteAll(int fd, std::span<const std::uint8_t> bytes) {
     std::size_t done = 0;
     while (done < bytes.size()) {
-        const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+        const long n = WriteSome(fd, bytes.data() + done, bytes.size() - done);
         if (n < 0) {
             if (errno == EINTR) continue;
             return errno;
@@ -148,7 +154,7 @@ OutputFile::OutputFile(const std::string& path)
 }
 
 OutputFile::~OutputFile() {
-    if (fd_ >= 0 && ownsFd_) ::close(fd_);
+    if (fd_ >= 0 && ownsFd_) CloseFile(fd_);
     if (!temp_.empty()) RemoveFile(temp_);
     // wholeFile_ goes after this body: a signal held back takes effect with no file left over.
 }
@@ -162,7 +168,7 @@ void OutputFile::Fail(int error) {
     done_ = true;
     // Closed before it is removed: Windows removes no file that is still open, and the
     // temporary file of a write that failed (a full disk) stayed behind.
-    if (fd_ >= 0 && ownsFd_) ::close(fd_);
+    if (fd_ >= 0 && ownsFd_) CloseFile(fd_);
     fd_ = -1;
     if (!temp_.empty()) RemoveFile(temp_);
     temp_.clear();
@@ -176,14 +182,14 @@ void OutputFile::Commit() {
     int error = 0;
     if (temp_.empty()) {
         // Written straight: a device or stream keeps what it was given.
-        if (ownsFd_ && ::close(fd_) != 0) error = errno;
+        if (ownsFd_) error = CloseFile(fd_);
         fd_ = -1;
         if (error) Fail(error);
         done_ = true;
         return;
     }
     error = MakeReadable(fd_);
-    if (::close(fd_) != 0 && !error) error = errno;
+    if (const int closing = CloseFile(fd_); !error) error = closing;
     fd_ = -1;
     if (!error) error = RenameOver(temp_, target_);
     if (error) Fail(error);
@@ -195,7 +201,7 @@ void OutputFile::Commit() {
 void WriteStdout(std::span<const std::uint8_t> bytes) {
     std::fflush(stdout);
     if (const int error = WriteAll(STDOUT_FILENO, bytes))
-        throw OutputError("cannot write to standard output: " + Reason(error));
+        ThrowWriteFailure("cannot write to standard output: " + Reason(error), error);
 }
 
 }  // namespace pixmond::cli

@@ -21,6 +21,13 @@ public:
     using std::runtime_error::runtime_error;
 };
 
+// The reader of a pipe (standard output under `| head`) closed it before the end: the program
+// ends quietly (kReaderGone), as a reader that has read enough is no fault.
+class ReaderGone : public OutputError {
+public:
+    using OutputError::OutputError;
+};
+
 // Input that cannot be read or is not what it must be; what() is one line.
 class InputError : public std::runtime_error {
 public:
@@ -59,7 +66,8 @@ private:
 // comes from the clock (see RandomBytes). Returns -1 with errno set on failure.
 int CreateUniqueFile(const std::string& stem, std::string& name);
 
-// Writes all bytes to standard output and flushes. Throws OutputError.
+// Writes all bytes to standard output and flushes. Throws OutputError, ReaderGone when the
+// reader has closed it.
 void WriteStdout(std::span<const std::uint8_t> bytes);
 
 // Gathers small pieces (a picture arrives a row at a time) into writes of 64 KiB, handed to
@@ -85,6 +93,7 @@ private:
 //    symbolic link is followed, so its target is replaced and the link stays;
 //  - a character device, a FIFO or a socket: written straight, never replaced;
 //  - standard output or standard error under another name: written to the open stream.
+// A pipe or FIFO whose reader has closed it throws ReaderGone.
 // While a temporary file exists, the calling thread holds the termination signals back, so an
 // interrupt takes effect after it is renamed or removed; a FIFO waiting for its reader can
 // still be interrupted. Throws OutputError, naming the path.

@@ -5,6 +5,7 @@
 #include <filesystem>
 
 #include "cli/platform.h"
+#include "pixmond/qr.h"
 
 namespace pixmond::cli {
 namespace {
@@ -97,6 +98,7 @@ std::optional<std::string> Apply(Raw& raw, const OptionRule& rule, std::string_v
             if (!raw.type) return "unknown type '" + std::string(value) + "' (bmp, png, svg, utf8 or ascii)";
             break;
         case Id::Level:
+            if (!LevelFromName(value)) return "unknown level '" + std::string(value) + "' (L, M, Q or H)";
             o.level = std::string(value);
             break;
         case Id::Size: {

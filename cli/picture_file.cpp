@@ -56,7 +56,7 @@ reading::GreyImage LoadGreyPicture(const std::string& path) {
     } catch (const reading::PictureTooLarge& e) {
         throw InputError(Named(path) + " is " + std::to_string(e.width()) + " x " + std::to_string(e.height()) +
                          " pixels; pictures of at most " + reading::PixelLimitText(e.maxPixels()) + ", " +
-                         std::to_string(reading::kMaxPictureSide) + " a side, are read");
+                         std::to_string(reading::kMaxReadPictureSide) + " a side, are read");
     } catch (const reading::UnreadablePicture& e) {
         throw InputError(Named(path) + " is not a picture pixmond-cli can read: " + e.what());
     }

@@ -28,6 +28,12 @@ std::vector<std::string> Utf8Arguments(int argc, char** argv);
 // console shows UTF-8 and ANSI colours, and Ctrl+C acts as SIGINT does (see the classes below).
 void PrepareProcess();
 
+// Writes up to size bytes, as write(2): the count written, or -1 with errno set. A pipe whose
+// reader has closed it is EPIPE on every system, and a short write is one on every system.
+long WriteSome(int fd, const void* data, std::size_t size);
+// Closes a descriptor of the program's own; 0 or an errno.
+int CloseFile(int fd);
+
 // Whether the stream is an interactive terminal (on Windows, a console).
 bool IsTerminal(std::FILE* stream);
 

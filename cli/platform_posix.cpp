@@ -42,6 +42,10 @@ void PrepareProcess() {
     ::umask(g_umask);
 }
 
+long WriteSome(int fd, const void* data, std::size_t size) { return ::write(fd, data, size); }
+
+int CloseFile(int fd) { return ::close(fd) == 0 ? 0 : errno; }
+
 bool IsTerminal(std::FILE* stream) { return ::isatty(::fileno(stream)); }
 
 std::FILE* OpenFile(const std::string& path, const char* mode) {

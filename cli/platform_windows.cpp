@@ -12,6 +12,7 @@
 #include <io.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <csignal>
@@ -91,6 +92,25 @@ void PrepareProcess() {
     }
     SetConsoleCtrlHandler(OnConsoleEvent, TRUE);
 }
+
+// WriteFile rather than the C runtime's write: that one calls a short write (a pipe whose
+// reader goes halfway) a failure with EINVAL, and a pipe without a reader EINVAL too.
+long WriteSome(int fd, const void* data, std::size_t size) {
+    const auto handle = reinterpret_cast<HANDLE>(_get_osfhandle(fd));
+    if (handle == INVALID_HANDLE_VALUE) {
+        errno = EBADF;
+        return -1;
+    }
+    DWORD written = 0;
+    const auto ask = static_cast<DWORD>(std::min<std::size_t>(size, DWORD{1} << 30));
+    if (!WriteFile(handle, data, ask, &written, nullptr)) {
+        errno = files::ErrnoOfSystemError(GetLastError());
+        return -1;
+    }
+    return static_cast<long>(written);
+}
+
+int CloseFile(int fd) { return _close(fd) == 0 ? 0 : errno; }
 
 bool IsTerminal(std::FILE* stream) {
     // _isatty also says yes for NUL and other character devices: only a console is a terminal.

@@ -29,7 +29,7 @@ namespace {
 
 int UsageError(const std::string& message) {
     std::fprintf(stderr, "pixmond-cli: %s\n", message.c_str());
-    return 2;
+    return kUsageError;
 }
 
 bool IsBinary(OutputType type) { return type == OutputType::Bmp || type == OutputType::Png; }
@@ -65,7 +65,8 @@ int RunSingle(const Options& o) {
         picture = EncodePicture(request, workspace);
     } catch (const ModuleFailure& e) {
         std::fprintf(stderr, "%s\n", RefusalText(e).c_str());
-        return 1;
+        // The module's own fault, not the text's: the request was checked before.
+        return e.kind() == FailureKind::Internal ? kInternalError : kRefused;
     } catch (const InputError& e) {
         return UsageError(e.what());
     }
@@ -83,16 +84,15 @@ int RunSingle(const Options& o) {
             const std::string line = SymbolJson(picture->symbol) + "\n";
             WriteStdout({reinterpret_cast<const std::uint8_t*>(line.data()), line.size()});
         }
+    } catch (const ReaderGone&) {
+        return kReaderGone;
     } catch (const OutputError& e) {
         return UsageError(e.what());
     }
-    return 0;
+    return kWritten;
 }
 
-}  // namespace
-
-int Main(int argc, char** argv) {
-    PrepareProcess();
+int Run(int argc, char** argv) {
     const std::vector<std::string> utf8Args = Utf8Arguments(argc, argv);
     const std::vector<std::string_view> args(utf8Args.begin(), utf8Args.end());
     const ParseResult parsed = ParseArguments(args);
@@ -100,37 +100,47 @@ int Main(int argc, char** argv) {
     const Options& o = parsed.options;
     if (o.help) {
         std::fputs(HelpText().c_str(), stdout);
-        return 0;
+        return kWritten;
     }
     if (o.version) {
         std::puts("pixmond-cli " PIXMOND_VERSION);
-        return 0;
+        return kWritten;
     }
+    if (o.decode) return RunDecode(o.pictures, o.json);
+    if (o.batchFile) {
+        BatchSettings s;
+        s.file = *o.batchFile;
+        s.dir = o.batchDir;
+        s.type = o.type;
+        s.level = o.level;
+        s.size = o.size;
+        s.background = o.background;
+        s.encoding.utf8Eci = o.utf8Eci;
+        // One colour for the whole list, so the pictures do not depend on the threads.
+        s.foreground = o.randomColour ? RandomColour() : o.foreground;
+        s.jobs = o.jobs ? o.jobs : std::max(1u, std::thread::hardware_concurrency());
+        s.progressBar = IsTerminal(stderr);
+        return RunBatch(s);
+    }
+    return RunSingle(o);
+}
+
+}  // namespace
+
+int Main(int argc, char** argv) {
+    PrepareProcess();
+    // What the program does not handle itself is its own fault (or no memory), never the
+    // module's refusal nor the user's mistake.
     try {
-        if (o.decode) return RunDecode(o.pictures, o.json);
-        if (o.batchFile) {
-            BatchSettings s;
-            s.file = *o.batchFile;
-            s.dir = o.batchDir;
-            s.type = o.type;
-            s.level = o.level;
-            s.size = o.size;
-            s.background = o.background;
-            s.encoding.utf8Eci = o.utf8Eci;
-            // One colour for the whole list, so the pictures do not depend on the threads.
-            s.foreground = o.randomColour ? RandomColour() : o.foreground;
-            s.jobs = o.jobs ? o.jobs : std::max(1u, std::thread::hardware_concurrency());
-            s.progressBar = IsTerminal(stderr);
-            return RunBatch(s);
-        }
-        return RunSingle(o);
+        return Run(argc, argv);
+    } catch (const ReaderGone&) {
+        return kReaderGone;
     } catch (const std::bad_alloc&) {
         std::fputs("pixmond-cli: out of memory\n", stderr);
-        return 1;
     } catch (const std::exception& e) {
-        std::fprintf(stderr, "pixmond-cli: %s\n", e.what());
-        return 1;
+        std::fprintf(stderr, "pixmond-cli: internal error: %s\n", e.what());
     }
+    return kInternalError;
 }
 
 }  // namespace pixmond::cli

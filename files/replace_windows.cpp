@@ -33,6 +33,12 @@ int ErrnoOfSystemError(unsigned long error) {
         case ERROR_NOT_ENOUGH_MEMORY:
         case ERROR_OUTOFMEMORY:
             return ENOMEM;
+        // Writing to a pipe whose reader has gone ("the pipe is being closed"; Wine says "no
+        // process is on the other end").
+        case ERROR_NO_DATA:
+        case ERROR_PIPE_NOT_CONNECTED:
+        case ERROR_BROKEN_PIPE:
+            return EPIPE;
         default:
             return EIO;
     }

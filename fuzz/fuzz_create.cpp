@@ -20,7 +20,7 @@
 
 namespace {
 
-constexpr std::int64_t kLimit = pixmond::kMaxPictureSide;
+constexpr std::int64_t kLimit = pixmond::kMaxDrawnPictureSide;
 
 // Small sides keep the runs fast; the other classes reach every branch of the size check.
 std::optional<std::int64_t> Side(FuzzInput& in) {

@@ -24,7 +24,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     try {
         image = DecodePicture({data, size}, kFuzzPixels);
     } catch (const PictureTooLarge& e) {
-        FUZZ_CHECK(e.width() > kMaxPictureSide || e.height() > kMaxPictureSide || e.width() * e.height() > kFuzzPixels);
+        FUZZ_CHECK(e.width() > kMaxReadPictureSide || e.height() > kMaxReadPictureSide ||
+                   e.width() * e.height() > kFuzzPixels);
         return 0;
     } catch (const UnreadablePicture& e) {
         FUZZ_CHECK(std::strlen(e.what()) > 0);

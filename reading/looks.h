@@ -51,7 +51,7 @@ PackedGrey Inverted(std::span<const std::uint8_t> pixels, std::int32_t width, st
 // a lone last row or column is dropped. Preconditions: as Inverted, width and height at least 2.
 PackedGrey Halved(std::span<const std::uint8_t> pixels, std::int32_t width, std::int32_t height);
 // Twice the size, each new pixel between its neighbours in the picture (bilinear), so edges
-// stay edges. Preconditions: as Inverted, 2 × width and 2 × height within kMaxPictureSide.
+// stay edges. Preconditions: as Inverted, 2 × width and 2 × height within kMaxReadPictureSide.
 PackedGrey Doubled(std::span<const std::uint8_t> pixels, std::int32_t width, std::int32_t height);
 
 // Black where a pixel is darker than the mean of the square around it (side about a twelfth

@@ -8,7 +8,7 @@ namespace pixmond::reading {
 PictureTooLarge::PictureTooLarge(std::int64_t width, std::int64_t height, std::int64_t maxPixels)
     : BadPicture("a picture of " + std::to_string(width) + " x " + std::to_string(height) +
                  " pixels is above the limit of " + PixelLimitText(maxPixels) + ", at most " +
-                 std::to_string(kMaxPictureSide) + " a side"),
+                 std::to_string(kMaxReadPictureSide) + " a side"),
       width_(width),
       height_(height),
       maxPixels_(maxPixels) {}
@@ -19,7 +19,7 @@ void CheckPictureSize(std::int64_t width, std::int64_t height, std::int64_t maxP
                          " pixels has no pixels");
     maxPixels = std::min(maxPixels, kMaxPicturePixels);
     // Each side is checked first, so the product cannot overflow.
-    if (width > kMaxPictureSide || height > kMaxPictureSide || width * height > maxPixels)
+    if (width > kMaxReadPictureSide || height > kMaxReadPictureSide || width * height > maxPixels)
         throw PictureTooLarge(width, height, maxPixels);
 }
 

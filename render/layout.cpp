@@ -35,9 +35,9 @@ PictureTooSmall::PictureTooSmall(std::int32_t width, std::int32_t height, std::i
 
 void CheckPicture(std::int32_t symbolSize, const PictureOptions& o) {
     if (symbolSize < 21 || symbolSize > 177) RefuseOptions("symbol size out of range");
-    if (o.width < 1 || o.width > kMaxPictureSide || o.height < 1 || o.height > kMaxPictureSide)
+    if (o.width < 1 || o.width > kMaxDrawnPictureSide || o.height < 1 || o.height > kMaxDrawnPictureSide)
         RefuseOptions("picture size " + std::to_string(o.width) + "x" + std::to_string(o.height) + " is outside 1 to " +
-                      std::to_string(kMaxPictureSide));
+                      std::to_string(kMaxDrawnPictureSide));
     if (o.quietZone < 0 || o.quietZone > kMaxQuietZone) RefuseOptions("quiet zone out of range");
     const std::int32_t withMargin = symbolSize + 2 * o.quietZone;
     if (o.width < withMargin || o.height < withMargin) throw PictureTooSmall(o.width, o.height, withMargin);

@@ -8,30 +8,14 @@
 #include <new>
 
 #include "pixmond/render/layout.h"
+#include "pixmond/render/png_file.h"
 
 namespace pixmond::render {
 namespace {
 
-constexpr std::uint8_t kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
-
-// Bytes a chunk adds around its data: length and type before, CRC after.
-constexpr std::size_t kChunkHead = 8;
-constexpr std::size_t kChunkTail = 4;
-constexpr std::uint8_t kEnd[12] = {0, 0, 0, 0, 'I', 'E', 'N', 'D', 0xAE, 0x42, 0x60, 0x82};
 // Kept free after the compressed data: the chunk's CRC, then the head of the next IDAT chunk
 // or the IEND chunk.
-constexpr std::size_t kReserve = kChunkTail + sizeof kEnd;
-
-void PutBig32(std::uint8_t* at, std::uint32_t v) noexcept {
-    at[0] = static_cast<std::uint8_t>(v >> 24);
-    at[1] = static_cast<std::uint8_t>(v >> 16);
-    at[2] = static_cast<std::uint8_t>(v >> 8);
-    at[3] = static_cast<std::uint8_t>(v);
-}
-
-// The raw picture zlib takes: each row a filter byte (0, none) and the row's bits, first pixel
-// in the high bit.
-std::size_t RowBytes(std::int32_t width) noexcept { return 1 + (static_cast<std::size_t>(width) + 7) / 8; }
+constexpr std::size_t kReserve = kPngChunkTail + kPngEnd.size();
 
 // zlib's settings for a picture of `raw` bytes and `scale` pixels a module. Level 6 makes
 // files as small as level 9's or smaller for under half its work (levels 1 to 5 lose the long
@@ -86,7 +70,7 @@ private:
     void Emit(const ByteSink& sink);
 
     // The output: whole chunks, and at the end the IDAT chunk being filled, whose data starts
-    // at chunkStart_ + kChunkHead. The sink gets them when the buffer is full and at the end,
+    // at chunkStart_ + kPngChunkHead. The sink gets them when the buffer is full and at the end,
     // so a small picture reaches it in one piece.
     static constexpr std::size_t kOutBytes = 8 * 1024;
     // Raw rows gathered before each call into zlib.
@@ -114,26 +98,23 @@ void PngEncoder::Start(const DeflateSettings& settings) {
 }
 
 void PngEncoder::EndChunk() {
-    const std::size_t length = outUsed_ - chunkStart_ - kChunkHead;
+    const std::size_t length = outUsed_ - chunkStart_ - kPngChunkHead;
     if (length == 0) {
         outUsed_ = chunkStart_;  // an empty chunk is left out
     } else {
-        std::uint8_t* chunk = out_.data() + chunkStart_;
-        PutBig32(chunk, static_cast<std::uint32_t>(length));
-        const uLong crc = crc32(0, chunk + 4, static_cast<uInt>(4 + length));
-        PutBig32(chunk + kChunkHead + length, static_cast<std::uint32_t>(crc));
-        outUsed_ += kChunkTail;
+        CloseChunk(out_.data() + chunkStart_, length);
+        outUsed_ += kPngChunkTail;
     }
     chunkStart_ = outUsed_;
     std::memcpy(out_.data() + outUsed_ + 4, "IDAT", 4);
-    outUsed_ += kChunkHead;
+    outUsed_ += kPngChunkHead;
 }
 
 void PngEncoder::Emit(const ByteSink& sink) {
     // Everything before the open chunk is whole.
     if (chunkStart_ == 0) return;
     sink(std::span<const std::uint8_t>(out_.data(), chunkStart_));
-    std::memcpy(out_.data(), out_.data() + chunkStart_, kChunkHead);
+    std::memcpy(out_.data(), out_.data() + chunkStart_, kPngChunkHead);
     outUsed_ -= chunkStart_;
     chunkStart_ = 0;
 }
@@ -160,35 +141,17 @@ void PngEncoder::Compress(bool finish, const ByteSink& sink) {
 void PngEncoder::Write(const Symbol& symbol, const PictureOptions& options, const ByteSink& sink) {
     const Layout layout(symbol.size(), options);
     const std::int32_t width = layout.width(), height = layout.height();
-    const std::size_t rowBytes = RowBytes(width);
+    const std::size_t rowBytes = PngRowBytes(width);
     Start(SettingsFor(static_cast<std::uint64_t>(rowBytes) * static_cast<std::uint64_t>(height), layout.pixelsPerModule()));
     if (out_.empty()) out_.resize(kOutBytes);
     if (raw_.size() < std::max(kRawBytes, rowBytes)) raw_.resize(std::max(kRawBytes, rowBytes));
     if (cells_.size() < static_cast<std::size_t>(width)) cells_.resize(static_cast<std::size_t>(width));
     rawUsed_ = 0;
 
-    // Signature, IHDR (1 bit a pixel, palette, deflate, no filter, no interlacing), PLTE.
-    std::uint8_t* o = out_.data();
-    std::memcpy(o, kSignature, 8);
-    PutBig32(o + 8, 13);
-    std::memcpy(o + 12, "IHDR", 4);
-    PutBig32(o + 16, static_cast<std::uint32_t>(width));
-    PutBig32(o + 20, static_cast<std::uint32_t>(height));
-    const std::uint8_t ihdr[5] = {1, 3, 0, 0, 0};
-    std::memcpy(o + 24, ihdr, 5);
-    PutBig32(o + 29, static_cast<std::uint32_t>(crc32(0, o + 12, 17)));
-    PutBig32(o + 33, 6);
-    std::memcpy(o + 37, "PLTE", 4);
-    std::uint8_t* plte = o + 41;
-    for (const Colour c : {options.background, options.foreground}) {
-        *plte++ = static_cast<std::uint8_t>(c & 0xFF);
-        *plte++ = static_cast<std::uint8_t>((c >> 8) & 0xFF);
-        *plte++ = static_cast<std::uint8_t>((c >> 16) & 0xFF);
-    }
-    PutBig32(o + 47, static_cast<std::uint32_t>(crc32(0, o + 37, 10)));
-    chunkStart_ = 51;
-    std::memcpy(o + chunkStart_ + 4, "IDAT", 4);
-    outUsed_ = chunkStart_ + kChunkHead;
+    WritePngHead(width, height, options.background, options.foreground, out_.data());
+    chunkStart_ = kPngHeadBytes;
+    std::memcpy(out_.data() + chunkStart_ + 4, "IDAT", 4);
+    outUsed_ = chunkStart_ + kPngChunkHead;
 
     // Rows of the same symbol row repeat: packed once, copied after. (PNG's Up filter would
     // turn a repeat into zeros, which zlib takes faster, but it hides the rows' likeness to
@@ -216,8 +179,8 @@ void PngEncoder::Write(const Symbol& symbol, const PictureOptions& options, cons
     EndChunk();
     // The IEND chunk in place of the empty IDAT just opened.
     outUsed_ = chunkStart_;
-    std::memcpy(out_.data() + outUsed_, kEnd, sizeof kEnd);
-    outUsed_ += sizeof kEnd;
+    std::memcpy(out_.data() + outUsed_, kPngEnd.data(), kPngEnd.size());
+    outUsed_ += kPngEnd.size();
     sink(std::span<const std::uint8_t>(out_.data(), outUsed_));
 }
 

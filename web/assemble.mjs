@@ -21,7 +21,6 @@ const workerSource = [
   read(args.glue),
   "(() => {\n'use strict';",
   read(args.page, 'crc32.js'),
-  read(args.page, 'png.js'),
   read(args.page, 'worker.js'),
   '})();',
 ].join('\n');

@@ -29,9 +29,11 @@ void ByteMatrix::SetCells(const Table2D<std::uint8_t>& cells) {
 }
 
 void ByteMatrix::Init(std::int32_t width, std::int32_t height) {
+    // The cells first: a matrix whose cells cannot be had (no memory) keeps its old size with
+    // its old cells, rather than a size with no cells behind it.
+    cells_.assign(static_cast<std::size_t>(width) * static_cast<std::size_t>(height), 0);
     width_ = width;
     height_ = height;
-    cells_.assign(static_cast<std::size_t>(width) * static_cast<std::size_t>(height), 0);
 }
 
 void ByteMatrix::Clear(std::int32_t value) noexcept {

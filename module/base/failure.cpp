@@ -78,7 +78,7 @@ std::string ExplainFailure(const FailureRecord& r) {
     switch (r.kind) {
         case FailureKind::EmptyText: return "没有可编码的内容：文本为空，或只有空格。";
         case FailureKind::BadLevel: return "容错等级只能是 L、M、Q、H 之一。";
-        case FailureKind::BadSize: return "图片太大：宽和高最大为 " + std::to_string(kMaxPictureSide) + " 像素。";
+        case FailureKind::BadSize: return "图片太大：宽和高最大为 " + std::to_string(kMaxDrawnPictureSide) + " 像素。";
         case FailureKind::TooLong: return TooLongSentence(r.detail);
         case FailureKind::BadText: return BadTextSentence(r.detail);
         case FailureKind::BadPicture: return "图片的尺寸或空白超出了允许的范围。";

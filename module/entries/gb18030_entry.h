@@ -21,7 +21,7 @@ namespace pixmond {
 // The public entry.
 //  text:   GB18030 bytes (GBK texts are the same bytes); any length the largest symbol holds.
 //  level:  "L", "M", "Q" or "H", ASCII letters in either case, nothing trimmed; omitted: L.
-//  width:  omitted or <= 0: 100; above kMaxPictureSide: failure.
+//  width:  omitted or <= 0: 100; above kMaxDrawnPictureSide: failure.
 //  height: the same.
 //  background, foreground: 0x00BBGGRR.
 // Returns a whole BMP file of width × height pixels. Records both colours first (process-wide,
@@ -30,7 +30,7 @@ namespace pixmond {
 //    source "二维码模块", method "编码()", message "没有编码内容";
 //  - the level matches none of L, M, Q, H: method "创建二维码()",
 //    message "容错等级必须为L、M、Q、H四个之一。";
-//  - a side is larger than kMaxPictureSide: method "创建二维码()", message naming the size;
+//  - a side is larger than kMaxDrawnPictureSide: method "创建二维码()", message naming the size;
 // then encodes (the text too long for version 40 fails with source "编码类",
 // method "初始化二维码", empty message; invalid GB18030 fails naming the byte offset).
 // Calls are serialised: concurrent calls are safe but run one at a time, and each leaves its
@@ -71,7 +71,7 @@ void EncodeText(std::string_view text, const EcLevel& level, QrCode& record, Wor
 
 // Encodes the text at the level into the record and returns its symbol scaled to width ×
 // height with the quiet zone (see ScaleMatrix). Preconditions (not checked): 1 <= width,
-// height <= kMaxPictureSide.
+// height <= kMaxDrawnPictureSide.
 ByteMatrix EncodeAndScale(std::string_view text, const EcLevel& level, std::int32_t width, std::int32_t height,
                           QrCode& record);
 
@@ -84,7 +84,7 @@ Colour ForegroundColour();
 // a grid of max(W, dimension + 4) × max(H, dimension + 4) cells of 0 (light) and 1 (dark).
 // Only cells holding exactly 1 are dark. An odd remainder leaves the extra column on the right
 // and the extra row at the bottom.
-// Preconditions (not checked): the record holds a matrix; 1 <= W, H <= kMaxPictureSide.
+// Preconditions (not checked): the record holds a matrix; 1 <= W, H <= kMaxDrawnPictureSide.
 ByteMatrix ScaleMatrix(const QrCode& record, std::int32_t width, std::int32_t height);
 
 // A whole BMP file of width × height pixels: 54-byte header, no colour table, rows bottom-up,
@@ -96,7 +96,7 @@ std::vector<std::uint8_t> MatrixToPicture(const ByteMatrix& grid, std::int32_t w
 
 // The same bytes as MatrixToPicture(ScaleMatrix(record, width, height), width, height, ...),
 // drawn straight from the symbol without the intermediate grid.
-// Preconditions (not checked): the record holds a matrix; 1 <= width, height <= kMaxPictureSide.
+// Preconditions (not checked): the record holds a matrix; 1 <= width, height <= kMaxDrawnPictureSide.
 std::vector<std::uint8_t> DrawPicture(const QrCode& record, std::int32_t width, std::int32_t height, Colour background,
                                       Colour foreground);
 

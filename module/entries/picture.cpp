@@ -55,7 +55,7 @@ void Put16(std::uint8_t* p, std::uint16_t v) {
 }
 
 // The largest file is 54 + 49,152 × 16,384 bytes, inside the 32-bit size field.
-static_assert(kBmpHeaderBytes + BmpStride(kMaxPictureSide) * kMaxPictureSide <= 0xFFFFFFFFull);
+static_assert(kBmpHeaderBytes + BmpStride(kMaxDrawnPictureSide) * kMaxDrawnPictureSide <= 0xFFFFFFFFull);
 }  // namespace
 
 void WriteBmpHeader(std::int32_t width, std::int32_t height, std::uint8_t* p) noexcept {
@@ -75,68 +75,52 @@ void WriteBmpHeader(std::int32_t width, std::int32_t height, std::uint8_t* p) no
 
 namespace {
 
-// A zeroed file of the right size with its header.
-std::vector<std::uint8_t> EmptyBmp(std::int32_t width, std::int32_t height) {
-    std::vector<std::uint8_t> bmp(kBmpHeaderBytes + BmpStride(width) * static_cast<std::size_t>(height), 0);
-    WriteBmpHeader(width, height, bmp.data());
+// The whole file in memory, rows as WriteBmpFile takes them.
+template <class Cells, class SameAsBelow>
+std::vector<std::uint8_t> BmpInMemory(std::int32_t width, std::int32_t height, Colour background, Colour foreground,
+                                      Cells&& cells, SameAsBelow&& sameAsBelow) {
+    std::vector<std::uint8_t> bmp(kBmpHeaderBytes + BmpStride(width) * static_cast<std::size_t>(height));
+    std::uint8_t* at = bmp.data();
+    WriteBmpFile(width, height, background, foreground, cells, sameAsBelow, [&](std::span<const std::uint8_t> bytes) {
+        std::memcpy(at, bytes.data(), bytes.size());
+        at += bytes.size();
+    });
     return bmp;
 }
-
-// Picture row y (0 at the top) sits that many rows from the end: rows are stored bottom-up.
-std::uint8_t* PixelRow(std::vector<std::uint8_t>& bmp, std::int32_t width, std::int32_t height, std::int32_t y) {
-    return bmp.data() + kBmpHeaderBytes + BmpStride(width) * static_cast<std::uint64_t>(height - 1 - y);
-}
-
 
 }  // namespace
 
 std::vector<std::uint8_t> MatrixToPicture(const ByteMatrix& grid, std::int32_t width, std::int32_t height,
                                           Colour background, Colour foreground) {
-    std::vector<std::uint8_t> bmp = EmptyBmp(width, height);
-    const BmpPalette palette(background, foreground);
-    const std::uint8_t* previousCells = nullptr;
-    const std::uint8_t* previousRow = nullptr;
-    for (std::int32_t y = 0; y < height; ++y) {
-        std::uint8_t* row = PixelRow(bmp, width, height, y);
-        const std::uint8_t* cells = grid.Row(y);
-        // A scaled symbol repeats each row of modules: a row like the last is copied whole.
-        if (previousCells && std::memcmp(cells, previousCells, static_cast<std::size_t>(width)) == 0)
-            std::memcpy(row, previousRow, static_cast<std::size_t>(BmpStride(width)));
-        else
-            palette.WritePixels(cells, width, row);
-        previousCells = cells;
-        previousRow = row;
-    }
-    return bmp;
+    // A scaled symbol repeats each row of modules: a row like the one below is not drawn again.
+    return BmpInMemory(
+        width, height, background, foreground, [&](std::int32_t y, std::uint8_t*) { return grid.Row(y); },
+        [&](std::int32_t y) {
+            return std::memcmp(grid.Row(y), grid.Row(y + 1), static_cast<std::size_t>(width)) == 0;
+        });
 }
 
 std::vector<std::uint8_t> DrawPicture(const QrCode& record, std::int32_t width, std::int32_t height, Colour background,
                                       Colour foreground) {
     const ByteMatrix& symbol = record.GetMatrix();
     const Geometry g = GeometryFor(symbol, width, height);
-    std::vector<std::uint8_t> bmp = EmptyBmp(width, height);
-    const BmpPalette palette(background, foreground);
-    // One grid row at a time: the symbol row it shows, or −1 for the quiet zone.
-    std::vector<std::uint8_t> line(static_cast<std::size_t>(g.outputWidth));
-    std::int32_t shown = -2;
-    const std::uint8_t* previousRow = nullptr;
-    for (std::int32_t y = 0; y < height; ++y) {
+    // The symbol row a grid row shows, or −1 for the quiet zone.
+    const auto symbolRow = [&](std::int32_t y) {
         const std::int32_t inside = y - g.topPadding;
-        const std::int32_t symbolRow = inside >= 0 && inside < symbol.GetHeight() * g.multiple ? inside / g.multiple : -1;
-        std::uint8_t* row = PixelRow(bmp, width, height, y);
-        if (symbolRow == shown) {
-            std::memcpy(row, previousRow, static_cast<std::size_t>(BmpStride(width)));
-        } else {
-            if (symbolRow < 0)
-                std::fill(line.begin(), line.end(), 0);
+        return inside >= 0 && inside < symbol.GetHeight() * g.multiple ? inside / g.multiple : -1;
+    };
+    // The grid is wider than the picture when the picture is narrower than the symbol's margin.
+    std::vector<std::uint8_t> line(static_cast<std::size_t>(g.outputWidth));
+    return BmpInMemory(
+        width, height, background, foreground,
+        [&](std::int32_t y, std::uint8_t*) {
+            if (const std::int32_t r = symbolRow(y); r >= 0)
+                ScaledRow(symbol, r, g, line.data());
             else
-                ScaledRow(symbol, symbolRow, g, line.data());
-            palette.WritePixels(line.data(), width, row);
-            shown = symbolRow;
-        }
-        previousRow = row;
-    }
-    return bmp;
+                std::fill(line.begin(), line.end(), 0);
+            return line.data();
+        },
+        [&](std::int32_t y) { return symbolRow(y) == symbolRow(y + 1); });
 }
 
 }  // namespace pixmond

@@ -45,9 +45,9 @@ CheckedSize CheckPictureSides(std::optional<std::int64_t> width, std::optional<s
     // request never turns into a small or negative one.
     const std::int64_t w = width.value_or(0);
     const std::int64_t h = height.value_or(0);
-    if (w > kMaxPictureSide || h > kMaxPictureSide)
+    if (w > kMaxDrawnPictureSide || h > kMaxDrawnPictureSide)
         Fail(FailureKind::BadSize, ModuleName(), "创建二维码()",
-             "图片尺寸超出范围，宽和高最大为" + std::to_string(kMaxPictureSide) + "像素。当前尺寸：" + std::to_string(w) +
+             "图片尺寸超出范围，宽和高最大为" + std::to_string(kMaxDrawnPictureSide) + "像素。当前尺寸：" + std::to_string(w) +
                  "x" + std::to_string(h));
     return CheckedSize{SideOrDefault(width), SideOrDefault(height)};
 }

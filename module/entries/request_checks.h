@@ -23,7 +23,7 @@ void CheckNotOnlySpaces(std::string_view text, TextForm form);
 [[noreturn]] void FailBadLevel();
 
 // The picture size a request comes to: omitted or <= 0 gives kDefaultPictureSide. Fails (kind
-// BadSize, method "创建二维码()") when a side is above kMaxPictureSide.
+// BadSize, method "创建二维码()") when a side is above kMaxDrawnPictureSide.
 CheckedSize CheckPictureSides(std::optional<std::int64_t> width, std::optional<std::int64_t> height);
 
 }  // namespace pixmond

@@ -57,7 +57,7 @@ TEST(ParseArguments, ValuesSpelledEveryWay) {
     const ParseResult r =
         Parse({"-l", "m", "--size=300x200", "--fg", "#1E3A8A", "--bg=fff8e7", "--", "-5 ℃"});
     ASSERT_FALSE(r.error) << *r.error;
-    EXPECT_EQ(r.options.level, "m");  // as given: the module judges it
+    EXPECT_EQ(r.options.level, "m");  // as given: a level in either case
     EXPECT_EQ(r.options.size, (PictureSize{300, 200}));
     EXPECT_EQ(r.options.foreground, 0x8A3A1Eu);
     EXPECT_EQ(r.options.background, 0xE7F8FFu);
@@ -87,6 +87,10 @@ TEST(ParseArguments, UsageErrorsAreOneLineNamingTheReason) {
         {{"x", "-o"}, "option '-o' needs a value"},
         {{"x", "-o", ""}, "-o needs a file name, or - for standard output"},
         {{"x", "-t", "gif"}, "unknown type 'gif' (bmp, png, svg, utf8 or ascii)"},
+        {{"x", "-l", "X"}, "unknown level 'X' (L, M, Q or H)"},
+        {{"x", "--level=h1"}, "unknown level 'h1' (L, M, Q or H)"},
+        {{"x", "-l", " H"}, "unknown level ' H' (L, M, Q or H)"},
+        {{"--batch", "l", "-d", "o", "-l", ""}, "unknown level '' (L, M, Q or H)"},
         {{"x", "-s", "0"}, "size must be N or WxH with whole numbers from 1, not '0'"},
         {{"x", "-s", "-5"}, "size must be N or WxH with whole numbers from 1, not '-5'"},
         {{"x", "-s", "10x"}, "size must be N or WxH with whole numbers from 1, not '10x'"},

@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <csignal>
+
 #include <algorithm>
 #include <chrono>
 #include <set>
@@ -15,6 +17,7 @@
 
 using namespace pixmond;
 using clitest::RunCli;
+using clitest::RunCliAround;
 using clitest::RunCliWithoutOverride;
 using clitest::RunOnTerminal;
 using clitest::TempDir;
@@ -225,7 +228,6 @@ TEST(Program, ExitStatusAndMessagesForRefusalsAndBadInput) {
         {{"   ", "-o", "a.png"}, "", 1, kNothing + ModuleReport("   ", "H", 200) + "\n"},
         {{"　", "-o", "a.png"}, "", 1, kNothing + ModuleReport("　", "H", 200) + "\n"},  // ideographic space
         {{"-o", "a.png"}, "", 1, kNothing + ModuleReport("", "H", 200) + "\n"},          // empty standard input
-        {{"x", "-l", "X", "-o", "a.png"}, "", 1, "容错等级只能是 L、M、Q、H 之一。\n" + ModuleReport("x", "X", 200) + "\n"},
         {{"x", "-s", "16385", "-o", "a.png"}, "", 1,
          "图片太大：宽和高最大为 16384 像素。\n" + ModuleReport("x", "H", 16385) + "\n"},
         {{std::string(1500, 'a'), "-o", "a.png"}, "", 1,
@@ -241,6 +243,8 @@ TEST(Program, ExitStatusAndMessagesForRefusalsAndBadInput) {
         {{"x", "-o", "missing/a.png"}, "", 2, "missing/a.png"},
         {{"x", "-o", "/proc/a.png"}, "", 2, "/proc/a.png"},
         {{"x", "--fg", "red"}, "", 2, "RRGGBB"},
+        // An unknown level is the options' fault, as a size is: one line, before any encoding.
+        {{"x", "-l", "X", "-o", "a.png"}, "", 2, "unknown level 'X' (L, M, Q or H)"},
     };
     for (const Case& c : cases) {
         const auto r = RunCli(c.args, c.input, dir.path());
@@ -253,6 +257,37 @@ TEST(Program, ExitStatusAndMessagesForRefusalsAndBadInput) {
         }
         EXPECT_TRUE(r.out.empty()) << c.args[0];
         EXPECT_EQ(dir.Names(), std::vector<std::string>{"folder.png"}) << "nothing left behind by " << c.args[0];
+    }
+}
+
+namespace {
+
+// Standard output a pipe whose reader has already gone, and SIGPIPE as a shell leaves it, so
+// that whatever the program does about it is its own doing.
+void StdoutToAClosedPipe() {
+    int ends[2];
+    if (::pipe(ends) != 0 || ::close(ends[0]) != 0 || ::dup2(ends[1], STDOUT_FILENO) < 0) ::_exit(125);
+    ::signal(SIGPIPE, SIG_DFL);
+}
+
+}  // namespace
+
+// A reader that stops early (`| head -c 2`) is no fault: every way of writing to standard output
+// ends quietly with the status kept for it, small pictures and large ones alike.
+TEST(Program, AReaderThatClosesStandardOutputEndsItQuietly) {
+    const TempDir dir;
+    ASSERT_EQ(RunCli({"读这个", "-o", "code.bmp"}, "", dir.path()).status, 0);
+    for (const std::vector<std::string>& args : {
+             std::vector<std::string>{"你好", "-o", "-"},
+             std::vector<std::string>{"你好", "-s", "3000", "-t", "bmp", "-o", "-"},
+             std::vector<std::string>{"你好", "-t", "png", "-o", "/dev/stdout"},
+             std::vector<std::string>{"你好"},
+             std::vector<std::string>{"你好", "--json"},
+             std::vector<std::string>{"--decode", "code.bmp"},
+         }) {
+        const auto r = RunCliAround(args, dir.path(), StdoutToAClosedPipe, {});
+        EXPECT_EQ(r.status, 141) << args[0] << " " << args.back() << ": " << r.err;
+        EXPECT_EQ(r.err, "") << args.back();
     }
 }
 

@@ -96,12 +96,13 @@ std::vector<Row> Rows() {
         {"the largest 32-bit side", "x", {}, {}, INT32_MAX, INT32_MAX, "2147483647", TooLarge("2147483647x2147483647"), 1},
         // The entry crops as documented; the program refuses a picture that cannot hold the code.
         {"the limit itself", "x", {}, {}, 16384, 1, "16384x1", Picture{16384, 1, false}, 2},
-        // Level texts: exact letters only, nothing trimmed.
-        {"level \"\"", "x", {}, "", {}, {}, {}, BadLevel(), 1},
-        {"level \" H\"", "x", {}, " H", {}, {}, {}, BadLevel(), 1},
-        {"level \"H \"", "x", {}, "H ", {}, {}, {}, BadLevel(), 1},
-        {"level \"HH\"", "x", {}, "HH", {}, {}, {}, BadLevel(), 1},
-        {"level full-width Ｈ", "x", {}, "\xA3\xC8", {}, {}, {}, BadLevel(), 1},
+        // Level texts: exact letters only, nothing trimmed; the command line refuses the others as
+        // a usage error before the module sees them.
+        {"level \"\"", "x", {}, "", {}, {}, {}, BadLevel(), 2},
+        {"level \" H\"", "x", {}, " H", {}, {}, {}, BadLevel(), 2},
+        {"level \"H \"", "x", {}, "H ", {}, {}, {}, BadLevel(), 2},
+        {"level \"HH\"", "x", {}, "HH", {}, {}, {}, BadLevel(), 2},
+        {"level full-width Ｈ", "x", {}, "\xA3\xC8", {}, {}, {}, BadLevel(), 2},
         {"level \"h\"", "x", {}, "h", {}, {}, {}, Picture{100, 100, true}, 0},
     };
     // One byte over the capacity of each level, and the capacity itself.

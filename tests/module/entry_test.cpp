@@ -47,7 +47,7 @@ TEST(CreateQrCode, ChecksSpacesBeforeTheLevelAndRecordsColoursFirst) {
 }
 
 TEST(CreateQrCode, PictureSizesDefaultsAndLimits) {
-    const std::int64_t kLimit = kMaxPictureSide;
+    const std::int64_t kLimit = kMaxDrawnPictureSide;
     const struct {
         std::optional<std::int64_t> w;
         std::optional<std::int32_t> h;
@@ -57,10 +57,10 @@ TEST(CreateQrCode, PictureSizesDefaultsAndLimits) {
         {0, -7, 100, 100},
         {-1, 0, 100, 100},
         {301, 7, 301, 7},
-        {kLimit, 1, kMaxPictureSide, 1},
-        {1, kMaxPictureSide, 1, kMaxPictureSide},
+        {kLimit, 1, kMaxDrawnPictureSide, 1},
+        {1, kMaxDrawnPictureSide, 1, kMaxDrawnPictureSide},
         {kLimit + 1, 100, 0, 0},
-        {100, kMaxPictureSide + 1, 0, 0},
+        {100, kMaxDrawnPictureSide + 1, 0, 0},
         {(std::int64_t{1} << 32) - 5, 100, 0, 0},  // would be −5 if cut to 32 bits
         {std::int64_t{1} << 32, 100, 0, 0},        // would be 0
         {(std::int64_t{1} << 32) + 200, 100, 0, 0},

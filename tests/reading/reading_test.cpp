@@ -214,7 +214,7 @@ TEST(ReadCodes, RefusesPicturesThatBreakTheRules) {
     const GreyPicture bad[] = {
         {pixels, 0, 10, 10},
         {pixels, 10, -1, 10},
-        {pixels, kMaxPictureSide + 1, 1, kMaxPictureSide + 1},
+        {pixels, kMaxReadPictureSide + 1, 1, kMaxReadPictureSide + 1},
         {pixels, 10, 10, 9},                      // rows overlap
         {pixels, 10, 11, 10},                     // one row short
         {pixels, 10, 10, static_cast<std::size_t>(-1) / 4},  // stride × rows wraps round

@@ -11,6 +11,7 @@
 #include <stdexcept>
 
 #include "pixmond/gb18030.h"
+#include "pixmond/render/png_file.h"
 #include "pixmond/render/render.h"
 #include "pixmond/render/scanline_deflate.h"
 #include "support/bmp.h"
@@ -263,6 +264,42 @@ TEST(RenderPng, EachPictureWholeWhateverCameBefore) {
     });
     EXPECT_EQ(outer, whole);
     EXPECT_EQ(pixels(inner), smallPixels);
+}
+
+// The batch page's PNG, compressed without zlib, in the same file format: libpng reads it (the
+// chunks' CRCs checked) to the pixels of the zlib writer's file of the same options, through one
+// pair of buffers reused from picture to picture. Our CRC-32 is zlib's, whole and continued.
+TEST(RenderPng, WithoutZlibTheSamePixelsInTheSameFormat) {
+    const Symbol v40 = Encode(std::string(1200, '7'), Level::L);
+    const Symbol hello = Encode("你好，Pixmond");
+    const struct {
+        const Symbol& symbol;
+        PictureOptions options;
+    } cases[] = {
+        {hello, {200, 200}}, {v40, {1000, 1000, 0xFFF8E7, 0x1E3A8A, 2}}, {hello, {101, 333, kWhite, 0xFF0000, 4}},
+        {hello, {33, 33, kWhite, kBlack, 0}}, {hello, {200, 200}},
+    };
+    std::vector<std::uint8_t> rows, file;
+    for (const auto& c : cases) {
+        const std::string name = std::to_string(c.options.width) + "x" + std::to_string(c.options.height);
+        PngWithoutZlib(c.symbol, c.options, rows, file);
+        const auto made = ReadPng(file);
+        const auto zlibs = ReadPng(Png(c.symbol, c.options));
+        ASSERT_TRUE(made && zlibs) << name;
+        EXPECT_EQ(made->width, zlibs->width) << name;
+        EXPECT_EQ(made->height, zlibs->height) << name;
+        EXPECT_EQ(made->pixels, zlibs->pixels) << name;
+    }
+
+    std::mt19937 rng(27);
+    for (const std::size_t size : {0, 1, 3, 4096, 100000}) {
+        std::vector<std::uint8_t> bytes(size);
+        for (auto& b : bytes) b = static_cast<std::uint8_t>(rng());
+        const std::span<const std::uint8_t> all(bytes), head = all.first(size / 3), tail = all.subspan(size / 3);
+        const auto zlib = crc32(0, bytes.data(), static_cast<uInt>(size));
+        EXPECT_EQ(Crc32(all), zlib) << size;
+        EXPECT_EQ(Crc32(tail, Crc32(head)), zlib) << size;
+    }
 }
 
 TEST(RenderTerminal, ColourOnlyWhenTheEnvironmentAllows) {

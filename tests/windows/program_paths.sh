@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # What is Windows' own in pixmond-cli.exe, under Wine, against the Linux program: Chinese file and
-# folder names for -o, --batch, -d and --decode; -o - through a pipe; a batch with a refused line,
-# from a file and from a pipe; --decode of the Linux program's pictures and of a photo-like one;
-# a write that fails leaving nothing behind.
+# folder names for -o, --batch, -d and --decode; -o - through a pipe, and a reader that closes it
+# early; a batch with a refused line, from a file and from a pipe; --decode of the Linux
+# program's pictures and of a photo-like one; a write that fails leaving nothing behind.
 #   program_paths.sh LINUX_PROGRAM WINDOWS_PROGRAM WINDOWS_BUILD_FOLDER
 set -euo pipefail
 linux=$(realpath -m "$1") windows=$(realpath -m "$2") build=$(realpath -m "$3")
@@ -38,6 +38,21 @@ win "你好，世界" -o - -t png | cat >piped.png
 check "-o - through a pipe has Linux's bytes" cmp -s linux.png piped.png
 printf '你好，世界' | win -o - -t png | cat >stdin.png
 check "the text from a pipe" cmp -s linux.png stdin.png
+
+# A reader that closes the pipe early (head -c 2 of a picture far larger than a pipe holds):
+# both programs end quietly with status 141.
+closed_pipe() {  # a name for the files, then the program and its arguments
+  local name=$1
+  shift
+  { local s=0; "$@" -s 3000 -t bmp -o - 2>"$name.err" || s=$?; echo "$s" >"$name.status"; } | head -c 2 >"$name.head"
+}
+closed_pipe linux-pipe "$linux" "你好，世界"
+closed_pipe windows-pipe win "你好，世界"
+check "a closed pipe: status 141 on Linux" test "$(cat linux-pipe.status)" = 141
+check "a closed pipe: status 141 on Windows" test "$(cat windows-pipe.status)" = 141
+check "a closed pipe: nothing said on Linux" test ! -s linux-pipe.err
+check "a closed pipe: nothing said on Windows" test ! -s windows-pipe.err
+check "a closed pipe: the reader got the picture's start" test "$(cat windows-pipe.head)" = BM
 
 # A batch from a Chinese list into a Chinese folder, one line refused (spaces only), from the
 # file and from a pipe: Linux's files, status and reports.
@@ -79,5 +94,5 @@ check "nothing else is left" test "$(ls -A fails)" = 旧.png
 check "the folder named is left alone" test -z "$(ls -A 已有)"
 
 echo "program_paths: $checks checks, $failed failed" >&2
-[ "$checks" = 28 ] || { echo "program_paths: $checks checks ran, not 28" >&2; exit 1; }
+[ "$checks" = 33 ] || { echo "program_paths: $checks checks ran, not 33" >&2; exit 1; }
 [ "$failed" = 0 ]

@@ -76,10 +76,10 @@ done
 
 # Standard input, and what both must refuse with the same status and message: a text that is
 # not UTF-8 (2), one too long for any symbol (1), spaces only (the module's report, 1), an
-# unknown option (2), a picture and --json both on standard output (2).
-refusals=("printf '\\xFF\\xFE'" "printf '%03000d' 7 | tr 0 a" "printf '   '" "printf 'ok'" "printf 'ok'")
-statuses=(2 1 1 2 2)
-extras=("" "" "" "--no-such-option" "-o - --json")
+# unknown option (2), a picture and --json both on standard output (2), an unknown level (2).
+refusals=("printf '\\xFF\\xFE'" "printf '%03000d' 7 | tr 0 a" "printf '   '" "printf 'ok'" "printf 'ok'" "printf 'ok'")
+statuses=(2 1 1 2 2 2)
+extras=("" "" "" "--no-such-option" "-o - --json" "-l X")
 for r in "${!refusals[@]}"; do
   bash -c "${refusals[$r]}" >input
   # shellcheck disable=SC2086

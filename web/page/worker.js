@@ -37,11 +37,8 @@ function makeOne(module, settings, job) {
                                       FORMAT_CODES[settings.format], settings.eci ? 1 : 0);
   // The heap may have grown during the call: read it afresh.
   const start = module._pixmond_result();
-  const result = module.HEAPU8.slice(start, start + module._pixmond_result_size());
-  if (status !== MADE) return { line: job.line, report: status === REFUSED ? fromUtf8.decode(result) : 'out of memory' };
-  const bytes = settings.format === 'png'
-    ? pngFile(result, module._pixmond_picture_width(), module._pixmond_picture_height(), background, foreground)
-    : result;
+  const bytes = module.HEAPU8.slice(start, start + module._pixmond_result_size());
+  if (status !== MADE) return { line: job.line, report: status === REFUSED ? fromUtf8.decode(bytes) : 'out of memory' };
   return { line: job.line, bytes, crc: crc32(bytes) };
 }
 

@@ -4,7 +4,6 @@
 #include <emscripten/emscripten.h>
 
 #include <cstdint>
-#include <cstring>
 #include <new>
 #include <stdexcept>
 #include <string>
@@ -15,7 +14,7 @@
 #include "pixmond/qr.h"
 #include "pixmond/render/bmp.h"
 #include "pixmond/render/layout.h"
-#include "pixmond/render/scanline_deflate.h"
+#include "pixmond/render/png_file.h"
 #include "pixmond/render/svg.h"
 
 namespace {
@@ -24,10 +23,8 @@ std::vector<std::uint8_t> g_text;
 std::vector<std::uint8_t> g_result;
 std::vector<std::uint8_t> g_rows;  // PNG scan lines before compression, kept from call to call
 pixmond::Workspace g_workspace;  // the encoder's buffers, kept from call to call
-std::int32_t g_width = 0;
-std::int32_t g_height = 0;
 
-enum Format : int { kPngRows = 0, kSvg = 1, kBmp = 2 };
+enum Format : int { kPng = 0, kSvg = 1, kBmp = 2 };
 enum Status : int { kMade = 0, kRefused = 1, kNoMemory = 2 };
 
 constexpr const char* kLevels[] = {"L", "M", "Q", "H"};
@@ -35,33 +32,6 @@ constexpr const char* kLevels[] = {"L", "M", "Q", "H"};
 constexpr std::int32_t kQuietZone = 2;
 
 void SetResult(std::string_view text) { g_result.assign(text.begin(), text.end()); }
-
-// The picture's PNG pixel data, compressed: scan lines of a filter byte of 0 (none) and then
-// the pixels, 1 bit each, most significant first, 1 the foreground, as a zlib stream of our own
-// encoder. The page adds the PNG file around it; the pixels are the scaling rule's, as in every
-// other format.
-void PngData(const pixmond::Symbol& symbol, const pixmond::render::PictureOptions& options) {
-    const pixmond::render::Layout layout(symbol.size(), options);
-    const std::size_t width = static_cast<std::size_t>(layout.width());
-    const std::size_t rowBytes = 1 + (width + 7) / 8;
-    g_rows.assign(rowBytes * static_cast<std::size_t>(layout.height()), 0);
-    std::vector<std::uint8_t> pixels(width);
-    // Rows of the same symbol row repeat: drawn once, copied after.
-    std::int32_t shown = -2;
-    for (std::int32_t y = 0; y < layout.height(); ++y) {
-        std::uint8_t* row = g_rows.data() + rowBytes * static_cast<std::size_t>(y);
-        const std::int32_t symbolRow = layout.SymbolRow(y);
-        if (symbolRow == shown) {
-            std::memcpy(row, row - rowBytes, rowBytes);
-            continue;
-        }
-        shown = symbolRow;
-        layout.FillRow(symbol, y, pixels.data());
-        pixmond::render::PackRow(pixels.data(), layout.width(), row + 1);
-    }
-    g_result.clear();
-    pixmond::render::DeflateScanlines(g_rows, rowBytes, g_result);
-}
 
 }  // namespace
 
@@ -83,10 +53,10 @@ EMSCRIPTEN_KEEPALIVE std::uint8_t* pixmond_text_buffer(std::size_t length) {
 //  checks the range as the command line's entry does; a side too small for the code is refused
 //  as pixmond::render refuses it). Colours are 0x00BBGGRR. format: a Format. eci: nonzero for
 //  an ECI header for UTF-8, as pixmond-cli --eci.
-// Returns a Status. Made: the result holds the picture (PNG pixel data as a zlib stream, SVG
-// or BMP) and
-// pixmond_picture_width/height its size; refused: for the module's refusals its plain sentence,
-// a line feed and its report, otherwise one line, as UTF-8 text.
+// Returns a Status. Made: the result holds the whole picture file (PNG, SVG or BMP; the PNG
+// compressed by our own scan-line encoder, with pixmond-cli's pixels); refused: for the
+// module's refusals its plain sentence, a line feed and its report, otherwise one line, as
+// UTF-8 text.
 // Preconditions (not checked): length <= the last pixmond_text_buffer length; 0 <= level <= 3;
 // format is a Format.
 EMSCRIPTEN_KEEPALIVE int pixmond_make(std::size_t length, int level, std::int32_t side, std::uint32_t background,
@@ -97,8 +67,6 @@ EMSCRIPTEN_KEEPALIVE int pixmond_make(std::size_t length, int level, std::int32_
             pixmond::EncodeForPicture(text, kLevels[level], side, side, {.utf8Eci = eci != 0}, g_workspace);
         const pixmond::render::PictureOptions options{sized.width, sized.height, background, foreground, kQuietZone};
         pixmond::render::CheckPicture(sized.symbol.size(), options);
-        g_width = sized.width;
-        g_height = sized.height;
         switch (format) {
             case kBmp:
                 g_result = pixmond::render::Bmp(sized.symbol, options);
@@ -107,7 +75,7 @@ EMSCRIPTEN_KEEPALIVE int pixmond_make(std::size_t length, int level, std::int32_
                 SetResult(pixmond::render::Svg(sized.symbol, options));
                 break;
             default:
-                PngData(sized.symbol, options);
+                pixmond::render::PngWithoutZlib(sized.symbol, options, g_rows, g_result);
         }
         return kMade;
     } catch (const std::bad_alloc&) {
@@ -132,8 +100,5 @@ EMSCRIPTEN_KEEPALIVE int pixmond_list_encoding(std::size_t length) {
 
 EMSCRIPTEN_KEEPALIVE const std::uint8_t* pixmond_result() { return g_result.data(); }
 EMSCRIPTEN_KEEPALIVE std::size_t pixmond_result_size() { return g_result.size(); }
-// The size of the last picture made, in pixels.
-EMSCRIPTEN_KEEPALIVE std::int32_t pixmond_picture_width() { return g_width; }
-EMSCRIPTEN_KEEPALIVE std::int32_t pixmond_picture_height() { return g_height; }
 
 }  // extern "C"

@@ -6,14 +6,17 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <span>
+#include <vector>
 
 #include "pixmond/colour.h"
 
 namespace pixmond {
 
-// The largest picture side, in pixels. A picture of 16384 × 16384 is 805,306,422 bytes, well
-// inside the 32-bit file-size field of a BMP.
-inline constexpr std::int32_t kMaxPictureSide = 16384;
+// The largest side of a picture drawn (by the module's entries and pixmond::render), in pixels.
+// A picture of 16384 × 16384 is 805,306,422 bytes, well inside the 32-bit file-size field of a
+// BMP. Pictures read for codes have a limit of their own (pixmond::reading::kMaxReadPictureSide).
+inline constexpr std::int32_t kMaxDrawnPictureSide = 16384;
 // A width or height that is omitted or 0 or less.
 inline constexpr std::int32_t kDefaultPictureSide = 100;
 
@@ -40,7 +43,7 @@ constexpr SymbolPlacement PlaceSymbol(std::int32_t symbolSize, std::int32_t quie
 // The 24-bit BMP format that every picture of the module takes, for other writers of the same
 // files: the header's length, a row's length in bytes (3 a pixel, padded to a multiple of 4),
 // and the 54-byte header itself (no colour table, rows bottom-up, sizes as given).
-// Preconditions (not checked): 1 <= width, height <= kMaxPictureSide; out holds kBmpHeaderBytes.
+// Preconditions (not checked): 1 <= width, height <= kMaxDrawnPictureSide; out holds kBmpHeaderBytes.
 inline constexpr std::uint32_t kBmpHeaderBytes = 54;
 inline constexpr std::size_t BmpStride(std::int32_t width) noexcept {
     return (24 * static_cast<std::size_t>(width) + 31) / 32 * 4;
@@ -70,5 +73,28 @@ private:
     }
     std::array<std::array<std::uint8_t, 3>, 2> colours_;
 };
+
+// The one writer of the BMP file: the header, then width × height pixels in two colours, rows
+// bottom-up as the format stores them, each handed to emit (a std::span of bytes) in file order:
+// the header first, then one row of BmpStride(width) bytes at a time.
+//  - cells(y, scratch) gives picture row y's (0 at the top) width cells, 1 the foreground: a
+//    pointer to them, either its own or scratch (width bytes) filled;
+//  - sameAsBelow(y) says row y shows what row y + 1, written just before, shows: its pixels are
+//    handed over again without being drawn (the rows of one module row repeat).
+// Preconditions as WriteBmpHeader's.
+template <class Cells, class SameAsBelow, class Emit>
+void WriteBmpFile(std::int32_t width, std::int32_t height, Colour background, Colour foreground, Cells&& cells,
+                  SameAsBelow&& sameAsBelow, Emit&& emit) {
+    std::uint8_t header[kBmpHeaderBytes];
+    WriteBmpHeader(width, height, header);
+    emit(std::span<const std::uint8_t>(header));
+    const BmpPalette palette(background, foreground);
+    std::vector<std::uint8_t> scratch(static_cast<std::size_t>(width));
+    std::vector<std::uint8_t> row(BmpStride(width), 0);
+    for (std::int32_t y = height - 1; y >= 0; --y) {
+        if (y == height - 1 || !sameAsBelow(y)) palette.WritePixels(cells(y, scratch.data()), width, row.data());
+        emit(std::span<const std::uint8_t>(row));
+    }
+}
 
 }  // namespace pixmond

@@ -124,7 +124,7 @@ struct SizedSymbol {
 // A picture request checked in the order of the GB18030 entry (CheckAndEncode) and encoded:
 //  - spaces only or empty: as Encode;
 //  - levelName not a level (LevelFromName): kind BadLevel, as Encode;
-//  - width or height above kMaxPictureSide (16384): kind BadSize, source "二维码模块", method
+//  - width or height above kMaxDrawnPictureSide (16384): kind BadSize, source "二维码模块", method
 //    "创建二维码()", message naming the limit and the size asked for;
 //  - then Encode's own checks.
 // width, height: any value; omitted, 0 or less: kDefaultPictureSide (100).

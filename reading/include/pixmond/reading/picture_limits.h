@@ -9,8 +9,9 @@
 
 namespace pixmond::reading {
 
-// The largest side a picture may have, in pixels.
-inline constexpr std::int32_t kMaxPictureSide = 1 << 15;
+// The largest side of a picture read for codes, in pixels (a long, thin picture; the pixels'
+// limit below binds first for most). Not pixmond::kMaxDrawnPictureSide, the largest picture drawn.
+inline constexpr std::int32_t kMaxReadPictureSide = 1 << 15;
 // The most pixels a picture may have: 8192 × 8192, above every camera's photo (a 48-megapixel
 // photo is 8000 × 6000). Reading one this large with every look stays within 1 GiB.
 inline constexpr std::int64_t kMaxPicturePixels = std::int64_t{1} << 26;
@@ -23,8 +24,8 @@ public:
     using std::invalid_argument::invalid_argument;
 };
 
-// A picture with more pixels than the limit, or a side above kMaxPictureSide. what() names its
-// size and the limit.
+// A picture with more pixels than the limit, or a side above kMaxReadPictureSide. what() names
+// its size and the limit.
 class PictureTooLarge : public BadPicture {
 public:
     PictureTooLarge(std::int64_t width, std::int64_t height, std::int64_t maxPixels);
@@ -38,7 +39,7 @@ private:
 
 // The rule every face applies to a picture's size as its header gives it, before any pixel is
 // decoded. Throws PictureTooLarge above maxPixels (which is at most kMaxPicturePixels) or a side
-// above kMaxPictureSide, BadPicture for a side below 1.
+// above kMaxReadPictureSide, BadPicture for a side below 1.
 void CheckPictureSize(std::int64_t width, std::int64_t height, std::int64_t maxPixels = kMaxPicturePixels);
 
 // The limit in words, "67108864 pixels (8192 x 8192)": for messages.

@@ -20,8 +20,8 @@ namespace pixmond::reading {
 // the top, each row `stride` bytes apart.
 struct GreyPicture {
     std::span<const std::uint8_t> pixels;
-    std::int32_t width = 0;   // 1 .. kMaxPictureSide, width × height at most kMaxPicturePixels
-    std::int32_t height = 0;  // 1 .. kMaxPictureSide
+    std::int32_t width = 0;   // 1 .. kMaxReadPictureSide, width × height at most kMaxPicturePixels
+    std::int32_t height = 0;  // 1 .. kMaxReadPictureSide
     std::size_t stride = 0;   // >= width; pixels must hold stride × (height − 1) + width bytes
 };
 

@@ -15,7 +15,7 @@ namespace pixmond::render {
 inline constexpr std::int32_t kMaxQuietZone = 64;
 
 struct PictureOptions {
-    // Pixels, 1 to kMaxPictureSide (16384) each, and no fewer than the symbol with its quiet
+    // Pixels, 1 to kMaxDrawnPictureSide (16384) each, and no fewer than the symbol with its quiet
     // zone needs (17 + 4 × version + 2 × quietZone): a smaller picture is refused
     // (PictureTooSmall in layout.h), not cut down.
     std::int32_t width = 200;
