@@ -238,7 +238,9 @@ TEST(PictureFiles, FilesOfNoFormatReadSayWhatTheyAre) {
         } catch (const UnreadablePicture& e) {
             EXPECT_EQ(e.kind(), c.kind);
             EXPECT_EQ(e.format(), c.format);
-            if (c.kind != Kind::Empty) EXPECT_STREQ(e.what(), "it begins as no PNG, JPEG, GIF, WebP or BMP file does");
+            if (c.kind != Kind::Empty) {
+                EXPECT_STREQ(e.what(), "it begins as no PNG, JPEG, GIF, WebP or BMP file does");
+            }
         }
     }
 }
