@@ -1,5 +1,6 @@
 #include "core/presenter.h"
 
+#include <algorithm>
 #include <exception>
 #include <utility>
 
@@ -7,6 +8,7 @@
 #include "core/edit_text.h"
 #include "core/saving.h"
 #include "pixmond/failure.h"
+#include "pixmond/picture.h"
 
 namespace pixmond::app {
 namespace {
@@ -67,6 +69,8 @@ void MainPresenter::Press(Role control) {
             return;
         }
         case Role::About: view_.OpenAbout(); return;
+        case Role::CopyPicture:
+        case Role::SavePictureAs: PictureMenu(control, kPictureSide); return;
         case Role::Picture:
         case Role::Counter:
         case Role::Loading:
@@ -83,6 +87,45 @@ void MainPresenter::RightClickPicture() {
     const auto shown = SaveShownPicture(editText_, picture_ ? &*picture_ : nullptr, platform_.DesktopFolder(),
                                         platform_.Now());
     if (shown) Say(*shown);
+}
+
+void MainPresenter::PictureMenu(Role item, std::int32_t shownSide) {
+    if (!shownCode_) {
+        const std::string_view then = item == Role::CopyPicture ? "复制" : "保存";
+        Say(Message{"还没有生成二维码：请先按“生成”或“随机颜色”，再" + std::string(then), std::string(kHintTitle),
+                    BoxIcon::None});
+        return;
+    }
+    try {
+        if (item == Role::CopyPicture)
+            CopyPicture(*shownCode_, shownSide);
+        else if (item == Role::SavePictureAs)
+            SavePictureAs(*shownCode_, shownSide);
+    } catch (...) {
+        Say(FailureMessage(std::current_exception()));
+    }
+}
+
+void MainPresenter::CopyPicture(const ShownCode& code, std::int32_t side) {
+    if (!platform_.SetClipboardPicture(CodeClipboardPicture(code, std::clamp(side, 1, kMaxPictureSide))))
+        Say(Message{"无法把图片放到剪贴板：剪贴板正被其他程序使用，请稍后再试", std::string(kHintTitle), BoxIcon::Error});
+}
+
+void MainPresenter::SavePictureAs(const ShownCode& code, std::int32_t shownSide) {
+    const std::vector<SaveType> types = SaveTypes(shownSide);
+    SaveDialog dialog;
+    dialog.title = std::string(PictureMenuLabel(Role::SavePictureAs));
+    for (const SaveType& type : types) dialog.types.push_back(type.file);
+    dialog.folder = platform_.DesktopFolder();
+    dialog.name = TimeToText(platform_.Now());
+    const auto answer = platform_.ChooseSaveFile(dialog);
+    if (!answer || answer->path.empty() || answer->type >= types.size()) return;
+    const SaveType& chosen = types[answer->type];
+    const SaveTarget target = SaveTargetOf(answer->path, chosen);
+    SaveOutcome outcome{target.path, false, {}};
+    outcome.reason = WriteFileInOneStep(target.path, CodeFile(code, target.format, chosen.side));
+    outcome.ok = outcome.reason.empty();
+    Say(SavedMessage(outcome));
 }
 
 void MainPresenter::EditChanged(std::string_view text) {
@@ -131,6 +174,7 @@ void MainPresenter::StartGeneration(Ink ink) {
     }
     GenerationRequest request = std::get<GenerationRequest>(std::move(asked));
     if (request.colourSeed) lastSeed_ = request.colourSeed;
+    askedCode_ = ShownCode{editText_, request.background, request.foreground};
     generation_ = RunAndTell(wake_, Work::Generation,
                              [request = std::move(request), this] { return Generate(request, &workspace_); });
     generating_ = true;
@@ -158,6 +202,7 @@ void MainPresenter::FinishGeneration() {
         return;
     }
     picture_ = std::move(result.picture);
+    shownCode_ = askedCode_;
     view_.ShowPicture(*picture_);
 }
 

@@ -14,6 +14,7 @@
 
 #include "core/code_reading.h"
 #include "core/generation.h"
+#include "core/picture_out.h"
 #include "core/platform.h"
 #include "core/role.h"
 #include "core/settings.h"
@@ -41,6 +42,11 @@ public:
     // The picture box: a left click enlarges, a right click saves.
     void ClickPicture();
     void RightClickPicture();
+    // An item of a picture's context menu (Role::CopyPicture, Role::SavePictureAs), in the main
+    // window or the large view; Ctrl+C on a picture is "复制图片". shownSide: the side in pixels
+    // of the picture box it was asked on, the size of the picture copied and offered first.
+    void PictureMenu(Role item, std::int32_t shownSide);
+
     // The edit box's text changed (line breaks as the box hands them back).
     void EditChanged(std::string_view text);
     // A picture file or a picture dropped on the window.
@@ -69,6 +75,8 @@ private:
     void FinishReading();
     void SetEditText(std::string text);
     void Say(const Message& message) { platform_.ShowMessage(message); }
+    void CopyPicture(const ShownCode& code, std::int32_t side);
+    void SavePictureAs(const ShownCode& code, std::int32_t shownSide);
 
     Platform& platform_;
     View& view_;
@@ -76,6 +84,8 @@ private:
     std::function<void(Work)> wake_;
     std::string editText_;
     std::optional<std::vector<std::uint8_t>> picture_;  // the generated one shown; none: the logo
+    std::optional<ShownCode> shownCode_;                 // what picture_ shows
+    ShownCode askedCode_;                                // what the generation under way makes
     std::optional<std::uint32_t> lastSeed_;
     bool generating_ = false;
     bool reading_ = false;

@@ -27,10 +27,13 @@ void SetUp(QDialog& dialog, const WindowLayout& layout, bool modal) {
 
 }  // namespace
 
-LargeView::LargeView(const PictureBox& source, int screenHeight, QWidget* owner) : QDialog(owner) {
+LargeView::LargeView(const PictureBox& source, int screenHeight, std::function<void(Role, int)> menuChosen,
+                     QWidget* owner)
+    : QDialog(owner) {
     SetUp(*this, kLargeView, true);
     picture_ = Place(new PictureBox(this), kLargeView, "图片框1");
     picture_->CopyPicture(source);
+    picture_->SetPictureMenu(std::move(menuChosen), false);
     const LargeViewPlace place = LargeViewOpening(screenHeight);
     resize(place.side, place.side);
     move(place.left, place.top);

@@ -30,6 +30,8 @@ public:
     void ShowMessage(const Message& message) override;
     std::string ClipboardText() override;
     std::optional<BgraPicture> ClipboardPicture() override;
+    bool SetClipboardPicture(const PictureForClipboard& picture) override;
+    std::optional<SaveAnswer> ChooseSaveFile(const SaveDialog& dialog) override;
     std::string ChoosePictureFile() override;
     std::optional<int> ChooseOne(const Choice& choice) override;
     ReadOutcome ReadPictureFile(const std::string& path) override;
@@ -48,6 +50,9 @@ private:
 // rows): 24 and 32 bits a pixel, uncompressed or with the usual masks, of a size the reader
 // takes. nullopt for any other.
 std::optional<BgraPicture> PictureFromDib(const std::uint8_t* dib, std::size_t size);
+
+// A picture as the clipboard's CF_DIB: a BITMAPINFOHEADER, then 24-bit rows from the bottom.
+std::vector<std::uint8_t> DibOf(const BgraPicture& picture);
 
 // A picture file read with the system's imaging components, refused by its header's size when the
 // reader would not take it; on failure the reason. Safe on any thread.

@@ -49,7 +49,8 @@ POINT NextTo(HWND owner) {
 
 class LargeView : public Secondary {
 public:
-    LargeView(Platform& platform, HWND owner) : Secondary(platform, kLargeView, owner, true) {}
+    LargeView(Platform& platform, HWND owner, std::function<void(Role, int)> menuChosen)
+        : Secondary(platform, kLargeView, owner, true), menuChosen_(std::move(menuChosen)) {}
 
     void Show(HWND picture, int screenHeight) {
         const LargeViewPlace place = LargeViewOpening(screenHeight);
@@ -69,6 +70,16 @@ protected:
         }
         return Secondary::OnMessage(message, wParam, lParam);
     }
+
+    // Its picture has no click of its own: a right click opens the picture's menu.
+    void OnCommand(std::string_view control, int code) override {
+        if (control != "图片框1") return;
+        HWND box = ControlNamed("图片框1");
+        if (const auto item = PictureMenuItem(box, window_, code, false)) menuChosen_(*item, PictureSide(box));
+    }
+
+private:
+    std::function<void(Role, int)> menuChosen_;
 };
 
 class BusinessCard : public Secondary {
@@ -106,8 +117,9 @@ private:
 
 }  // namespace
 
-std::unique_ptr<Window> OpenLargeView(Platform& platform, HWND owner, HWND picture, int screenHeight) {
-    auto view = std::make_unique<LargeView>(platform, owner);
+std::unique_ptr<Window> OpenLargeView(Platform& platform, HWND owner, HWND picture, int screenHeight,
+                                      std::function<void(Role, int)> menuChosen) {
+    auto view = std::make_unique<LargeView>(platform, owner, std::move(menuChosen));
     view->Show(picture, screenHeight);
     return view;
 }

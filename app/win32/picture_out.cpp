@@ -1,0 +1,97 @@
+// The pictures the window hands out: the clipboard's picture and the save dialog.
+
+#include <windows.h>
+#include <commdlg.h>
+
+#include <cstring>
+#include <string>
+
+#include "platform.h"
+#include "text.h"
+
+namespace pixmond::app::win32 {
+namespace {
+
+// A movable global block holding bytes, for the clipboard; nullptr without memory.
+HGLOBAL GlobalBytes(const void* bytes, std::size_t size) {
+    HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE, size);
+    if (!block) return nullptr;
+    void* to = GlobalLock(block);
+    if (!to) {
+        GlobalFree(block);
+        return nullptr;
+    }
+    std::memcpy(to, bytes, size);
+    GlobalUnlock(block);
+    return block;
+}
+
+}  // namespace
+
+std::vector<std::uint8_t> DibOf(const BgraPicture& picture) {
+    const std::size_t stride = (static_cast<std::size_t>(picture.width) * 3 + 3) / 4 * 4;
+    BITMAPINFOHEADER header{};
+    header.biSize = sizeof header;
+    header.biWidth = picture.width;
+    header.biHeight = picture.height;  // rows from the bottom
+    header.biPlanes = 1;
+    header.biBitCount = 24;
+    header.biCompression = BI_RGB;
+    header.biSizeImage = static_cast<DWORD>(stride * static_cast<std::size_t>(picture.height));
+    std::vector<std::uint8_t> dib(sizeof header + header.biSizeImage, 0);
+    std::memcpy(dib.data(), &header, sizeof header);
+    for (std::int32_t y = 0; y < picture.height; ++y) {
+        const std::uint8_t* from = picture.pixels.data() + static_cast<std::size_t>(y) * picture.width * 4;
+        std::uint8_t* to = dib.data() + sizeof header + static_cast<std::size_t>(picture.height - 1 - y) * stride;
+        for (std::int32_t x = 0; x < picture.width; ++x, from += 4, to += 3) std::memcpy(to, from, 3);
+    }
+    return dib;
+}
+
+// Both forms at once: the DIB every program pastes, and the PNG file under the registered
+// "PNG" format, which the programs that keep pictures as files prefer.
+bool SystemPlatform::SetClipboardPicture(const PictureForClipboard& picture) {
+    const std::vector<std::uint8_t> dib = DibOf(picture.pixels);
+    const UINT png = RegisterClipboardFormatW(L"PNG");
+    if (!png || !OpenClipboard(owner_)) return false;
+    bool ok = EmptyClipboard() != FALSE;
+    for (const auto& [format, bytes] : {std::pair{static_cast<UINT>(CF_DIB), &dib}, std::pair{png, &picture.png}}) {
+        if (!ok) break;
+        HGLOBAL block = GlobalBytes(bytes->data(), bytes->size());
+        // Once set, the block is the clipboard's; otherwise still ours.
+        ok = block && SetClipboardData(format, block);
+        if (block && !ok) GlobalFree(block);
+    }
+    CloseClipboard();
+    return ok;
+}
+
+std::optional<SaveAnswer> SystemPlatform::ChooseSaveFile(const SaveDialog& request) {
+    std::wstring filter;
+    for (const FileType& type : request.types) {
+        const std::wstring pattern = L"*." + Wide(type.extension);
+        filter += Wide(type.label) + L" (" + pattern + L")" + L'\0' + pattern + L'\0';
+    }
+    filter += L'\0';
+    const std::wstring title = Wide(request.title);
+    const std::wstring folder = Wide(request.folder);
+    const std::wstring extension = request.types.empty() ? std::wstring() : Wide(request.types[0].extension);
+    std::wstring path = Wide(request.name);
+    path.resize(32768, L'\0');
+    OPENFILENAMEW dialog{};
+    dialog.lStructSize = sizeof dialog;
+    dialog.hwndOwner = owner_;
+    dialog.lpstrFilter = filter.c_str();
+    dialog.nFilterIndex = 1;
+    dialog.lpstrFile = path.data();
+    dialog.nMaxFile = static_cast<DWORD>(path.size());
+    dialog.lpstrInitialDir = folder.empty() ? nullptr : folder.c_str();
+    dialog.lpstrTitle = title.c_str();
+    // With a default extension the dialog adds the chosen type's to a name without one.
+    dialog.lpstrDefExt = extension.c_str();
+    dialog.Flags = OFN_OVERWRITEPROMPT | OFN_PATHMUSTEXIST | OFN_EXPLORER | OFN_HIDEREADONLY | OFN_NOCHANGEDIR;
+    if (!GetSaveFileNameW(&dialog)) return std::nullopt;
+    return SaveAnswer{Utf8(path.c_str()), dialog.nFilterIndex > 0 ? dialog.nFilterIndex - 1 : 0};
+}
+
+}  // namespace pixmond::app::win32
