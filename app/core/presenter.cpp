@@ -32,6 +32,21 @@ auto RunAndTell(const std::function<void(app::Work)>& wake, app::Work kind, Work
 
 }  // namespace
 
+// Every entry from a face ends here: a failure (no memory, no thread for a worker, a platform
+// call that threw) becomes a message, and the face has nothing to catch. A message box that
+// cannot be shown either is given up.
+template <class Work>
+void MainPresenter::Guarded(Work&& work) noexcept {
+    try {
+        work();
+    } catch (...) {
+        try {
+            Say(FailureMessage(std::current_exception()));
+        } catch (...) {
+        }
+    }
+}
+
 MainPresenter::MainPresenter(Platform& platform, View& view, AppSettings settings, std::function<void(Work)> wake)
     : platform_(platform), view_(view), settings_(std::move(settings)), wake_(std::move(wake)) {
     view_.SetVisible(Role::Loading, false);
@@ -42,68 +57,72 @@ MainPresenter::~MainPresenter() {
     if (reading_work_.valid()) reading_work_.wait();
 }
 
-void MainPresenter::Press(Role control) {
-    switch (control) {
-        case Role::Generate: StartGeneration(Ink::Black); return;
-        case Role::RandomColour: StartGeneration(Ink::RandomColour); return;
-        case Role::ClipboardText: SetEditText(AsEditBoxText(platform_.ClipboardText())); return;
-        case Role::BatchPage:
-            OpenAddressOrSay(platform_, BatchPageAddress(settings_.batchPageAddress, platform_.ProgramFolder()),
-                             kBatchPageWhat);
-            return;
-        case Role::BusinessCard: view_.OpenBusinessCard(); return;
-        case Role::ReadCode:
-            if (reading_) return;
-            if (auto picture = platform_.ClipboardPicture()) {
-                ReadPicture(std::move(*picture), kClipboardWhere);
+void MainPresenter::Press(Role control) noexcept {
+    Guarded([&] {
+        switch (control) {
+            case Role::Generate: StartGeneration(Ink::Black); return;
+            case Role::RandomColour: StartGeneration(Ink::RandomColour); return;
+            case Role::ClipboardText: SetEditText(AsEditBoxText(platform_.ClipboardText())); return;
+            case Role::BatchPage:
+                OpenAddressOrSay(platform_, BatchPageAddress(settings_.batchPageAddress, platform_.ProgramFolder()),
+                                 kBatchPageWhat);
+                return;
+            case Role::BusinessCard: view_.OpenBusinessCard(); return;
+            case Role::ReadCode:
+                if (reading_) return;
+                if (auto picture = platform_.ClipboardPicture()) {
+                    ReadPicture(std::move(*picture), kClipboardWhere);
+                    return;
+                }
+                if (std::string path = platform_.ChoosePictureFile(); !path.empty()) DropFile(std::move(path));
+                return;
+            case Role::OtherVersions: {
+                auto picture = OtherVersionsPicture(settings_.mobileAddress);
+                if (const auto* refused = std::get_if<Message>(&picture))
+                    Say(*refused);
+                else
+                    view_.OpenOtherVersions(std::get<std::vector<std::uint8_t>>(std::move(picture)));
                 return;
             }
-            if (std::string path = platform_.ChoosePictureFile(); !path.empty()) DropFile(std::move(path));
-            return;
-        case Role::OtherVersions: {
-            auto picture = OtherVersionsPicture(settings_.mobileAddress);
-            if (const auto* refused = std::get_if<Message>(&picture))
-                Say(*refused);
-            else
-                view_.OpenOtherVersions(std::get<std::vector<std::uint8_t>>(std::move(picture)));
+            case Role::About: view_.OpenAbout(); return;
+            case Role::CopyPicture:
+            case Role::SavePictureAs: PictureMenu(control, kPictureSide); return;
+            case Role::Picture:
+            case Role::Counter:
+            case Role::Loading:
+            case Role::EditBox:
+            case Role::ProgramMenu: return;
+        }
+    });
+}
+
+void MainPresenter::ClickPicture() noexcept {
+    Guarded([&] {
+        if (!editText_.empty()) view_.OpenLargeView(platform_.ScreenHeight());
+    });
+}
+
+void MainPresenter::RightClickPicture() noexcept {
+    Guarded([&] {
+        const auto shown = SaveShownPicture(editText_, picture_ ? &*picture_ : nullptr, platform_.DesktopFolder(),
+                                            platform_.Now());
+        if (shown) Say(*shown);
+    });
+}
+
+void MainPresenter::PictureMenu(Role item, std::int32_t shownSide) noexcept {
+    Guarded([&] {
+        if (!shownCode_) {
+            const std::string_view then = item == Role::CopyPicture ? "复制" : "保存";
+            Say(Message{"还没有生成二维码：请先按“生成”或“随机颜色”，再" + std::string(then), std::string(kHintTitle),
+                        BoxIcon::None});
             return;
         }
-        case Role::About: view_.OpenAbout(); return;
-        case Role::CopyPicture:
-        case Role::SavePictureAs: PictureMenu(control, kPictureSide); return;
-        case Role::Picture:
-        case Role::Counter:
-        case Role::Loading:
-        case Role::EditBox:
-        case Role::ProgramMenu: return;
-    }
-}
-
-void MainPresenter::ClickPicture() {
-    if (!editText_.empty()) view_.OpenLargeView(platform_.ScreenHeight());
-}
-
-void MainPresenter::RightClickPicture() {
-    const auto shown = SaveShownPicture(editText_, picture_ ? &*picture_ : nullptr, platform_.DesktopFolder(),
-                                        platform_.Now());
-    if (shown) Say(*shown);
-}
-
-void MainPresenter::PictureMenu(Role item, std::int32_t shownSide) {
-    if (!shownCode_) {
-        const std::string_view then = item == Role::CopyPicture ? "复制" : "保存";
-        Say(Message{"还没有生成二维码：请先按“生成”或“随机颜色”，再" + std::string(then), std::string(kHintTitle),
-                    BoxIcon::None});
-        return;
-    }
-    try {
         if (item == Role::CopyPicture)
             CopyPicture(*shownCode_, shownSide);
         else if (item == Role::SavePictureAs)
             SavePictureAs(*shownCode_, shownSide);
-    } catch (...) {
-        Say(FailureMessage(std::current_exception()));
-    }
+    });
 }
 
 void MainPresenter::CopyPicture(const ShownCode& code, std::int32_t side) {
@@ -128,13 +147,15 @@ void MainPresenter::SavePictureAs(const ShownCode& code, std::int32_t shownSide)
     Say(SavedMessage(outcome));
 }
 
-void MainPresenter::EditChanged(std::string_view text) {
-    editText_ = AsEditBoxText(text);
-    try {
-        view_.SetText(Role::Counter, CounterCaption(editText_));
-    } catch (const ModuleFailure&) {
-        view_.SetText(Role::Counter, kCounterUnconvertible);
-    }
+void MainPresenter::EditChanged(std::string_view text) noexcept {
+    Guarded([&] {
+        editText_ = AsEditBoxText(text);
+        try {
+            view_.SetText(Role::Counter, CounterCaption(editText_));
+        } catch (const ModuleFailure&) {
+            view_.SetText(Role::Counter, kCounterUnconvertible);
+        }
+    });
 }
 
 void MainPresenter::SetEditText(std::string text) {
@@ -144,17 +165,23 @@ void MainPresenter::SetEditText(std::string text) {
     EditChanged(text);
 }
 
-bool MainPresenter::MakeCard(const CardFields& fields) {
-    if (fields.name.empty() && fields.mobile.empty()) {
-        Say(Message{std::string(kCardEmpty), std::string(kHintTitle), BoxIcon::None});
-        return false;
-    }
-    SetEditText(AsEditBoxText(VCardText(fields)));
-    return true;
+bool MainPresenter::MakeCard(const CardFields& fields) noexcept {
+    bool made = false;
+    Guarded([&] {
+        if (fields.name.empty() && fields.mobile.empty()) {
+            Say(Message{std::string(kCardEmpty), std::string(kHintTitle), BoxIcon::None});
+            return;
+        }
+        SetEditText(AsEditBoxText(VCardText(fields)));
+        made = true;
+    });
+    return made;
 }
 
-void MainPresenter::SendFeedback(std::string_view feedback) {
-    OpenAddressOrSay(platform_, FeedbackAddress(settings_, feedback).value_or(std::string()), kPushWhat);
+void MainPresenter::SendFeedback(std::string_view feedback) noexcept {
+    Guarded([&] {
+        OpenAddressOrSay(platform_, FeedbackAddress(settings_, feedback).value_or(std::string()), kPushWhat);
+    });
 }
 
 // The window shows one picture: one generation at a time, the buttons waiting until the worker
@@ -206,12 +233,16 @@ void MainPresenter::FinishGeneration() {
     view_.ShowPicture(*picture_);
 }
 
-void MainPresenter::DropFile(std::string path) {
-    if (reading_) return;
-    StartReading([this, path = std::move(path)] { return platform_.ReadPictureFile(path); });
+void MainPresenter::DropFile(std::string path) noexcept {
+    Guarded([&] {
+        if (reading_) return;
+        StartReading([this, path = std::move(path)] { return platform_.ReadPictureFile(path); });
+    });
 }
 
-void MainPresenter::DropPicture(BgraPicture picture) { ReadPicture(std::move(picture), kDroppedWhere); }
+void MainPresenter::DropPicture(BgraPicture picture) noexcept {
+    Guarded([&] { ReadPicture(std::move(picture), kDroppedWhere); });
+}
 
 void MainPresenter::ReadPicture(BgraPicture picture, std::string_view where) {
     if (reading_) return;
@@ -249,11 +280,13 @@ void MainPresenter::FinishReading() {
     if (found->note) Say(*found->note);
 }
 
-void MainPresenter::Finish(Work work) {
-    if (work == Work::Generation)
-        FinishGeneration();
-    else
-        FinishReading();
+void MainPresenter::Finish(Work work) noexcept {
+    Guarded([&] {
+        if (work == Work::Generation)
+            FinishGeneration();
+        else
+            FinishReading();
+    });
 }
 
 }  // namespace pixmond::app

@@ -30,17 +30,25 @@ bool QtPlatform::SetClipboardPicture(const PictureForClipboard& picture) {
     return true;
 }
 
-std::optional<SaveAnswer> QtPlatform::ChooseSaveFile(const SaveDialog& dialog) {
+// The dialog adds the chosen type's ending to a name without one before it asks whether to
+// replace a file, so the question is about the file that will be written.
+std::optional<SaveAnswer> QtPlatform::ChooseSaveFile(const SaveDialog& request) {
+    if (request.types.empty()) return std::nullopt;
     QStringList filters;
-    for (const FileType& type : dialog.types)
+    for (const FileType& type : request.types)
         filters << FromUtf8(type.label) + QStringLiteral(" (*.") + FromUtf8(type.extension) + QLatin1Char(')');
-    QString chosen = filters.value(0);
-    const QString suggested = FromUtf8(dialog.folder) + QLatin1Char('/') + FromUtf8(dialog.name) + QLatin1Char('.') +
-                              FromUtf8(dialog.types.empty() ? std::string() : dialog.types[0].extension);
-    const QString path = QFileDialog::getSaveFileName(owner_, FromUtf8(dialog.title), suggested,
-                                                      filters.join(QStringLiteral(";;")), &chosen);
-    if (path.isEmpty()) return std::nullopt;
-    return SaveAnswer{Utf8(path), static_cast<std::size_t>(std::max<qsizetype>(filters.indexOf(chosen), 0))};
+    QFileDialog dialog(owner_, FromUtf8(request.title), FromUtf8(request.folder));
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setNameFilters(filters);
+    dialog.setDefaultSuffix(FromUtf8(request.types[0].extension));
+    QObject::connect(&dialog, &QFileDialog::filterSelected, &dialog, [&](const QString& filter) {
+        const auto index = filters.indexOf(filter);
+        if (index >= 0) dialog.setDefaultSuffix(FromUtf8(request.types[static_cast<std::size_t>(index)].extension));
+    });
+    dialog.selectFile(FromUtf8(request.name) + QLatin1Char('.') + FromUtf8(request.types[0].extension));
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
+    const auto index = filters.indexOf(dialog.selectedNameFilter());
+    return SaveAnswer{Utf8(dialog.selectedFiles().constFirst()), static_cast<std::size_t>(std::max<qsizetype>(index, 0))};
 }
 
 }  // namespace pixmond::app

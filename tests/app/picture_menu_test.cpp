@@ -3,6 +3,9 @@
 // program pastes it), and "另存为…" writes the chosen file.
 
 #include <QApplication>
+#include <QComboBox>
+#include <QFileDialog>
+#include <QLineEdit>
 #include <QClipboard>
 #include <QContextMenuEvent>
 #include <QMenu>
@@ -30,6 +33,7 @@ using pixmond::app::LargeView;
 using pixmond::app::MainWindow;
 using pixmond::app::PictureBox;
 using pixmond::app::SaveAnswer;
+using pixmond::app::SaveDialog;
 
 namespace {
 
@@ -171,6 +175,38 @@ private slots:
         QVERIFY(platform_.messages[0].text.startsWith(QStringLiteral("输出图片到")));
         platform_.saveAnswer.reset();
         platform_.saveDialogs.clear();
+    }
+
+    // The real save dialog: PNG chosen at the start; a name typed without an ending gets the
+    // ending of the type the user picks, and the answer names that type.
+    void saveDialogAddsThePickedTypesEnding() {
+        QTemporaryDir folder;
+        pixmond::app::QtPlatform desktop;
+        const SaveDialog request{"另存为…",
+                                 {{"PNG 图片，200 × 200 像素", "png"}, {"BMP 位图，200 × 200 像素", "bmp"}},
+                                 folder.path().toStdString(),
+                                 "2019年7月3日12时5分9秒"};
+        QString started, suggested;
+        QTimer::singleShot(200, [&] {
+            auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+            if (!dialog) return;
+            started = dialog->selectedNameFilter();
+            auto* types = dialog->findChild<QComboBox*>(QStringLiteral("fileTypeCombo"));
+            auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+            if (!types || !name) return;
+            suggested = name->text();
+            types->setCurrentIndex(1);
+            emit types->activated(1);
+            emit types->textActivated(types->currentText());
+            name->setText(QStringLiteral("code"));
+            QMetaObject::invokeMethod(dialog, "accept");
+        });
+        const auto answer = desktop.ChooseSaveFile(request);
+        QCOMPARE(started, QStringLiteral("PNG 图片，200 × 200 像素 (*.png)"));
+        QCOMPARE(suggested, QStringLiteral("2019年7月3日12时5分9秒.png"));
+        QVERIFY(answer);
+        QCOMPARE(QString::fromStdString(answer->path), folder.filePath(QStringLiteral("code.bmp")));
+        QCOMPARE(answer->type, std::size_t{1});
     }
 };
 

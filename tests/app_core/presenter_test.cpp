@@ -11,7 +11,10 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <functional>
 #include <map>
+#include <new>
+#include <stdexcept>
 #include <mutex>
 #include <set>
 #include <string>
@@ -516,6 +519,46 @@ TEST(PictureMenu, SavesAsEachType) {
     EXPECT_EQ(window.face.messages[0],
               (Message{"保存图片到" + Utf8FromPath(folder) + "失败：已有同名的文件夹", "提示", BoxIcon::Error}));
     EXPECT_TRUE(fs::is_empty(folder));
+}
+
+// A desktop whose every call fails: what the presenter asks of it throws.
+class FailingFace : public RecordingFace {
+public:
+    std::string ClipboardText() override { throw std::runtime_error("剪贴板坏了"); }
+    bool OpenAddress(std::string_view) override { throw std::runtime_error("浏览器坏了"); }
+    bool SetClipboardPicture(const PictureForClipboard&) override { throw std::bad_alloc(); }
+    std::optional<SaveAnswer> ChooseSaveFile(const SaveDialog&) override { throw std::runtime_error("对话框坏了"); }
+    std::string ChoosePictureFile() override { throw std::runtime_error("文件对话框坏了"); }
+};
+
+// No failure reaches the face: each entry says it in a box and the window goes on (an entry
+// that let one through would end the program, as they are noexcept).
+TEST(Presenter, FailuresBecomeMessages) {
+    FailingFace face;
+    AppSettings settings;
+    settings.batchPageAddress = "https://example.com/batch";
+    MainPresenter presenter(face, face, settings, [&face](Work work) { face.Wake(work); });
+    presenter.EditChanged("坏了也不退出");
+    presenter.Press(Role::Generate);
+    face.FinishWhenWoken(presenter, Work::Generation);
+    const struct {
+        std::function<void()> act;
+        std::string said;
+    } cases[] = {
+        {[&] { presenter.Press(Role::ClipboardText); }, "程序运行出错：剪贴板坏了"},
+        {[&] { presenter.Press(Role::BatchPage); }, "程序运行出错：浏览器坏了"},
+        {[&] { presenter.PictureMenu(Role::CopyPicture, 200); }, "程序运行出错：std::bad_alloc"},
+        {[&] { presenter.PictureMenu(Role::SavePictureAs, 200); }, "程序运行出错：对话框坏了"},
+        {[&] { presenter.Press(Role::ReadCode); }, "程序运行出错：文件对话框坏了"},
+    };
+    for (const auto& c : cases) {
+        face.messages.clear();
+        c.act();
+        ASSERT_EQ(face.messages.size(), 1u) << c.said;
+        EXPECT_EQ(face.messages[0], (Message{c.said, "程序运行异常提示", BoxIcon::Error}));
+    }
+    EXPECT_EQ(presenter.EditText(), "坏了也不退出");
+    EXPECT_FALSE(presenter.IsBusy(Work::Reading));
 }
 
 }  // namespace
