@@ -1,12 +1,10 @@
 #include "core/picture_out.h"
 
 #include <algorithm>
-#include <array>
 #include <cctype>
 
 #include "pixmond/picture.h"
 #include "pixmond/qr.h"
-#include "pixmond/render/layout.h"
 
 namespace pixmond::app {
 namespace {
@@ -76,25 +74,8 @@ std::vector<std::uint8_t> CodeFile(const ShownCode& code, render::PictureFormat 
 
 PictureForClipboard CodeClipboardPicture(const ShownCode& code, std::int32_t side) {
     const Drawn drawn = Draw(code, side);
-    const render::Layout layout(drawn.symbol.size(), drawn.options);
-    PictureForClipboard picture;
-    BgraPicture& pixels = picture.pixels;
-    pixels.width = layout.width();
-    pixels.height = layout.height();
-    pixels.pixels.resize(static_cast<std::size_t>(pixels.width) * static_cast<std::size_t>(pixels.height) * 4);
-    const auto bgra = [](Colour colour) {
-        return std::array<std::uint8_t, 4>{static_cast<std::uint8_t>(colour >> 16), static_cast<std::uint8_t>(colour >> 8),
-                                           static_cast<std::uint8_t>(colour), 255};
-    };
-    const std::array<std::uint8_t, 4> ink[] = {bgra(drawn.options.background), bgra(drawn.options.foreground)};
-    std::vector<std::uint8_t> row(static_cast<std::size_t>(pixels.width));
-    std::uint8_t* out = pixels.pixels.data();
-    for (std::int32_t y = 0; y < pixels.height; ++y) {
-        layout.FillRow(drawn.symbol, y, row.data());
-        for (const std::uint8_t dark : row) out = std::copy(ink[dark].begin(), ink[dark].end(), out);
-    }
-    picture.png = render::PictureFile(render::PictureFormat::Png, drawn.symbol, drawn.options);
-    return picture;
+    return {render::PictureFile(render::PictureFormat::Png, drawn.symbol, drawn.options),
+            render::PictureFile(render::PictureFormat::Bmp, drawn.symbol, drawn.options)};
 }
 
 }  // namespace pixmond::app

@@ -47,7 +47,7 @@ SaveTarget SaveTargetOf(std::string_view answeredPath, const SaveType& chosen);
 // when the module refuses the text.
 std::vector<std::uint8_t> CodeFile(const ShownCode& code, render::PictureFormat format, std::int32_t side);
 
-// The code for the clipboard, side × side pixels: the pixels and the PNG of CodeFile. Throws as
+// The code for the clipboard, side × side pixels: the PNG and the BMP of CodeFile. Throws as
 // CodeFile.
 PictureForClipboard CodeClipboardPicture(const ShownCode& code, std::int32_t side);
 

@@ -24,11 +24,11 @@ struct BgraPicture {
     bool opaque = true;  // the alpha bytes mean nothing
 };
 
-// A picture for the clipboard: its pixels, and the same picture as a PNG file for the programs
-// that take one (the Windows face offers both).
+// A picture for the clipboard, as two files of the same pixels: a PNG, and a 24-bit BMP (whose
+// bytes after the 14-byte file header are a device-independent bitmap, CF_DIB).
 struct PictureForClipboard {
-    BgraPicture pixels;
     std::vector<std::uint8_t> png;
+    std::vector<std::uint8_t> bmp;
 };
 
 // One entry of a save dialog's list of file types: its label ("PNG 图片，200 × 200 像素") and

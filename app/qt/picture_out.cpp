@@ -7,21 +7,17 @@
 #include <QMimeData>
 
 #include <algorithm>
-#include <cstring>
 
 #include "platform.h"
 #include "texts.h"
 
 namespace pixmond::app {
 
-// The pixels as an opaque image, which every program that pastes takes, with the PNG file beside
-// them for those that ask for one.
+// An image, which every program that pastes takes (Qt offers it in the image types asked for),
+// with the PNG file itself as image/png.
 bool QtPlatform::SetClipboardPicture(const PictureForClipboard& picture) {
-    const BgraPicture& pixels = picture.pixels;
-    QImage image(pixels.width, pixels.height, QImage::Format_RGB32);
-    const std::size_t row = static_cast<std::size_t>(pixels.width) * 4;
-    for (int y = 0; y < pixels.height; ++y)
-        std::memcpy(image.scanLine(y), pixels.pixels.data() + row * static_cast<std::size_t>(y), row);
+    const QImage image = QImage::fromData(picture.png.data(), static_cast<int>(picture.png.size()), "PNG");
+    if (image.isNull()) return false;
     auto* data = new QMimeData;
     data->setImageData(image);
     data->setData(QStringLiteral("image/png"),

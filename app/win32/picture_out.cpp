@@ -4,6 +4,7 @@
 #include <commdlg.h>
 
 #include <cstring>
+#include <span>
 #include <string>
 
 #include "platform.h"
@@ -28,36 +29,17 @@ HGLOBAL GlobalBytes(const void* bytes, std::size_t size) {
 
 }  // namespace
 
-std::vector<std::uint8_t> DibOf(const BgraPicture& picture) {
-    const std::size_t stride = (static_cast<std::size_t>(picture.width) * 3 + 3) / 4 * 4;
-    BITMAPINFOHEADER header{};
-    header.biSize = sizeof header;
-    header.biWidth = picture.width;
-    header.biHeight = picture.height;  // rows from the bottom
-    header.biPlanes = 1;
-    header.biBitCount = 24;
-    header.biCompression = BI_RGB;
-    header.biSizeImage = static_cast<DWORD>(stride * static_cast<std::size_t>(picture.height));
-    std::vector<std::uint8_t> dib(sizeof header + header.biSizeImage, 0);
-    std::memcpy(dib.data(), &header, sizeof header);
-    for (std::int32_t y = 0; y < picture.height; ++y) {
-        const std::uint8_t* from = picture.pixels.data() + static_cast<std::size_t>(y) * picture.width * 4;
-        std::uint8_t* to = dib.data() + sizeof header + static_cast<std::size_t>(picture.height - 1 - y) * stride;
-        for (std::int32_t x = 0; x < picture.width; ++x, from += 4, to += 3) std::memcpy(to, from, 3);
-    }
-    return dib;
-}
-
-// Both forms at once: the DIB every program pastes, and the PNG file under the registered
+// Both forms at once: the DIB every program pastes (the BMP file without its file header), and the PNG file under the registered
 // "PNG" format, which the programs that keep pictures as files prefer.
 bool SystemPlatform::SetClipboardPicture(const PictureForClipboard& picture) {
-    const std::vector<std::uint8_t> dib = DibOf(picture.pixels);
     const UINT png = RegisterClipboardFormatW(L"PNG");
-    if (!png || !OpenClipboard(owner_)) return false;
+    if (!png || picture.bmp.size() <= sizeof(BITMAPFILEHEADER) || !OpenClipboard(owner_)) return false;
+    const std::span<const std::uint8_t> dib = std::span(picture.bmp).subspan(sizeof(BITMAPFILEHEADER));
     bool ok = EmptyClipboard() != FALSE;
-    for (const auto& [format, bytes] : {std::pair{static_cast<UINT>(CF_DIB), &dib}, std::pair{png, &picture.png}}) {
+    for (const auto& [format, bytes] :
+         {std::pair{static_cast<UINT>(CF_DIB), dib}, std::pair{png, std::span<const std::uint8_t>(picture.png)}}) {
         if (!ok) break;
-        HGLOBAL block = GlobalBytes(bytes->data(), bytes->size());
+        HGLOBAL block = GlobalBytes(bytes.data(), bytes.size());
         // Once set, the block is the clipboard's; otherwise still ours.
         ok = block && SetClipboardData(format, block);
         if (block && !ok) GlobalFree(block);

@@ -51,9 +51,6 @@ private:
 // takes. nullopt for any other.
 std::optional<BgraPicture> PictureFromDib(const std::uint8_t* dib, std::size_t size);
 
-// A picture as the clipboard's CF_DIB: a BITMAPINFOHEADER, then 24-bit rows from the bottom.
-std::vector<std::uint8_t> DibOf(const BgraPicture& picture);
-
 // A picture file read with the system's imaging components, refused by its header's size when the
 // reader would not take it; on failure the reason. Safe on any thread.
 struct PictureFileRead {

@@ -347,13 +347,6 @@ TEST(Presenter, MenusAndWindows) {
     EXPECT_TRUE(face.messages.empty());
 }
 
-testsupport::Picture RgbOf(const BgraPicture& bgra) {
-    testsupport::Picture picture{bgra.width, bgra.height, {}};
-    for (std::size_t i = 0; i + 3 < bgra.pixels.size(); i += 4)
-        picture.pixels.push_back({bgra.pixels[i + 2], bgra.pixels[i + 1], bgra.pixels[i]});
-    return picture;
-}
-
 std::optional<std::string> DecodePicture(const testsupport::Picture& picture) {
     return testsupport::DecodeGrey(testsupport::ToGrey(picture), picture.width, picture.height);
 }
@@ -366,7 +359,7 @@ std::vector<std::uint8_t> ModulesOf(const Symbol& symbol) {
 
 // "复制图片" puts the shown code on the clipboard at the shown size: its modules are the
 // library's for the text and its colours the shown picture's, whatever was typed since; the
-// PNG beside the pixels is the same picture.
+// PNG and the BMP are the same picture.
 TEST(PictureMenu, CopiesTheShownCode) {
     Window window;
     window.Type("复制 Pixmond");
@@ -385,15 +378,16 @@ TEST(PictureMenu, CopiesTheShownCode) {
     for (const std::int32_t side : {200, 931}) {
         window.presenter.PictureMenu(Role::CopyPicture, side);
         ASSERT_TRUE(window.face.copied);
-        const testsupport::Picture copied = RgbOf(window.face.copied->pixels);
-        EXPECT_EQ(copied.width, side);
-        EXPECT_EQ(copied.height, side);
-        EXPECT_EQ(DecodePicture(copied), "复制 Pixmond");
-        EXPECT_EQ(testsupport::ReadModuleGrid(copied, symbol.size()), shown);
+        const auto copied = testsupport::ReadBmp(window.face.copied->bmp);
+        ASSERT_TRUE(copied);
+        EXPECT_EQ(copied->width, side);
+        EXPECT_EQ(copied->height, side);
+        EXPECT_EQ(DecodePicture(*copied), "复制 Pixmond");
+        EXPECT_EQ(testsupport::ReadModuleGrid(*copied, symbol.size()), shown);
         const auto png = testsupport::ReadPng(window.face.copied->png);
         ASSERT_TRUE(png);
         EXPECT_EQ(png->width, side);
-        EXPECT_TRUE(png->pixels == copied.pixels);
+        EXPECT_TRUE(png->pixels == copied->pixels);
         window.face.copied.reset();
     }
     EXPECT_EQ(window.face.messages.size(), 1u);
