@@ -36,7 +36,8 @@ void PictureBox::CopyPicture(const PictureBox& other) {
 void PictureBox::SetPictureMenu(std::function<void(Role, int)> chosen, bool rightClickSaves) {
     menuChosen_ = std::move(chosen);
     rightClickSaves_ = rightClickSaves;
-    setFocusPolicy(Qt::StrongFocus);
+    // A click gives it the focus, as in the Win32 face; Tab keeps going round the controls as before.
+    setFocusPolicy(Qt::ClickFocus);
 }
 
 void PictureBox::contextMenuEvent(QContextMenuEvent* event) {
