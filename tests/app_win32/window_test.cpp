@@ -553,5 +553,42 @@ TEST_F(WindowTest, CtrlCCopiesThePictureAsDibAndPng) {
     EXPECT_TRUE(platform_.messages.empty());
 }
 
+// Picks the first item of the popup menu that is open, with the keyboard as a user would.
+void CALLBACK PickFirstItem(HWND, UINT, UINT_PTR timer, DWORD) {
+    KillTimer(nullptr, timer);
+    HWND menu = FindWindowW(L"#32768", nullptr);
+    if (!menu) return;
+    PostMessageW(menu, WM_KEYDOWN, VK_DOWN, 0);
+    PostMessageW(menu, WM_KEYDOWN, VK_RETURN, 0);
+}
+
+// The menu key (WM_CONTEXTMENU from the keyboard) on the main picture and a right click in the
+// large view open the picture's menu; its first item, "复制图片", copies the code.
+TEST_F(WindowTest, PictureMenuCopies) {
+    window_->SetEditText("菜单 Pixmond");
+    ASSERT_TRUE(Generate("按钮3"));
+    ASSERT_TRUE(OpenClipboard(nullptr));
+    EmptyClipboard();
+    CloseClipboard();
+    HWND box = Control("图片框1");
+    SetFocus(box);
+    SetTimer(nullptr, 0, 300, PickFirstItem);
+    SendMessageW(box, WM_CONTEXTMENU, reinterpret_cast<WPARAM>(box), MAKELPARAM(-1, -1));
+    ExpectCodeOnClipboard(200, "菜单 Pixmond", 0x000000);
+
+    SendMessageW(box, WM_LBUTTONUP, 0, MAKELPARAM(10, 10));
+    Window* view = window_->OpenWindow(kLargeView);
+    ASSERT_TRUE(view);
+    HWND large = view->ControlNamed("图片框1");
+    ASSERT_TRUE(OpenClipboard(nullptr));
+    EmptyClipboard();
+    CloseClipboard();
+    SetTimer(nullptr, 0, 300, PickFirstItem);
+    SendMessageW(large, WM_RBUTTONUP, 0, MAKELPARAM(10, 10));
+    ExpectCodeOnClipboard(PictureSide(large), "菜单 Pixmond", 0x000000);
+    SendMessageW(view->Handle(), WM_CLOSE, 0, 0);
+    EXPECT_TRUE(platform_.messages.empty());
+}
+
 }  // namespace
 }  // namespace pixmond::app::win32
