@@ -27,13 +27,23 @@ HGLOBAL GlobalBytes(const void* bytes, std::size_t size) {
     return block;
 }
 
+// Another program may hold the clipboard for a moment (a clipboard manager copying what came):
+// a few tries over a fifth of a second before giving up.
+bool OpenClipboardSoon(HWND owner) {
+    for (int attempt = 0; attempt < 10; ++attempt) {
+        if (OpenClipboard(owner)) return true;
+        Sleep(20);
+    }
+    return false;
+}
+
 }  // namespace
 
 // Both forms at once: the DIB every program pastes (the BMP file without its file header), and the PNG file under the registered
 // "PNG" format, which the programs that keep pictures as files prefer.
 bool SystemPlatform::SetClipboardPicture(const PictureForClipboard& picture) {
     const UINT png = RegisterClipboardFormatW(L"PNG");
-    if (!png || picture.bmp.size() <= sizeof(BITMAPFILEHEADER) || !OpenClipboard(owner_)) return false;
+    if (!png || picture.bmp.size() <= sizeof(BITMAPFILEHEADER) || !OpenClipboardSoon(owner_)) return false;
     const std::span<const std::uint8_t> dib = std::span(picture.bmp).subspan(sizeof(BITMAPFILEHEADER));
     bool ok = EmptyClipboard() != FALSE;
     for (const auto& [format, bytes] :
