@@ -34,6 +34,7 @@ LargeView::LargeView(const PictureBox& source, int screenHeight, std::function<v
     picture_ = Place(new PictureBox(this), kLargeView, "图片框1");
     picture_->CopyPicture(source);
     picture_->SetPictureMenu(std::move(menuChosen), false);
+    picture_->setFocus();  // its one control: Ctrl+C and the menu key work at once
     const LargeViewPlace place = LargeViewOpening(screenHeight);
     resize(place.side, place.side);
     move(place.left, place.top);

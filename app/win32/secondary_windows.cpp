@@ -56,6 +56,7 @@ public:
         const LargeViewPlace place = LargeViewOpening(screenHeight);
         Open(WS_OVERLAPPEDWINDOW, place.left, place.top);
         CopyPicture(ControlNamed("图片框1"), picture);
+        SetFocus(ControlNamed("图片框1"));  // its one control: Ctrl+C and the menu key work at once
         SetWindowPos(window_, nullptr, place.left, place.top, place.side, place.side, SWP_NOZORDER);
     }
 

@@ -144,6 +144,7 @@ private slots:
         QVERIFY(view);
         auto* box = view->findChild<PictureBox*>();
         QVERIFY(box && box->width() > 200);
+        QTRY_VERIFY(box->hasFocus());
         QGuiApplication::clipboard()->clear();
         QCOMPARE(RunMenu(box, QContextMenuEvent::Mouse, kItems[0]), kItems);
         CheckPasted(PastedImage(), box->width(), "large view", pixmond::kBlack);

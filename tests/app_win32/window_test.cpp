@@ -540,6 +540,7 @@ TEST_F(WindowTest, CtrlCCopiesThePictureAsDibAndPng) {
     Window* view = window_->OpenWindow(kLargeView);
     ASSERT_TRUE(view);
     HWND large = view->ControlNamed("图片框1");
+    EXPECT_EQ(GetFocus(), large);
     ASSERT_GT(PictureSide(large), 300);
     CtrlC(large);
     ExpectCodeOnClipboard(PictureSide(large), "剪贴板 Pixmond", ink);
