@@ -113,9 +113,7 @@ void MainPresenter::RightClickPicture() noexcept {
 void MainPresenter::PictureMenu(Role item, std::int32_t shownSide) noexcept {
     Guarded([&] {
         if (!shownCode_) {
-            const std::string_view then = item == Role::CopyPicture ? "复制" : "保存";
-            Say(Message{"还没有生成二维码：请先按“生成”或“随机颜色”，再" + std::string(then), std::string(kHintTitle),
-                        BoxIcon::None});
+            Say(NotGeneratedYet(item == Role::CopyPicture ? "复制" : "保存"));
             return;
         }
         if (item == Role::CopyPicture)

@@ -118,9 +118,7 @@ std::string WriteFileInOneStep(std::string_view path, const std::vector<std::uin
 std::optional<Message> SaveShownPicture(std::string_view editText, const std::vector<std::uint8_t>* picture,
                                         std::string_view desktopFolder, const DateTime& now) {
     if (editText.empty()) return std::nullopt;
-    if (!picture) {
-        return Message{"还没有生成二维码：请先按“生成”或“随机颜色”，再保存", std::string(kHintTitle), BoxIcon::None};
-    }
+    if (!picture) return NotGeneratedYet("保存");
     return SavedMessage(SavePictureFile(desktopFolder, TimeToText(now), *picture));
 }
 
