@@ -67,13 +67,13 @@ void DrawPicture(const Picture& picture, const PictureRequest& request, const re
     const Symbol& s = picture.symbol;
     switch (request.type) {
         case OutputType::Bmp:
-            render::WriteBmp(s, picture.options, sink);
+            render::WritePictureFile(render::PictureFormat::Bmp, s, picture.options, sink, workspace.png);
             return;
         case OutputType::Png:
-            workspace.png.Write(s, picture.options, sink);
+            render::WritePictureFile(render::PictureFormat::Png, s, picture.options, sink, workspace.png);
             return;
         case OutputType::Svg:
-            sink(AsBytes(render::Svg(s, picture.options)));
+            render::WritePictureFile(render::PictureFormat::Svg, s, picture.options, sink, workspace.png);
             return;
         case OutputType::Utf8:
             sink(AsBytes(render::TerminalText(s, render::TextStyle::HalfBlocks, request.ansiColours)));

@@ -32,6 +32,10 @@ Message NotSet(std::string_view what) {
     return {"这个版本的程序没有设置" + std::string(what) + "。", std::string(kHintTitle), BoxIcon::None};
 }
 
+Message NotGeneratedYet(std::string_view then) {
+    return {"还没有生成二维码：请先按“生成”或“随机颜色”，再" + std::string(then), std::string(kHintTitle), BoxIcon::None};
+}
+
 Message CannotOpen(std::string_view address) {
     return {"无法打开网址：" + std::string(address), std::string(kHintTitle), BoxIcon::Error};
 }

@@ -46,6 +46,9 @@ Message FailureMessage(std::exception_ptr failure);
 Message OtherFailure(std::string_view what);
 // This build left out a setting, named by what.
 Message NotSet(std::string_view what);
+// The picture is still the logo, nothing generated in this run; then: what was asked ("保存",
+// "复制").
+Message NotGeneratedYet(std::string_view then);
 // No handler took an address.
 Message CannotOpen(std::string_view address);
 

@@ -2,6 +2,7 @@
 // What the windows need from the desktop, in UTF-8 texts, one implementation a face: a test
 // puts a recording one in its place, which answers instead of blocking or opening anything.
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -26,6 +27,35 @@ struct BgraPicture {
     std::string failure;
 };
 
+// A picture for the clipboard, as two files of the same pixels: a PNG, and a 24-bit BMP (whose
+// bytes after the 14-byte file header are a device-independent bitmap, CF_DIB).
+struct PictureForClipboard {
+    std::vector<std::uint8_t> png;
+    std::vector<std::uint8_t> bmp;
+};
+
+// One entry of a save dialog's list of file types: its label ("PNG 图片，200 × 200 像素") and
+// the extension of its files, without the dot ("png").
+struct FileType {
+    std::string label;
+    std::string extension;
+};
+
+// What the system's save dialog asks: its title, the types (the first one chosen at the start)
+// and the file suggested (its folder, and its name without the extension).
+struct SaveDialog {
+    std::string title;
+    std::vector<FileType> types;
+    std::string folder;
+    std::string name;
+};
+
+// The user's answer: the path as the dialog gave it, and the index of the type chosen.
+struct SaveAnswer {
+    std::string path;
+    std::size_t type = 0;
+};
+
 // Its codes, transparent parts laid on white; its failure when it has one. Safe on any thread.
 ReadOutcome ReadBgraPicture(const BgraPicture& picture, std::string where);
 
@@ -39,6 +69,11 @@ public:
     virtual std::string ClipboardText() = 0;
     // The clipboard's picture; nullopt when it holds none.
     virtual std::optional<BgraPicture> ClipboardPicture() = 0;
+    // Puts a picture on the clipboard in place of what it held; false when the system refused.
+    virtual bool SetClipboardPicture(const PictureForClipboard& picture) = 0;
+    // Asks where to save in the system's save dialog (which asks before replacing a file);
+    // nullopt when the user cancels.
+    virtual std::optional<SaveAnswer> ChooseSaveFile(const SaveDialog& dialog) = 0;
     // Asks for a picture file in the system's dialog; the empty text when the user cancels.
     virtual std::string ChoosePictureFile() = 0;
     // Asks the user to pick one entry of a choice; nullopt when the user cancels.

@@ -1,5 +1,6 @@
 #include "core/presenter.h"
 
+#include <algorithm>
 #include <exception>
 #include <utility>
 
@@ -7,6 +8,7 @@
 #include "core/edit_text.h"
 #include "core/saving.h"
 #include "pixmond/failure.h"
+#include "pixmond/picture.h"
 
 namespace pixmond::app {
 namespace {
@@ -30,6 +32,21 @@ auto RunAndTell(const std::function<void(app::Work)>& wake, app::Work kind, Work
 
 }  // namespace
 
+// Every entry from a face ends here: a failure (no memory, no thread for a worker, a platform
+// call that threw) becomes a message, and the face has nothing to catch. A message box that
+// cannot be shown either is given up.
+template <class Work>
+void MainPresenter::Guarded(Work&& work) noexcept {
+    try {
+        work();
+    } catch (...) {
+        try {
+            Say(FailureMessage(std::current_exception()));
+        } catch (...) {
+        }
+    }
+}
+
 MainPresenter::MainPresenter(Platform& platform, View& view, AppSettings settings, std::function<void(Work)> wake)
     : platform_(platform), view_(view), settings_(std::move(settings)), wake_(std::move(wake)) {
     view_.SetVisible(Role::Loading, false);
@@ -40,58 +57,103 @@ MainPresenter::~MainPresenter() {
     if (reading_work_.valid()) reading_work_.wait();
 }
 
-void MainPresenter::Press(Role control) {
-    switch (control) {
-        case Role::Generate: StartGeneration(Ink::Black); return;
-        case Role::RandomColour: StartGeneration(Ink::RandomColour); return;
-        case Role::ClipboardText: SetEditText(AsEditBoxText(platform_.ClipboardText())); return;
-        case Role::BatchPage:
-            OpenAddressOrSay(platform_, BatchPageAddress(settings_.batchPageAddress, platform_.ProgramFolder()),
-                             kBatchPageWhat);
-            return;
-        case Role::BusinessCard: view_.OpenBusinessCard(); return;
-        case Role::ReadCode:
-            if (reading_) return;
-            if (auto picture = platform_.ClipboardPicture()) {
-                ReadPicture(std::move(*picture), kClipboardWhere);
+void MainPresenter::Press(Role control) noexcept {
+    Guarded([&] {
+        switch (control) {
+            case Role::Generate: StartGeneration(Ink::Black); return;
+            case Role::RandomColour: StartGeneration(Ink::RandomColour); return;
+            case Role::ClipboardText: SetEditText(AsEditBoxText(platform_.ClipboardText())); return;
+            case Role::BatchPage:
+                OpenAddressOrSay(platform_, BatchPageAddress(settings_.batchPageAddress, platform_.ProgramFolder()),
+                                 kBatchPageWhat);
+                return;
+            case Role::BusinessCard: view_.OpenBusinessCard(); return;
+            case Role::ReadCode:
+                if (reading_) return;
+                if (auto picture = platform_.ClipboardPicture()) {
+                    ReadPicture(std::move(*picture), kClipboardWhere);
+                    return;
+                }
+                if (std::string path = platform_.ChoosePictureFile(); !path.empty()) DropFile(std::move(path));
+                return;
+            case Role::OtherVersions: {
+                auto picture = OtherVersionsPicture(settings_.mobileAddress);
+                if (const auto* refused = std::get_if<Message>(&picture))
+                    Say(*refused);
+                else
+                    view_.OpenOtherVersions(std::get<std::vector<std::uint8_t>>(std::move(picture)));
                 return;
             }
-            if (std::string path = platform_.ChoosePictureFile(); !path.empty()) DropFile(std::move(path));
-            return;
-        case Role::OtherVersions: {
-            auto picture = OtherVersionsPicture(settings_.mobileAddress);
-            if (const auto* refused = std::get_if<Message>(&picture))
-                Say(*refused);
-            else
-                view_.OpenOtherVersions(std::get<std::vector<std::uint8_t>>(std::move(picture)));
+            case Role::About: view_.OpenAbout(); return;
+            case Role::CopyPicture:
+            case Role::SavePictureAs: PictureMenu(control, kPictureSide); return;
+            case Role::Picture:
+            case Role::Counter:
+            case Role::Loading:
+            case Role::EditBox:
+            case Role::ProgramMenu: return;
+        }
+    });
+}
+
+void MainPresenter::ClickPicture() noexcept {
+    Guarded([&] {
+        if (!editText_.empty()) view_.OpenLargeView(platform_.ScreenHeight());
+    });
+}
+
+void MainPresenter::RightClickPicture() noexcept {
+    Guarded([&] {
+        const auto shown = SaveShownPicture(editText_, picture_ ? &*picture_ : nullptr, platform_.DesktopFolder(),
+                                            platform_.Now());
+        if (shown) Say(*shown);
+    });
+}
+
+void MainPresenter::PictureMenu(Role item, std::int32_t shownSide) noexcept {
+    Guarded([&] {
+        if (!shownCode_) {
+            Say(NotGeneratedYet(item == Role::CopyPicture ? "复制" : "保存"));
             return;
         }
-        case Role::About: view_.OpenAbout(); return;
-        case Role::Picture:
-        case Role::Counter:
-        case Role::Loading:
-        case Role::EditBox:
-        case Role::ProgramMenu: return;
-    }
+        if (item == Role::CopyPicture)
+            CopyPicture(*shownCode_, shownSide);
+        else if (item == Role::SavePictureAs)
+            SavePictureAs(*shownCode_, shownSide);
+    });
 }
 
-void MainPresenter::ClickPicture() {
-    if (!editText_.empty()) view_.OpenLargeView(platform_.ScreenHeight());
+void MainPresenter::CopyPicture(const ShownCode& code, std::int32_t side) {
+    if (!platform_.SetClipboardPicture(CodeClipboardPicture(code, std::clamp(side, 1, kMaxDrawnPictureSide))))
+        Say(Message{"无法把图片放到剪贴板：剪贴板正被其他程序使用，请稍后再试", std::string(kHintTitle), BoxIcon::Error});
 }
 
-void MainPresenter::RightClickPicture() {
-    const auto shown = SaveShownPicture(editText_, picture_ ? &*picture_ : nullptr, platform_.DesktopFolder(),
-                                        platform_.Now());
-    if (shown) Say(*shown);
+void MainPresenter::SavePictureAs(const ShownCode& code, std::int32_t shownSide) {
+    const std::vector<SaveType> types = SaveTypes(shownSide);
+    SaveDialog dialog;
+    dialog.title = std::string(PictureMenuLabel(Role::SavePictureAs));
+    for (const SaveType& type : types) dialog.types.push_back(type.file);
+    dialog.folder = platform_.DesktopFolder();
+    dialog.name = TimeToText(platform_.Now());
+    const auto answer = platform_.ChooseSaveFile(dialog);
+    if (!answer || answer->path.empty() || answer->type >= types.size()) return;
+    const SaveType& chosen = types[answer->type];
+    const SaveTarget target = SaveTargetOf(answer->path, chosen);
+    SaveOutcome outcome{target.path, false, {}};
+    outcome.reason = WriteFileInOneStep(target.path, CodeFile(code, target.format, chosen.side));
+    outcome.ok = outcome.reason.empty();
+    Say(SavedMessage(outcome));
 }
 
-void MainPresenter::EditChanged(std::string_view text) {
-    editText_ = AsEditBoxText(text);
-    try {
-        view_.SetText(Role::Counter, CounterCaption(editText_));
-    } catch (const ModuleFailure&) {
-        view_.SetText(Role::Counter, kCounterUnconvertible);
-    }
+void MainPresenter::EditChanged(std::string_view text) noexcept {
+    Guarded([&] {
+        editText_ = AsEditBoxText(text);
+        try {
+            view_.SetText(Role::Counter, CounterCaption(editText_));
+        } catch (const ModuleFailure&) {
+            view_.SetText(Role::Counter, kCounterUnconvertible);
+        }
+    });
 }
 
 void MainPresenter::SetEditText(std::string text) {
@@ -101,17 +163,23 @@ void MainPresenter::SetEditText(std::string text) {
     EditChanged(text);
 }
 
-bool MainPresenter::MakeCard(const CardFields& fields) {
-    if (fields.name.empty() && fields.mobile.empty()) {
-        Say(Message{std::string(kCardEmpty), std::string(kHintTitle), BoxIcon::None});
-        return false;
-    }
-    SetEditText(AsEditBoxText(VCardText(fields)));
-    return true;
+bool MainPresenter::MakeCard(const CardFields& fields) noexcept {
+    bool made = false;
+    Guarded([&] {
+        if (fields.name.empty() && fields.mobile.empty()) {
+            Say(Message{std::string(kCardEmpty), std::string(kHintTitle), BoxIcon::None});
+            return;
+        }
+        SetEditText(AsEditBoxText(VCardText(fields)));
+        made = true;
+    });
+    return made;
 }
 
-void MainPresenter::SendFeedback(std::string_view feedback) {
-    OpenAddressOrSay(platform_, FeedbackAddress(settings_, feedback).value_or(std::string()), kPushWhat);
+void MainPresenter::SendFeedback(std::string_view feedback) noexcept {
+    Guarded([&] {
+        OpenAddressOrSay(platform_, FeedbackAddress(settings_, feedback).value_or(std::string()), kPushWhat);
+    });
 }
 
 // The window shows one picture: one generation at a time, the buttons waiting until the worker
@@ -131,6 +199,7 @@ void MainPresenter::StartGeneration(Ink ink) {
     }
     GenerationRequest request = std::get<GenerationRequest>(std::move(asked));
     if (request.colourSeed) lastSeed_ = request.colourSeed;
+    askedCode_ = ShownCode{editText_, request.background, request.foreground};
     generation_ = RunAndTell(wake_, Work::Generation,
                              [request = std::move(request), this] { return Generate(request, &workspace_); });
     generating_ = true;
@@ -158,15 +227,20 @@ void MainPresenter::FinishGeneration() {
         return;
     }
     picture_ = std::move(result.picture);
+    shownCode_ = askedCode_;
     view_.ShowPicture(*picture_);
 }
 
-void MainPresenter::DropFile(std::string path) {
-    if (reading_) return;
-    StartReading([path = std::move(path)] { return ReadPictureFile(path); });
+void MainPresenter::DropFile(std::string path) noexcept {
+    Guarded([&] {
+        if (reading_) return;
+        StartReading([path = std::move(path)] { return ReadPictureFile(path); });
+    });
 }
 
-void MainPresenter::DropPicture(BgraPicture picture) { ReadPicture(std::move(picture), kDroppedWhere); }
+void MainPresenter::DropPicture(BgraPicture picture) noexcept {
+    Guarded([&] { ReadPicture(std::move(picture), kDroppedWhere); });
+}
 
 void MainPresenter::ReadPicture(BgraPicture picture, std::string_view where) {
     if (reading_) return;
@@ -204,11 +278,13 @@ void MainPresenter::FinishReading() {
     if (found->note) Say(*found->note);
 }
 
-void MainPresenter::Finish(Work work) {
-    if (work == Work::Generation)
-        FinishGeneration();
-    else
-        FinishReading();
+void MainPresenter::Finish(Work work) noexcept {
+    Guarded([&] {
+        if (work == Work::Generation)
+            FinishGeneration();
+        else
+            FinishReading();
+    });
 }
 
 }  // namespace pixmond::app

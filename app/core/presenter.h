@@ -2,7 +2,7 @@
 // What the main window and the windows it opens do: every press, menu item, click and drop,
 // the counter, the messages, and what a generated picture or a read code leads to. A face shows
 // it through a View, reaches the desktop through a Platform, and forwards its events here.
-// Nothing here throws to the face: every failure becomes a message.
+// Nothing here throws to the face: every entry is noexcept, and any failure becomes a message.
 
 #include <cstdint>
 #include <functional>
@@ -14,6 +14,7 @@
 
 #include "core/code_reading.h"
 #include "core/generation.h"
+#include "core/picture_out.h"
 #include "core/platform.h"
 #include "core/role.h"
 #include "core/settings.h"
@@ -37,23 +38,28 @@ public:
     MainPresenter& operator=(const MainPresenter&) = delete;
 
     // A button or a menu item.
-    void Press(Role control);
+    void Press(Role control) noexcept;
     // The picture box: a left click enlarges, a right click saves.
-    void ClickPicture();
-    void RightClickPicture();
+    void ClickPicture() noexcept;
+    void RightClickPicture() noexcept;
+    // An item of a picture's context menu (Role::CopyPicture, Role::SavePictureAs), in the main
+    // window or the large view; Ctrl+C on a picture is "复制图片". shownSide: the side in pixels
+    // of the picture box it was asked on, the size of the picture copied and offered first.
+    void PictureMenu(Role item, std::int32_t shownSide) noexcept;
+
     // The edit box's text changed (line breaks as the box hands them back).
-    void EditChanged(std::string_view text);
+    void EditChanged(std::string_view text) noexcept;
     // A picture file or a picture dropped on the window.
-    void DropFile(std::string path);
-    void DropPicture(BgraPicture picture);
+    void DropFile(std::string path) noexcept;
+    void DropPicture(BgraPicture picture) noexcept;
     // On the window's thread, after wake told of the work.
-    void Finish(Work work);
+    void Finish(Work work) noexcept;
 
     // The business card's "生成代码": the card's text goes into the edit box, and true. With
     // neither a name nor a mobile number it says so instead, and false: the form stays open.
-    bool MakeCard(const CardFields& fields);
+    bool MakeCard(const CardFields& fields) noexcept;
     // "发送给开发者" in the about window.
-    void SendFeedback(std::string_view feedback);
+    void SendFeedback(std::string_view feedback) noexcept;
 
     // The edit box's text, line breaks as "\r\n".
     const std::string& EditText() const noexcept { return editText_; }
@@ -69,6 +75,10 @@ private:
     void FinishReading();
     void SetEditText(std::string text);
     void Say(const Message& message) { platform_.ShowMessage(message); }
+    template <class Work>
+    void Guarded(Work&& work) noexcept;
+    void CopyPicture(const ShownCode& code, std::int32_t side);
+    void SavePictureAs(const ShownCode& code, std::int32_t shownSide);
 
     Platform& platform_;
     View& view_;
@@ -76,6 +86,8 @@ private:
     std::function<void(Work)> wake_;
     std::string editText_;
     std::optional<std::vector<std::uint8_t>> picture_;  // the generated one shown; none: the logo
+    std::optional<ShownCode> shownCode_;                 // what picture_ shows
+    ShownCode askedCode_;                                // what the generation under way makes
     std::optional<std::uint32_t> lastSeed_;
     bool generating_ = false;
     bool reading_ = false;

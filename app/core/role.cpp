@@ -16,9 +16,19 @@ std::string_view FormName(Role role) {
         case Role::ReadCode: return "按钮6";
         case Role::ProgramMenu:
         case Role::OtherVersions:
-        case Role::About: return {};
+        case Role::About:
+        case Role::CopyPicture:
+        case Role::SavePictureAs: return {};
     }
     return {};
+}
+
+std::string_view PictureMenuLabel(Role item) {
+    switch (item) {
+        case Role::CopyPicture: return "复制图片";
+        case Role::SavePictureAs: return "另存为…";
+        default: return {};
+    }
 }
 
 }  // namespace pixmond::app

@@ -20,11 +20,17 @@ enum class Role {
     ProgramMenu,    // menu "程序相关": does nothing
     OtherVersions,  // menu "其他版本"
     About,          // menu "关于"
+    CopyPicture,    // the picture's context menu: "复制图片"
+    SavePictureAs,  // the picture's context menu: "另存为…"
 };
 
 // The name of a control in the main window's layout table (kMainWindow); empty for the menu items.
 std::string_view FormName(Role role);
 // The menu's items, left to right.
 inline constexpr Role kMenuRoles[] = {Role::ProgramMenu, Role::OtherVersions, Role::About};
+// The context menu of a picture of the code (the main window's and the large view's), top down,
+// and each item's label.
+inline constexpr Role kPictureMenuRoles[] = {Role::CopyPicture, Role::SavePictureAs};
+std::string_view PictureMenuLabel(Role item);
 
 }  // namespace pixmond::app

@@ -88,35 +88,41 @@ SaveOutcome SavePictureFile(std::string_view desktopFolder, std::string_view nam
         }
     }
     outcome.path = Utf8FromPath(target);
+    outcome.reason = WriteFileInOneStep(outcome.path, bytes);
+    outcome.ok = outcome.reason.empty();
+    return outcome;
+}
+
+std::string WriteFileInOneStep(std::string_view path, const std::vector<std::uint8_t>& bytes) {
+    const fs::path target = PathFromUtf8(path);
     const fs::path part = PartPath(target);
+    std::error_code error;
     {
         std::ofstream file(part, std::ios::binary | std::ios::trunc);
         file.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
         file.close();
         if (!file) {
             fs::remove(part, error);
-            outcome.reason = "无法写入文件";
-            return outcome;
+            return "无法写入文件";
         }
     }
     error = files::AtomicReplace(part, target);
     if (error) {
-        outcome.reason = SaveFailureReason(error);
         std::error_code ignored;
         fs::remove(part, ignored);
-        return outcome;
+        return SaveFailureReason(error);
     }
-    outcome.ok = true;
-    return outcome;
+    return {};
 }
 
 std::optional<Message> SaveShownPicture(std::string_view editText, const std::vector<std::uint8_t>* picture,
                                         std::string_view desktopFolder, const DateTime& now) {
     if (editText.empty()) return std::nullopt;
-    if (!picture) {
-        return Message{"还没有生成二维码：请先按“生成”或“随机颜色”，再保存", std::string(kHintTitle), BoxIcon::None};
-    }
-    const SaveOutcome outcome = SavePictureFile(desktopFolder, TimeToText(now), *picture);
+    if (!picture) return NotGeneratedYet("保存");
+    return SavedMessage(SavePictureFile(desktopFolder, TimeToText(now), *picture));
+}
+
+Message SavedMessage(const SaveOutcome& outcome) {
     if (outcome.ok) return Message{"输出图片到" + outcome.path + "成功", std::string(kInfoTitle), BoxIcon::None};
     return Message{"保存图片到" + outcome.path + "失败：" + outcome.reason, std::string(kHintTitle), BoxIcon::Error};
 }

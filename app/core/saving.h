@@ -31,6 +31,14 @@ struct SaveOutcome {
 SaveOutcome SavePictureFile(std::string_view desktopFolder, std::string_view name,
                             const std::vector<std::uint8_t>& bytes);
 
+// Writes bytes to a file at path beside it, then puts it in place in one step: a failed write
+// never leaves half a file, and a failed replace leaves the old file as it was. The empty text
+// when it worked; otherwise why not, in the window's words.
+std::string WriteFileInOneStep(std::string_view path, const std::vector<std::uint8_t>& bytes);
+
+// What a save says: "输出图片到…成功", or "保存图片到…失败：" and the reason.
+Message SavedMessage(const SaveOutcome& outcome);
+
 // Why a save failed, said to the user in the window's words.
 std::string SaveFailureReason(std::error_code error);
 

@@ -64,6 +64,7 @@ MainWindow::MainWindow(Platform& platform, AppSettings settings, QWidget* parent
     }
     connect(picture_, &PictureBox::LeftReleased, this, [this] { presenter_->ClickPicture(); });
     connect(picture_, &PictureBox::RightReleased, this, [this] { presenter_->RightClickPicture(); });
+    picture_->SetPictureMenu([this](Role item, int side) { presenter_->PictureMenu(item, side); }, true);
     connect(edit_, &QPlainTextEdit::textChanged, this, [this] { presenter_->EditChanged(Utf8(EditText())); });
 
     // A code read from a dropped picture only fills the edit box; the user generates when ready.
@@ -117,7 +118,10 @@ void MainWindow::SetVisible(Role control, bool visible) {
     if (QWidget* widget = Control(control)) widget->setVisible(visible);
 }
 
-void MainWindow::OpenLargeView(int screenHeight) { (new LargeView(*picture_, screenHeight, this))->show(); }
+void MainWindow::OpenLargeView(int screenHeight) {
+    (new LargeView(*picture_, screenHeight, [this](Role item, int side) { presenter_->PictureMenu(item, side); }, this))
+        ->show();
+}
 
 void MainWindow::OpenBusinessCard() {
     (new BusinessCard([this](const CardFields& fields) { return presenter_->MakeCard(fields); }, this))->show();

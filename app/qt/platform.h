@@ -22,6 +22,8 @@ public:
     void ShowMessage(const Message& message) override;
     std::string ClipboardText() override;
     std::optional<BgraPicture> ClipboardPicture() override;
+    bool SetClipboardPicture(const PictureForClipboard& picture) override;
+    std::optional<SaveAnswer> ChooseSaveFile(const SaveDialog& dialog) override;
     std::string ChoosePictureFile() override;
     std::optional<int> ChooseOne(const Choice& choice) override;
     std::string DesktopFolder() override;

@@ -28,10 +28,14 @@ void SetUp(QDialog& dialog, const WindowLayout& layout, bool modal) {
 
 }  // namespace
 
-LargeView::LargeView(const PictureBox& source, int screenHeight, QWidget* owner) : QDialog(owner) {
+LargeView::LargeView(const PictureBox& source, int screenHeight, std::function<void(Role, int)> menuChosen,
+                     QWidget* owner)
+    : QDialog(owner) {
     SetUp(*this, kLargeView, true);
     picture_ = Place(new PictureBox(this), kLargeView, "图片框1");
     picture_->CopyPicture(source);
+    picture_->SetPictureMenu(std::move(menuChosen), false);
+    picture_->setFocus();  // its one control: Ctrl+C and the menu key work at once
     // Inside the work area of the screen that holds the main window.
     const QRect work = owner->screen()->availableGeometry();
     const LargeViewPlace place =

@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "core/role.h"
 #include "core/vcard.h"
 
 class QLineEdit;
@@ -21,7 +22,8 @@ class PictureBox;
 class LargeView : public QDialog {
     Q_OBJECT
 public:
-    LargeView(const PictureBox& source, int screenHeight, QWidget* owner);
+    // menuChosen: told an item of the picture's context menu and the picture's side.
+    LargeView(const PictureBox& source, int screenHeight, std::function<void(Role, int)> menuChosen, QWidget* owner);
 
 protected:
     void resizeEvent(QResizeEvent* event) override;

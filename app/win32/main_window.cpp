@@ -83,8 +83,10 @@ void MainWindow::OnCommand(std::string_view control, int code) {
         return;
     }
     if (control == FormName(Role::Picture)) {
+        HWND box = ControlOf(Role::Picture);
         if (code == kLeftReleased) presenter_->ClickPicture();
         if (code == kRightReleased) presenter_->RightClickPicture();
+        if (const auto item = PictureMenuItem(box, window_, code, true)) presenter_->PictureMenu(*item, PictureSide(box));
         return;
     }
     if (code != BN_CLICKED) return;
@@ -111,7 +113,8 @@ void MainWindow::Enable(Role control, bool enabled) { EnableWindow(ControlOf(con
 void MainWindow::SetVisible(Role control, bool visible) { ShowWindow(ControlOf(control), visible ? SW_SHOW : SW_HIDE); }
 
 void MainWindow::OpenLargeView(int screenHeight) {
-    Open(win32::OpenLargeView(platform_, window_, ControlOf(Role::Picture), screenHeight));
+    Open(win32::OpenLargeView(platform_, window_, ControlOf(Role::Picture), screenHeight,
+                              [this](Role item, int side) { presenter_->PictureMenu(item, side); }));
 }
 
 void MainWindow::OpenBusinessCard() {

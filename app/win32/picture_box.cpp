@@ -4,6 +4,8 @@
 #include <memory>
 #include <new>
 
+#include "text.h"
+
 namespace pixmond::app::win32 {
 namespace {
 
@@ -32,6 +34,10 @@ void Paint(HWND box, HDC dc) {
                   DIB_RGB_COLORS, SRCCOPY);
 }
 
+void Tell(HWND box, int code) {
+    SendMessageW(GetParent(box), WM_COMMAND, MAKEWPARAM(GetDlgCtrlID(box), code), reinterpret_cast<LPARAM>(box));
+}
+
 LRESULT CALLBACK Procedure(HWND box, UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
         case WM_NCCREATE: {
@@ -51,16 +57,28 @@ LRESULT CALLBACK Procedure(HWND box, UINT message, WPARAM wParam, LPARAM lParam)
             return 0;
         }
         case WM_PRINTCLIENT: Paint(box, reinterpret_cast<HDC>(wParam)); return 0;
+        case WM_LBUTTONDOWN:
+        case WM_RBUTTONDOWN: SetFocus(box); return 0;
         case WM_LBUTTONUP:
         case WM_RBUTTONUP: {
             RECT client;
             GetClientRect(box, &client);
             const POINT at{static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam))};
             if (!PtInRect(&client, at)) return 0;
-            const int code = message == WM_LBUTTONUP ? kLeftReleased : kRightReleased;
-            SendMessageW(GetParent(box), WM_COMMAND, MAKEWPARAM(GetDlgCtrlID(box), code), reinterpret_cast<LPARAM>(box));
+            const int code = message == WM_LBUTTONUP           ? kLeftReleased
+                             : (wParam & MK_SHIFT) != 0 ? kMenuAsked
+                                                        : kRightReleased;
+            Tell(box, code);
             return 0;
         }
+        // From the menu key or Shift+F10 (DefWindowProc sends it; a right click never reaches it).
+        case WM_CONTEXTMENU: Tell(box, kMenuAsked); return 0;
+        case WM_KEYDOWN:
+            if (wParam == 'C' && GetKeyState(VK_CONTROL) < 0) {
+                Tell(box, kCopyAsked);
+                return 0;
+            }
+            break;
         default: break;
     }
     return DefWindowProcW(box, message, wParam, lParam);
@@ -126,6 +144,35 @@ void CopyPicture(HWND box, HWND from) {
 const std::vector<std::uint8_t>* PictureBytes(HWND box) {
     const Shown* shown = ShownBy(box);
     return shown && shown->bytes ? &*shown->bytes : nullptr;
+}
+
+std::optional<Role> PictureMenu(HWND box, HWND owner) {
+    HMENU menu = CreatePopupMenu();
+    if (!menu) return std::nullopt;
+    for (std::size_t i = 0; i < std::size(kPictureMenuRoles); ++i)
+        AppendMenuW(menu, MF_STRING, i + 1, Wide(PictureMenuLabel(kPictureMenuRoles[i])).c_str());
+    POINT at;
+    RECT place;
+    GetWindowRect(box, &place);
+    // From the keyboard the mouse may be anywhere: the menu opens at the box then.
+    if (!GetCursorPos(&at) || !PtInRect(&place, at)) at = {place.left, place.top};
+    const UINT chosen = static_cast<UINT>(
+        TrackPopupMenu(menu, TPM_RETURNCMD | TPM_RIGHTBUTTON | TPM_NONOTIFY, at.x, at.y, 0, owner, nullptr));
+    DestroyMenu(menu);
+    if (chosen < 1 || chosen > std::size(kPictureMenuRoles)) return std::nullopt;
+    return kPictureMenuRoles[chosen - 1];
+}
+
+std::optional<Role> PictureMenuItem(HWND box, HWND owner, int code, bool rightClickSaves) {
+    if (code == kCopyAsked) return Role::CopyPicture;
+    if (code == kMenuAsked || (code == kRightReleased && !rightClickSaves)) return PictureMenu(box, owner);
+    return std::nullopt;
+}
+
+int PictureSide(HWND box) {
+    RECT client;
+    GetClientRect(box, &client);
+    return client.right;
 }
 
 }  // namespace pixmond::app::win32

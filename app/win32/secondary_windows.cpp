@@ -49,7 +49,8 @@ POINT NextTo(HWND owner) {
 
 class LargeView : public Secondary {
 public:
-    LargeView(Platform& platform, HWND owner) : Secondary(platform, kLargeView, owner, true) {}
+    LargeView(Platform& platform, HWND owner, std::function<void(Role, int)> menuChosen)
+        : Secondary(platform, kLargeView, owner, true), menuChosen_(std::move(menuChosen)) {}
 
     void Show(HWND picture, int screenHeight) {
         // Inside the work area of the monitor that holds the main window.
@@ -60,6 +61,7 @@ public:
         const LargeViewPlace place = LargeViewOpening(screenHeight, {work.left, work.top, work.right, work.bottom});
         Open(WS_OVERLAPPEDWINDOW, place.left, place.top);
         CopyPicture(ControlNamed("图片框1"), picture);
+        SetFocus(ControlNamed("图片框1"));  // its one control: Ctrl+C and the menu key work at once
         SetWindowPos(window_, nullptr, place.left, place.top, place.side, place.side, SWP_NOZORDER);
     }
 
@@ -74,6 +76,16 @@ protected:
         }
         return Secondary::OnMessage(message, wParam, lParam);
     }
+
+    // Its picture has no click of its own: a right click opens the picture's menu.
+    void OnCommand(std::string_view control, int code) override {
+        if (control != "图片框1") return;
+        HWND box = ControlNamed("图片框1");
+        if (const auto item = PictureMenuItem(box, window_, code, false)) menuChosen_(*item, PictureSide(box));
+    }
+
+private:
+    std::function<void(Role, int)> menuChosen_;
 };
 
 class BusinessCard : public Secondary {
@@ -111,8 +123,9 @@ private:
 
 }  // namespace
 
-std::unique_ptr<Window> OpenLargeView(Platform& platform, HWND owner, HWND picture, int screenHeight) {
-    auto view = std::make_unique<LargeView>(platform, owner);
+std::unique_ptr<Window> OpenLargeView(Platform& platform, HWND owner, HWND picture, int screenHeight,
+                                      std::function<void(Role, int)> menuChosen) {
+    auto view = std::make_unique<LargeView>(platform, owner, std::move(menuChosen));
     view->Show(picture, screenHeight);
     return view;
 }

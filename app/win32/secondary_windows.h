@@ -11,13 +11,16 @@
 #include <string_view>
 #include <vector>
 
+#include "core/role.h"
 #include "core/vcard.h"
 #include "window.h"
 
 namespace pixmond::app::win32 {
 
-// The current picture enlarged, sized by the screen's height; modal.
-std::unique_ptr<Window> OpenLargeView(Platform& platform, HWND owner, HWND picture, int screenHeight);
+// The current picture enlarged, sized by the screen's height; modal. menuChosen: told an item of
+// the picture's context menu and the picture's side.
+std::unique_ptr<Window> OpenLargeView(Platform& platform, HWND owner, HWND picture, int screenHeight,
+                                      std::function<void(Role, int)> menuChosen);
 // A form that writes a vCard 3.0 text of everything filled in into the main edit box; modeless,
 // gone once used (made says whether it was).
 std::unique_ptr<Window> OpenBusinessCard(Platform& platform, HWND owner, std::function<bool(const CardFields&)> made);

@@ -11,6 +11,7 @@
 #include <QWidget>
 
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 #include "application.h"
@@ -38,6 +39,9 @@ public:
     QString programFolder;  // empty: unknown, so no batch page is found beside the program
     std::uint32_t tick = 1'000'000;
     pixmond::app::DateTime now{2019, 7, 3, 12, 5, 9};
+    // The save dialog's answer, and the dialogs asked for.
+    std::optional<pixmond::app::SaveAnswer> saveAnswer;
+    std::vector<pixmond::app::SaveDialog> saveDialogs;
 
     void ShowMessage(const pixmond::app::Message& message) override {
         messages.push_back({QString::fromStdString(message.text), QString::fromStdString(message.title), message.icon});
@@ -50,6 +54,10 @@ public:
     std::string ProgramFolder() override { return programFolder.toStdString(); }
     std::uint32_t TickMilliseconds() override { return tick; }
     pixmond::app::DateTime Now() override { return now; }
+    std::optional<pixmond::app::SaveAnswer> ChooseSaveFile(const pixmond::app::SaveDialog& dialog) override {
+        saveDialogs.push_back(dialog);
+        return saveAnswer;
+    }
 };
 
 // The one platform of a test program: the application object shows its failures there too.

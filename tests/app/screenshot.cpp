@@ -1,7 +1,12 @@
 // Draws the main window into a PNG file, for the documentation: after a generation, or with
-// --read-code after "识别二维码" has read a code from the clipboard's picture.
-//   app_screenshot [--read-code] OUTPUT.png
+// --read-code after "识别二维码" has read a code from the clipboard's picture, or with
+// --context-menu after a generation with the picture's context menu open (Shift+right click),
+// taken from the screen, where the menu is a window of its own.
+//   app_screenshot [--read-code | --context-menu] OUTPUT.png
 #include <QClipboard>
+#include <QContextMenuEvent>
+#include <QMenu>
+#include <QScreen>
 #include <QPixmap>
 #include <QPushButton>
 #include <QTimer>
@@ -13,6 +18,7 @@
 #include "code_reading.h"
 #include "logo.h"
 #include "main_window.h"
+#include "picture_box.h"
 #include "pictures.h"
 #include "platform.h"
 
@@ -20,8 +26,9 @@ int main(int argc, char* argv[]) {
     pixmond::app::QtPlatform platform;
     pixmond::app::Application application(argc, argv, platform);
     const bool readCode = argc == 3 && std::strcmp(argv[1], "--read-code") == 0;
-    if (argc != 2 && !readCode) {
-        std::fprintf(stderr, "usage: %s [--read-code] OUTPUT.png\n", argv[0]);
+    const bool contextMenu = argc == 3 && std::strcmp(argv[1], "--context-menu") == 0;
+    if (argc != 2 && !readCode && !contextMenu) {
+        std::fprintf(stderr, "usage: %s [--read-code | --context-menu] OUTPUT.png\n", argv[0]);
         return 2;
     }
     const QString output = QString::fromLocal8Bit(argv[argc - 1]);
@@ -42,6 +49,25 @@ int main(int argc, char* argv[]) {
             8));
         QObject::connect(&window, &pixmond::app::MainWindow::ReadingFinished, shoot);
         QTimer::singleShot(300, window.findChild<QPushButton*>(QStringLiteral("按钮6")), &QPushButton::click);
+    } else if (contextMenu) {
+        window.SetEditText(QStringLiteral("你好，Pixmond！扫一扫就能读到这段中文。"));
+        QObject::connect(&window, &pixmond::app::MainWindow::GenerationFinished, [&] {
+            auto* box = window.findChild<pixmond::app::PictureBox*>(QStringLiteral("图片框1"));
+            // Once the menu is up (its own loop runs), the screen under the window and the menu.
+            QTimer::singleShot(800, [&] {
+                auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+                const QRect area = menu ? window.frameGeometry().united(menu->frameGeometry()) : window.frameGeometry();
+                const QPixmap shot = QGuiApplication::primaryScreen()->grabWindow(0, area.x(), area.y(), area.width(),
+                                                                                  area.height());
+                const bool saved = menu && shot.save(output, "PNG");
+                if (menu) menu->close();
+                QApplication::exit(saved ? 0 : 1);
+            });
+            const QPoint at(130, 120);
+            QContextMenuEvent event(QContextMenuEvent::Mouse, at, box->mapToGlobal(at), Qt::ShiftModifier);
+            QCoreApplication::sendEvent(box, &event);
+        });
+        QTimer::singleShot(300, window.findChild<QPushButton*>(QStringLiteral("按钮3")), &QPushButton::click);
     } else {
         window.SetEditText(QStringLiteral("你好，Pixmond！扫一扫就能读到这段中文。"));
         QObject::connect(&window, &pixmond::app::MainWindow::GenerationFinished, shoot);

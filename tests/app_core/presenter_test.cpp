@@ -3,12 +3,18 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <condition_variable>
+#include <cstdio>
+#include <cstdlib>
 #include <deque>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <functional>
 #include <map>
+#include <new>
+#include <stdexcept>
 #include <mutex>
 #include <set>
 #include <string>
@@ -16,7 +22,12 @@
 
 #include "core/paths.h"
 #include "core/presenter.h"
+#include "pixmond/colour.h"
+#include "pixmond/qr.h"
+#include "pixmond/reading/picture_file.h"
 #include "support/bmp.h"
+#include "support/module_grid.h"
+#include "support/png.h"
 #include "support/scratch_dir.h"
 #include "support/zbar_reader.h"
 
@@ -50,6 +61,19 @@ public:
         std::string path = chosenFiles.front();
         chosenFiles.pop_front();
         return path;
+    }
+    std::optional<PictureForClipboard> copied;
+    bool clipboardRefuses = false;
+    std::vector<SaveDialog> saveDialogs;
+    std::optional<SaveAnswer> saveAnswer;
+    bool SetClipboardPicture(const PictureForClipboard& picture) override {
+        if (clipboardRefuses) return false;
+        copied = picture;
+        return true;
+    }
+    std::optional<SaveAnswer> ChooseSaveFile(const SaveDialog& dialog) override {
+        saveDialogs.push_back(dialog);
+        return saveAnswer;
     }
     std::optional<int> ChooseOne(const Choice& choice) override {
         choices.push_back(choice);
@@ -386,6 +410,214 @@ TEST(Presenter, MenusAndWindows) {
     EXPECT_EQ(face.windows, std::vector<std::string>{"其他版本 https://example.com/m"});
     EXPECT_EQ(face.opened, std::vector<std::string>{"https://example.com/batch"});
     EXPECT_TRUE(face.messages.empty());
+}
+
+std::optional<std::string> DecodePicture(const testsupport::Picture& picture) {
+    return testsupport::DecodeGrey(testsupport::ToGrey(picture), picture.width, picture.height);
+}
+
+std::vector<std::uint8_t> ModulesOf(const Symbol& symbol) {
+    std::vector<std::uint8_t> modules;
+    for (int y = 0; y < symbol.size(); ++y) modules.insert(modules.end(), symbol.row(y).begin(), symbol.row(y).end());
+    return modules;
+}
+
+// "复制图片" puts the shown code on the clipboard at the shown size: its modules are the
+// library's for the text and its colours the shown picture's, whatever was typed since; the
+// PNG and the BMP are the same picture.
+TEST(PictureMenu, CopiesTheShownCode) {
+    Window window;
+    window.Type("复制 Pixmond");
+    window.presenter.PictureMenu(Role::CopyPicture, 200);
+    EXPECT_FALSE(window.face.copied);
+    ASSERT_EQ(window.face.messages.size(), 1u);
+    EXPECT_EQ(window.face.messages[0],
+              (Message{"还没有生成二维码：请先按“生成”或“随机颜色”，再复制", "提示", BoxIcon::None}));
+
+    window.Generate(Role::RandomColour);
+    window.Type("typed later");
+    const Symbol symbol = Encode("复制 Pixmond");
+    const auto shown = testsupport::ReadModuleGrid(*testsupport::ReadBmp(window.face.picture), symbol.size());
+    ASSERT_TRUE(shown);
+    EXPECT_EQ(shown->dark, ModulesOf(symbol));
+    for (const std::int32_t side : {200, 931}) {
+        window.presenter.PictureMenu(Role::CopyPicture, side);
+        ASSERT_TRUE(window.face.copied);
+        const auto copied = testsupport::ReadBmp(window.face.copied->bmp);
+        ASSERT_TRUE(copied);
+        EXPECT_EQ(copied->width, side);
+        EXPECT_EQ(copied->height, side);
+        EXPECT_EQ(DecodePicture(*copied), "复制 Pixmond");
+        EXPECT_EQ(testsupport::ReadModuleGrid(*copied, symbol.size()), shown);
+        const auto png = testsupport::ReadPng(window.face.copied->png);
+        ASSERT_TRUE(png);
+        EXPECT_EQ(png->width, side);
+        EXPECT_TRUE(png->pixels == copied->pixels);
+        window.face.copied.reset();
+    }
+    EXPECT_EQ(window.face.messages.size(), 1u);
+
+    window.face.clipboardRefuses = true;
+    window.presenter.PictureMenu(Role::CopyPicture, 200);
+    ASSERT_EQ(window.face.messages.size(), 2u);
+    EXPECT_EQ(window.face.messages[1].icon, BoxIcon::Error);
+}
+
+std::vector<std::uint8_t> ReadAll(const fs::path& path) {
+    std::ifstream file(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(file), {}};
+}
+
+// "RRGGBB" of a module colour (0x00BBGGRR).
+std::string Hex(Colour colour) {
+    char text[7];
+    std::snprintf(text, sizeof text, "%02X%02X%02X", colour & 0xFF, (colour >> 8) & 0xFF, (colour >> 16) & 0xFF);
+    return text;
+}
+
+// The bytes pixmond-cli writes for a text (given on its standard input) at a size and colours.
+std::vector<std::uint8_t> CliFile(const fs::path& folder, std::string_view text, std::int32_t side, Colour foreground,
+                                  std::string_view extension) {
+    const fs::path input = folder / "cli-text.txt";
+    std::ofstream(input, std::ios::binary) << text;
+    const fs::path output = folder / ("cli." + std::string(extension));
+    std::string program = PIXMOND_CLI;
+#ifdef _WIN32
+    // The build's path as Wine's drive Z: shows it; unquoted, so that cmd takes the line as it is
+    // (a build folder has no spaces).
+    if (program.starts_with('/')) program = "Z:" + program;
+    std::replace(program.begin(), program.end(), '/', '\\');
+#else
+    program = "'" + program + "'";
+#endif
+    const std::string command = program + " -s " + std::to_string(side) + " --fg " + Hex(foreground) +
+                                " --bg FFFFFF -o \"" + output.string() + "\" < \"" + input.string() + "\"";
+    EXPECT_EQ(std::system(command.c_str()), 0) << command;
+    return ReadAll(output);
+}
+
+#ifdef PIXMOND_RSVG_CONVERT
+// An SVG drawn into pixels by librsvg, which knows nothing of our writer.
+std::optional<testsupport::Picture> Rasterise(const fs::path& svg) {
+    const fs::path png = svg.parent_path() / "rasterised.png";
+    const std::string command = std::string(PIXMOND_RSVG_CONVERT) + " -o '" + png.string() + "' '" + svg.string() + "'";
+    if (std::system(command.c_str()) != 0) return std::nullopt;
+    return testsupport::ReadPng(ReadAll(png));
+}
+#endif
+
+// "另存为…" offers PNG at the shown size first, then larger PNG, SVG and BMP; each type chosen
+// writes the file pixmond-cli writes for the text, size and colours, which the reader and zbar
+// read back to the text; a name without an extension gets the chosen type's.
+TEST(PictureMenu, SavesAsEachType) {
+    testsupport::ScratchDir home;
+    Window window;
+    window.face.desktop = Utf8FromPath(home.path());
+    const std::string text = "另存为 Pixmond 二维码";
+    window.Type(text);
+    window.presenter.PictureMenu(Role::SavePictureAs, 200);
+    EXPECT_TRUE(window.face.saveDialogs.empty());
+    window.face.messages.clear();
+    window.Generate(Role::RandomColour);
+    const Colour foreground = ColourFromSeed(*window.presenter.LastColourSeed());
+
+    window.presenter.PictureMenu(Role::SavePictureAs, 200);  // cancelled
+    ASSERT_EQ(window.face.saveDialogs.size(), 1u);
+    EXPECT_TRUE(window.face.messages.empty());
+    const SaveDialog dialog = window.face.saveDialogs[0];
+    EXPECT_EQ(dialog.title, "另存为…");
+    EXPECT_EQ(dialog.folder, window.face.desktop);
+    EXPECT_EQ(dialog.name, "2019年7月3日12时5分9秒");
+    std::vector<std::string> labels;
+    for (const FileType& type : dialog.types) labels.push_back(type.label + " *." + type.extension);
+    EXPECT_EQ(labels, (std::vector<std::string>{
+                          "PNG 图片，200 × 200 像素 *.png", "PNG 图片，400 × 400 像素 *.png", "PNG 图片，800 × 800 像素 *.png",
+                          "SVG 矢量图，200 × 200 像素 *.svg", "BMP 位图，200 × 200 像素 *.bmp",
+                          "BMP 位图，400 × 400 像素 *.bmp", "BMP 位图，800 × 800 像素 *.bmp"}));
+
+    const std::int32_t sides[] = {200, 400, 800, 200, 200, 400, 800};
+    for (std::size_t i = 0; i < dialog.types.size(); ++i) {
+        SCOPED_TRACE(labels[i]);
+        const fs::path chosen = home.path() / PathFromUtf8("二维码 " + std::to_string(i));
+        window.face.saveAnswer = SaveAnswer{Utf8FromPath(chosen), i};
+        window.face.messages.clear();
+        window.presenter.PictureMenu(Role::SavePictureAs, 200);
+        const fs::path written = fs::path(chosen) += "." + dialog.types[i].extension;
+        ASSERT_EQ(window.face.messages.size(), 1u);
+        EXPECT_EQ(window.face.messages[0], (Message{"输出图片到" + Utf8FromPath(written) + "成功", "信息：", BoxIcon::None}));
+        const std::vector<std::uint8_t> bytes = ReadAll(written);
+        EXPECT_TRUE(bytes == CliFile(home.path(), text, sides[i], foreground, dialog.types[i].extension));
+        if (dialog.types[i].extension == "svg") {
+#ifdef PIXMOND_RSVG_CONVERT
+            const auto drawn = Rasterise(written);
+            ASSERT_TRUE(drawn);
+            EXPECT_EQ(drawn->width, sides[i]);
+            EXPECT_EQ(DecodePicture(*drawn), text);
+#endif
+            continue;
+        }
+        const reading::GreyImage read = reading::DecodePicture(bytes);
+        EXPECT_EQ(read.width, sides[i]);
+        EXPECT_EQ(testsupport::DecodeGrey(read.pixels, read.width, read.height), text);
+    }
+
+    // The name's own extension decides the format; a file in the way is replaced in one step.
+    const fs::path named = home.path() / "code.BMP";
+    std::ofstream(named) << "old";
+    window.face.saveAnswer = SaveAnswer{Utf8FromPath(named), 0};
+    window.presenter.PictureMenu(Role::SavePictureAs, 200);
+    EXPECT_TRUE(ReadAll(named) == CliFile(home.path(), text, 200, foreground, "bmp"));
+
+    // A folder of the name: the message says so, and nothing else is left behind.
+    const fs::path folder = home.path() / "folder.png";
+    fs::create_directory(folder);
+    window.face.saveAnswer = SaveAnswer{Utf8FromPath(folder), 0};
+    window.face.messages.clear();
+    window.presenter.PictureMenu(Role::SavePictureAs, 200);
+    ASSERT_EQ(window.face.messages.size(), 1u);
+    EXPECT_EQ(window.face.messages[0],
+              (Message{"保存图片到" + Utf8FromPath(folder) + "失败：已有同名的文件夹", "提示", BoxIcon::Error}));
+    EXPECT_TRUE(fs::is_empty(folder));
+}
+
+// A desktop whose every call fails: what the presenter asks of it throws.
+class FailingFace : public RecordingFace {
+public:
+    std::string ClipboardText() override { throw std::runtime_error("剪贴板坏了"); }
+    bool OpenAddress(std::string_view) override { throw std::runtime_error("浏览器坏了"); }
+    bool SetClipboardPicture(const PictureForClipboard&) override { throw std::bad_alloc(); }
+    std::optional<SaveAnswer> ChooseSaveFile(const SaveDialog&) override { throw std::runtime_error("对话框坏了"); }
+    std::string ChoosePictureFile() override { throw std::runtime_error("文件对话框坏了"); }
+};
+
+// No failure reaches the face: each entry says it in a box and the window goes on (an entry
+// that let one through would end the program, as they are noexcept).
+TEST(Presenter, FailuresBecomeMessages) {
+    FailingFace face;
+    AppSettings settings;
+    settings.batchPageAddress = "https://example.com/batch";
+    MainPresenter presenter(face, face, settings, [&face](Work work) { face.Wake(work); });
+    presenter.EditChanged("坏了也不退出");
+    presenter.Press(Role::Generate);
+    face.FinishWhenWoken(presenter, Work::Generation);
+    const struct {
+        std::function<void()> act;
+        std::string said;
+    } cases[] = {
+        {[&] { presenter.Press(Role::ClipboardText); }, "程序运行出错：剪贴板坏了"},
+        {[&] { presenter.Press(Role::BatchPage); }, "程序运行出错：浏览器坏了"},
+        {[&] { presenter.PictureMenu(Role::CopyPicture, 200); }, "程序运行出错：std::bad_alloc"},
+        {[&] { presenter.PictureMenu(Role::SavePictureAs, 200); }, "程序运行出错：对话框坏了"},
+        {[&] { presenter.Press(Role::ReadCode); }, "程序运行出错：文件对话框坏了"},
+    };
+    for (const auto& c : cases) {
+        face.messages.clear();
+        c.act();
+        ASSERT_EQ(face.messages.size(), 1u) << c.said;
+        EXPECT_EQ(face.messages[0], (Message{c.said, "程序运行异常提示", BoxIcon::Error}));
+    }
+    EXPECT_EQ(presenter.EditText(), "坏了也不退出");
+    EXPECT_FALSE(presenter.IsBusy(Work::Reading));
 }
 
 }  // namespace

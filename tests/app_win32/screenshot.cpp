@@ -1,10 +1,13 @@
 // Not a test: shows the main window, generates a code of a Chinese text, and writes what the
 // screen then shows of the window as a 24-bit BMP file (bmp_to_png.py makes the PNG of docs/).
+// With --context-menu, the picture's context menu is open too (Shift+right click).
+//   app_win32_screenshot [--context-menu] OUTPUT.bmp
 #include <windows.h>
 
 #include <chrono>
 #include <cstdio>
 #include <fstream>
+#include <string_view>
 #include <thread>
 #include <vector>
 
@@ -17,35 +20,11 @@ using namespace pixmond::app::win32;
 
 namespace {
 
-void Pump(std::chrono::milliseconds time) {
-    const auto end = std::chrono::steady_clock::now() + time;
-    while (std::chrono::steady_clock::now() < end) {
-        MSG message;
-        while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) Deliver(message);
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
-}
+const wchar_t* output = nullptr;
+HWND shown = nullptr;
 
-}  // namespace
-
-int wmain(int argc, wchar_t* argv[]) {
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: app_win32_screenshot OUTPUT.bmp\n");
-        return 2;
-    }
-    pixmond::ModuleInit();
-    Window::RegisterClasses(GetModuleHandleW(nullptr));
-    SystemPlatform platform;
-    MainWindow window(platform, {});
-    ShowWindow(window.Handle(), SW_SHOW);
-    SetForegroundWindow(window.Handle());
-    window.SetEditText("你好，Pixmond！扫一扫就能读到这段中文。");
-    SendMessageW(window.ControlNamed("按钮3"), BM_CLICK, 0, 0);
-    while (window.IsGenerating()) Pump(std::chrono::milliseconds(50));
-    Pump(std::chrono::milliseconds(1500));
-
-    RECT place;
-    GetWindowRect(window.Handle(), &place);
+// The screen's pixels of an area as a 24-bit BMP file.
+bool WriteScreen(const RECT& place, const wchar_t* path) {
     const int width = place.right - place.left, height = place.bottom - place.top;
     BITMAPINFO info{};
     info.bmiHeader = {sizeof(BITMAPINFOHEADER), width, height, 1, 24, BI_RGB, 0, 0, 0, 0, 0};
@@ -59,7 +38,7 @@ int wmain(int argc, wchar_t* argv[]) {
     const std::size_t stride = ((static_cast<std::size_t>(width) * 3 + 3) / 4) * 4;
     const std::size_t size = stride * static_cast<std::size_t>(height);
     BITMAPFILEHEADER file{0x4D42, static_cast<DWORD>(54 + size), 0, 0, 54};
-    std::ofstream out(argv[1], std::ios::binary);
+    std::ofstream out(path, std::ios::binary);
     out.write(reinterpret_cast<const char*>(&file), sizeof file);
     out.write(reinterpret_cast<const char*>(&info.bmiHeader), sizeof info.bmiHeader);
     out.write(static_cast<const char*>(bits), static_cast<std::streamsize>(size));
@@ -67,5 +46,65 @@ int wmain(int argc, wchar_t* argv[]) {
     DeleteObject(bitmap);
     DeleteDC(dc);
     ReleaseDC(nullptr, screen);
-    return out ? 0 : 1;
+    return static_cast<bool>(out);
+}
+
+bool menuShot = false;
+
+// Runs inside the menu's own loop: the window and the open menu (a window of class #32768).
+void CALLBACK ShootMenu(HWND, UINT, UINT_PTR timer, DWORD) {
+    KillTimer(nullptr, timer);
+    RECT area;
+    GetWindowRect(shown, &area);
+    if (HWND menu = FindWindowW(L"#32768", nullptr)) {
+        RECT place;
+        GetWindowRect(menu, &place);
+        UnionRect(&area, &area, &place);
+        menuShot = WriteScreen(area, output);
+    }
+    EndMenu();
+}
+
+void Pump(std::chrono::milliseconds time) {
+    const auto end = std::chrono::steady_clock::now() + time;
+    while (std::chrono::steady_clock::now() < end) {
+        MSG message;
+        while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) Deliver(message);
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+}
+
+}  // namespace
+
+int wmain(int argc, wchar_t* argv[]) {
+    const bool menu = argc == 3 && std::wstring_view(argv[1]) == L"--context-menu";
+    if (argc != 2 && !menu) {
+        std::fprintf(stderr, "usage: app_win32_screenshot [--context-menu] OUTPUT.bmp\n");
+        return 2;
+    }
+    output = argv[argc - 1];
+    pixmond::ModuleInit();
+    Window::RegisterClasses(GetModuleHandleW(nullptr));
+    SystemPlatform platform;
+    MainWindow window(platform, {});
+    shown = window.Handle();
+    ShowWindow(window.Handle(), SW_SHOW);
+    SetForegroundWindow(window.Handle());
+    window.SetEditText("你好，Pixmond！扫一扫就能读到这段中文。");
+    SendMessageW(window.ControlNamed("按钮3"), BM_CLICK, 0, 0);
+    while (window.IsGenerating()) Pump(std::chrono::milliseconds(50));
+    Pump(std::chrono::milliseconds(1500));
+
+    if (menu) {
+        HWND box = window.ControlNamed("图片框1");
+        POINT at{130, 120};
+        ClientToScreen(box, &at);
+        SetCursorPos(at.x, at.y);
+        SetTimer(nullptr, 0, 800, ShootMenu);
+        SendMessageW(box, WM_RBUTTONUP, MK_SHIFT, MAKELPARAM(130, 120));
+        return menuShot ? 0 : 1;
+    }
+    RECT place;
+    GetWindowRect(window.Handle(), &place);
+    return WriteScreen(place, output) ? 0 : 1;
 }

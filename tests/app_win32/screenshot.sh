@@ -4,11 +4,13 @@
 # (Wine's own fonts draw Chinese as boxes): WenQuanYi Micro Hei copied into the prefix's Fonts
 # folder, standing in for "Microsoft YaHei UI" and linked behind Tahoma (the menu's font), and
 # Wine drawing the window's frame itself, as no window manager runs.
-#   tests/app_win32/screenshot.sh BUILD_FOLDER OUTPUT.png
+#   tests/app_win32/screenshot.sh BUILD_FOLDER OUTPUT.png [--context-menu]
+# --context-menu: with the picture's context menu open (docs/windows-context-menu.png).
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 build=$(cd "$1" && pwd)
 output=$2
+mode=${3:-}
 export WINEPREFIX="$build/screenshot-prefix" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
 export WINEPATH="$build/third-party/prefix/bin"
 program=$(find "$build" -name app_win32_screenshot.exe -print -quit)
@@ -26,7 +28,7 @@ xvfb-run -a -s "-screen 0 1280x1024x24" bash -c '
   wine reg add "$nt\\FontLink\\SystemLink" /v Tahoma /t REG_MULTI_SZ /d "wqy-microhei.ttc,WenQuanYi Micro Hei" /f >/dev/null
   wine reg add "HKCU\\Software\\Wine\\X11 Driver" /v Decorated /d N /f >/dev/null
   wineserver -w
-  wine "$0" "$1"
+  wine "$0" ${2:+"$2"} "$1"
   wineserver -k || true
-' "$program" "$shot"
+' "$program" "$shot" "$mode"
 python3 "$here/bmp_to_png.py" "$shot" "$output"

@@ -24,6 +24,10 @@
 #include "picture_box.h"
 #include "platform.h"
 #include "pixmond/qr.h"
+#include "pixmond/colour.h"
+#include "support/bmp.h"
+#include "support/module_grid.h"
+#include "support/png.h"
 #include "support/scratch_dir.h"
 #include "text.h"
 
@@ -495,6 +499,131 @@ TEST_F(WindowTest, DroppedFileIsRead) {
     ASSERT_TRUE(PumpUntil([this] { return !window_->IsReading(); }));
     EXPECT_EQ(window_->EditText(), text);
     EXPECT_TRUE(platform_.messages.empty()) << platform_.messages[0].text;
+}
+
+// A format's bytes on the real clipboard, as another program reads them; empty when it has none.
+std::vector<std::uint8_t> ClipboardBytes(UINT format) {
+    std::vector<std::uint8_t> bytes;
+    if (!OpenClipboard(nullptr)) return bytes;
+    if (HANDLE data = GetClipboardData(format)) {
+        if (const auto* at = static_cast<const std::uint8_t*>(GlobalLock(data))) {
+            bytes.assign(at, at + GlobalSize(data));
+            GlobalUnlock(data);
+        }
+    }
+    CloseClipboard();
+    return bytes;
+}
+
+// Ctrl+C pressed on a control that has the focus.
+void CtrlC(HWND control) {
+    SetFocus(control);
+    BYTE keys[256];
+    GetKeyboardState(keys);
+    const BYTE control_key = keys[VK_CONTROL];
+    keys[VK_CONTROL] = 0x80;
+    SetKeyboardState(keys);
+    SendMessageW(control, WM_KEYDOWN, 'C', 1);
+    SendMessageW(control, WM_CHAR, 3, 1);  // what the message loop makes of the key for an edit box
+    keys[VK_CONTROL] = control_key;
+    SetKeyboardState(keys);
+}
+
+// The clipboard's picture, as a DIB and as "PNG": the same pixels, side × side, showing the
+// library's modules of the text, dark ones in the ink, on white.
+void ExpectCodeOnClipboard(int side, std::string_view text, Colour ink) {
+    std::vector<std::uint8_t> bmp = ClipboardBytes(CF_DIB);
+    ASSERT_GE(bmp.size(), sizeof(BITMAPINFOHEADER));
+    BITMAPINFOHEADER header;
+    std::memcpy(&header, bmp.data(), sizeof header);
+    BITMAPFILEHEADER file{0x4D42, static_cast<DWORD>(sizeof(BITMAPFILEHEADER) + bmp.size()), 0, 0,
+                          static_cast<DWORD>(sizeof(BITMAPFILEHEADER) + header.biSize)};
+    bmp.insert(bmp.begin(), reinterpret_cast<const std::uint8_t*>(&file),
+               reinterpret_cast<const std::uint8_t*>(&file) + sizeof file);
+    const auto dib = testsupport::ReadBmp(bmp);
+    ASSERT_TRUE(dib);
+    EXPECT_EQ(dib->width, side);
+    EXPECT_EQ(dib->height, side);
+    const auto png = testsupport::ReadPng(ClipboardBytes(RegisterClipboardFormatW(L"PNG")));
+    ASSERT_TRUE(png);
+    EXPECT_TRUE(png->width == dib->width && png->height == dib->height && png->pixels == dib->pixels);
+
+    const Symbol symbol = Encode(text);
+    std::vector<std::uint8_t> modules;
+    for (int y = 0; y < symbol.size(); ++y) modules.insert(modules.end(), symbol.row(y).begin(), symbol.row(y).end());
+    const auto grid = testsupport::ReadModuleGrid(*dib, symbol.size());
+    ASSERT_TRUE(grid);
+    EXPECT_TRUE(grid->dark == modules);
+    EXPECT_EQ(grid->ink, (testsupport::Rgb{static_cast<std::uint8_t>(ink), static_cast<std::uint8_t>(ink >> 8),
+                                           static_cast<std::uint8_t>(ink >> 16)}));
+    EXPECT_EQ(grid->light, (testsupport::Rgb{255, 255, 255}));
+}
+
+// Ctrl+C on the picture, in the main window and in the large view, puts the shown code on the
+// real clipboard at the box's size; in the text box it copies the text.
+TEST_F(WindowTest, CtrlCCopiesThePictureAsDibAndPng) {
+    window_->SetEditText("剪贴板 Pixmond");
+    ASSERT_TRUE(Generate("按钮2"));
+    const Colour ink = ColourFromSeed(*window_->LastColourSeed());
+    ASSERT_TRUE(OpenClipboard(nullptr));
+    EmptyClipboard();
+    CloseClipboard();
+    CtrlC(Control("图片框1"));
+    ExpectCodeOnClipboard(200, "剪贴板 Pixmond", ink);
+
+    SendMessageW(Control("图片框1"), WM_LBUTTONUP, 0, MAKELPARAM(10, 10));
+    Window* view = window_->OpenWindow(kLargeView);
+    ASSERT_TRUE(view);
+    HWND large = view->ControlNamed("图片框1");
+    EXPECT_EQ(GetFocus(), large);
+    ASSERT_GT(PictureSide(large), 300);
+    CtrlC(large);
+    ExpectCodeOnClipboard(PictureSide(large), "剪贴板 Pixmond", ink);
+    SendMessageW(view->Handle(), WM_CLOSE, 0, 0);
+
+    HWND edit = Control("编辑框1");
+    SendMessageW(edit, EM_SETSEL, 0, -1);
+    CtrlC(edit);
+    EXPECT_EQ(platform_.ClipboardText(), "剪贴板 Pixmond");
+    EXPECT_TRUE(ClipboardBytes(CF_DIB).empty());
+    EXPECT_TRUE(platform_.messages.empty());
+}
+
+// Picks the first item of the popup menu that is open, with the keyboard as a user would.
+void CALLBACK PickFirstItem(HWND, UINT, UINT_PTR timer, DWORD) {
+    KillTimer(nullptr, timer);
+    HWND menu = FindWindowW(L"#32768", nullptr);
+    if (!menu) return;
+    PostMessageW(menu, WM_KEYDOWN, VK_DOWN, 0);
+    PostMessageW(menu, WM_KEYDOWN, VK_RETURN, 0);
+}
+
+// The menu key (WM_CONTEXTMENU from the keyboard) on the main picture and a right click in the
+// large view open the picture's menu; its first item, "复制图片", copies the code.
+TEST_F(WindowTest, PictureMenuCopies) {
+    window_->SetEditText("菜单 Pixmond");
+    ASSERT_TRUE(Generate("按钮3"));
+    ASSERT_TRUE(OpenClipboard(nullptr));
+    EmptyClipboard();
+    CloseClipboard();
+    HWND box = Control("图片框1");
+    SetFocus(box);
+    SetTimer(nullptr, 0, 300, PickFirstItem);
+    SendMessageW(box, WM_CONTEXTMENU, reinterpret_cast<WPARAM>(box), MAKELPARAM(-1, -1));
+    ExpectCodeOnClipboard(200, "菜单 Pixmond", 0x000000);
+
+    SendMessageW(box, WM_LBUTTONUP, 0, MAKELPARAM(10, 10));
+    Window* view = window_->OpenWindow(kLargeView);
+    ASSERT_TRUE(view);
+    HWND large = view->ControlNamed("图片框1");
+    ASSERT_TRUE(OpenClipboard(nullptr));
+    EmptyClipboard();
+    CloseClipboard();
+    SetTimer(nullptr, 0, 300, PickFirstItem);
+    SendMessageW(large, WM_RBUTTONUP, 0, MAKELPARAM(10, 10));
+    ExpectCodeOnClipboard(PictureSide(large), "菜单 Pixmond", 0x000000);
+    SendMessageW(view->Handle(), WM_CLOSE, 0, 0);
+    EXPECT_TRUE(platform_.messages.empty());
 }
 
 }  // namespace

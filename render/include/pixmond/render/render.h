@@ -5,6 +5,7 @@
 #include "pixmond/render/bmp.h"
 #include "pixmond/render/layout.h"
 #include "pixmond/render/options.h"
+#include "pixmond/render/picture_file.h"
 #include "pixmond/render/png.h"
 #include "pixmond/render/svg.h"
 #include "pixmond/render/terminal.h"
