@@ -7,6 +7,9 @@
 #   tests/app_win32/screenshot.sh BUILD_FOLDER OUTPUT.png [--context-menu]
 # --context-menu: with the picture's context menu open (docs/windows-context-menu.png).
 set -euo pipefail
+# Wine's processes without address randomization, which Debian's Wine (no preloader) needs to
+# start every time: see scripts/wine-run. Children keep the setting.
+[ -n "${PIXMOND_FIXED_ADDRESSES:-}" ] || PIXMOND_FIXED_ADDRESSES=1 exec setarch "$(uname -m)" -R "$0" "$@"
 here=$(cd "$(dirname "$0")" && pwd)
 build=$(cd "$1" && pwd)
 output=$2
