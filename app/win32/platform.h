@@ -45,9 +45,4 @@ private:
     HWND owner_ = nullptr;
 };
 
-// A DIB as the clipboard holds it (a BITMAPINFOHEADER, colour masks where it says so, then the
-// rows): 24 and 32 bits a pixel, uncompressed or with the usual masks; one larger than the
-// reader takes comes back with the reason as its failure. nullopt for any other.
-std::optional<BgraPicture> PictureFromDib(const std::uint8_t* dib, std::size_t size);
-
 }  // namespace pixmond::app::win32

@@ -1,0 +1,21 @@
+#pragma once
+// A device-independent bitmap, as the Windows clipboard holds a picture (CF_DIB): read here,
+// byte by byte, so that the reading is the same and testable on every system.
+
+#include <cstdint>
+#include <span>
+
+#include "core/platform.h"
+
+namespace pixmond::app {
+
+// The picture of a DIB: a BITMAPINFOHEADER (or a larger V4 or V5 header), the colour masks
+// where a 40-byte header with BI_BITFIELDS has them, then the rows, bottom up unless the height
+// is negative. 24 and 32 bits a pixel are taken, uncompressed or with the usual masks (red
+// 0x00FF0000, green 0x0000FF00, blue 0x000000FF). A 32-bit picture is opaque unless a V5
+// header names an alpha mask.
+// Any other DIB, or one shorter than its header says, comes back empty with the reason as its
+// failure, as does one larger than the reader takes.
+BgraPicture PictureFromDib(std::span<const std::uint8_t> dib);
+
+}  // namespace pixmond::app
