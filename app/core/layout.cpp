@@ -62,7 +62,7 @@ constexpr Control kLargeViewControls[] = {
 }  // namespace
 
 const WindowLayout kMainWindow{"Pixmond", 541, 456, kMainControls};
-const WindowLayout kBusinessCard{"", 645, 369, kCardControls};
+const WindowLayout kBusinessCard{"", 645, 369, kCardControls, false};
 const WindowLayout kAboutWindow{"关于", 446, 381, kAboutControls};
 const WindowLayout kOtherVersions{"其他版本", 231, 249, kOtherControls};
 const WindowLayout kLargeView{"查看大图", 0, 0, kLargeViewControls};

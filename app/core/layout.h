@@ -22,6 +22,9 @@ struct WindowLayout {
     std::string_view title;
     int clientWidth, clientHeight;  // of the fixed-size windows; 0 for the large view
     std::span<const Control> controls;
+    // Of a window opened from the main window: whether the main window waits, disabled, until
+    // it closes.
+    bool modal = true;
 };
 
 // The control of a window by its name; a name it does not have is a fault of the caller

@@ -67,7 +67,7 @@ void MainPresenter::Press(Role control) noexcept {
                 OpenAddressOrSay(platform_, BatchPageAddress(settings_.batchPageAddress, platform_.ProgramFolder()),
                                  kBatchPageWhat);
                 return;
-            case Role::BusinessCard: view_.OpenBusinessCard(); return;
+            case Role::BusinessCard: view_.OpenForm(kBusinessCard, {}); return;
             case Role::ReadCode:
                 if (reading_) return;
                 if (auto picture = platform_.ClipboardPicture()) {
@@ -81,10 +81,10 @@ void MainPresenter::Press(Role control) noexcept {
                 if (const auto* refused = std::get_if<Message>(&picture))
                     Say(*refused);
                 else
-                    view_.OpenOtherVersions(std::get<std::vector<std::uint8_t>>(std::move(picture)));
+                    view_.OpenForm(kOtherVersions, std::get<std::vector<std::uint8_t>>(std::move(picture)));
                 return;
             }
-            case Role::About: view_.OpenAbout(); return;
+            case Role::About: view_.OpenForm(kAboutWindow, {}); return;
             case Role::CopyPicture:
             case Role::SavePictureAs: PictureMenu(control, kPictureSide); return;
             case Role::Picture:
@@ -161,6 +161,35 @@ void MainPresenter::SetEditText(std::string text) {
     view_.SetText(Role::EditBox, text);
     // Not every edit box tells of a text set by the program: the counter is told here.
     EditChanged(text);
+}
+
+bool MainPresenter::FormPressed(const WindowLayout& form, std::string_view button,
+                                const std::function<std::string(std::string_view)>& text) noexcept {
+    bool done = false;
+    Guarded([&] {
+        if (button != "按钮1") return;
+        if (&form == &kAboutWindow) SendFeedback(text("编辑框1"));
+        if (&form == &kBusinessCard)
+            done = MakeCard({text("编辑框1"), text("编辑框2"), text("编辑框3"), text("编辑框4"), text("编辑框5"),
+                             text("编辑框6")});
+    });
+    return done;
+}
+
+bool MainPresenter::PictureGestured(const WindowLayout& window, PictureGesture gesture, std::int32_t shownSide) noexcept {
+    const bool main = &window == &kMainWindow;
+    switch (gesture) {
+        case PictureGesture::LeftClick:
+            if (main) ClickPicture();
+            return false;
+        case PictureGesture::RightClick:
+            if (main) RightClickPicture();
+            return !main;
+        case PictureGesture::ShiftRightClick:
+        case PictureGesture::MenuKey: return true;
+        case PictureGesture::CopyKey: PictureMenu(Role::CopyPicture, shownSide); return false;
+    }
+    return false;
 }
 
 bool MainPresenter::MakeCard(const CardFields& fields) noexcept {

@@ -39,9 +39,6 @@ public:
 
     // A button or a menu item.
     void Press(Role control) noexcept;
-    // The picture box: a left click enlarges, a right click saves.
-    void ClickPicture() noexcept;
-    void RightClickPicture() noexcept;
     // An item of a picture's context menu (Role::CopyPicture, Role::SavePictureAs), in the main
     // window or the large view; Ctrl+C on a picture is "复制图片". shownSide: the side in pixels
     // of the picture box it was asked on, the size of the picture copied and offered first.
@@ -54,6 +51,18 @@ public:
     void DropPicture(BgraPicture picture) noexcept;
     // On the window's thread, after wake told of the work.
     void Finish(Work work) noexcept;
+
+    // A button of a window the view opened with OpenForm: the business card's "生成代码" makes
+    // the card (MakeCard) and the about window's "发送给开发者" sends the feedback (SendFeedback).
+    // text: the text of that window's control of a name. True when the window is done with and
+    // is to close.
+    bool FormPressed(const WindowLayout& form, std::string_view button,
+                     const std::function<std::string(std::string_view control)>& text) noexcept;
+    // A gesture on a picture of the code: the main window's (kMainWindow), where a left click
+    // enlarges and a plain right click saves, or the large view's (kLargeView). Ctrl+C copies
+    // the picture. shownSide: the box's side in pixels. True when the face is to open the
+    // picture's context menu (kPictureMenuRoles), whose item chosen comes to PictureMenu.
+    bool PictureGestured(const WindowLayout& window, PictureGesture gesture, std::int32_t shownSide) noexcept;
 
     // The business card's "生成代码": the card's text goes into the edit box, and true. With
     // neither a name nor a mobile number it says so instead, and false: the form stays open.
@@ -68,6 +77,9 @@ public:
     std::optional<std::uint32_t> LastColourSeed() const noexcept { return lastSeed_; }
 
 private:
+    // The main window's picture: a left click enlarges, a right click saves.
+    void ClickPicture() noexcept;
+    void RightClickPicture() noexcept;
     void StartGeneration(Ink ink);
     void FinishGeneration();
     void ReadPicture(BgraPicture picture, std::string_view where);

@@ -24,8 +24,20 @@ enum class Role {
     SavePictureAs,  // the picture's context menu: "另存为…"
 };
 
+// What the user does to a picture of the code, in the main window or the large view.
+enum class PictureGesture {
+    LeftClick,        // the left button released over it
+    RightClick,       // the right button released over it
+    ShiftRightClick,  // the same with Shift held
+    MenuKey,          // the keyboard's menu key, or Shift+F10, while it has the focus
+    CopyKey,          // Ctrl+C while it has the focus
+};
+
 // The name of a control in the main window's layout table (kMainWindow); empty for the menu items.
 std::string_view FormName(Role role);
+// The main window's buttons.
+inline constexpr Role kButtonRoles[] = {Role::Generate,  Role::ClipboardText, Role::RandomColour,
+                                        Role::BatchPage, Role::BusinessCard,  Role::ReadCode};
 // The menu's items, left to right.
 inline constexpr Role kMenuRoles[] = {Role::ProgramMenu, Role::OtherVersions, Role::About};
 // The context menu of a picture of the code (the main window's and the large view's), top down,

@@ -6,6 +6,7 @@
 #include <string_view>
 #include <vector>
 
+#include "core/layout.h"
 #include "core/role.h"
 
 namespace pixmond::app {
@@ -24,10 +25,11 @@ public:
 
     // The secondary windows, owned by the main window.
     virtual void OpenLargeView(int screenHeight) = 0;
-    virtual void OpenBusinessCard() = 0;
-    virtual void OpenAbout() = 0;
-    // picture: the BMP bytes of the mobile address's code.
-    virtual void OpenOtherVersions(std::vector<std::uint8_t> picture) = 0;
+    // One of the small windows made from its layout alone (kBusinessCard, kAboutWindow,
+    // kOtherVersions), modal as the layout says. Its picture box, where it has one, shows
+    // picture (a BMP file's bytes), or the logo when picture is empty. Its buttons go to the
+    // presenter's FormPressed.
+    virtual void OpenForm(const WindowLayout& form, std::vector<std::uint8_t> picture) = 0;
 };
 
 }  // namespace pixmond::app

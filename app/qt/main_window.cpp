@@ -1,6 +1,5 @@
 #include "main_window.h"
 
-#include <QGroupBox>
 #include <QLabel>
 #include <QMenuBar>
 #include <QPlainTextEdit>
@@ -23,19 +22,10 @@ MainWindow::MainWindow(Platform& platform, AppSettings settings, QWidget* parent
     setWindowTitle(FromUtf8(layout.title));
     auto* client = new QWidget(this);
     setCentralWidget(client);
-
-    picture_ = Place(new PictureBox(client), layout, FormName(Role::Picture));
+    MakeControls(layout, *client);
+    picture_ = ControlOn<PictureBox>(*client, FormName(Role::Picture));
     picture_->SetImage(LogoImage());
-    Control(Role::Picture) = picture_;
-    Control(Role::Counter) = PlaceLabel(client, layout, FormName(Role::Counter));
-    Control(Role::Loading) = PlaceLabel(client, layout, FormName(Role::Loading));
-    edit_ = Place(new QPlainTextEdit(client), layout, FormName(Role::EditBox));
-    edit_->setLineWrapMode(QPlainTextEdit::WidgetWidth);
-    Control(Role::EditBox) = edit_;
-    Control(Role::Generate) = PlaceButton(client, layout, FormName(Role::Generate));
-    auto* extras = Place(new QGroupBox(Caption(layout, "分组框1"), client), layout, "分组框1");
-    for (const Role role : {Role::ClipboardText, Role::RandomColour, Role::BatchPage, Role::BusinessCard, Role::ReadCode})
-        Control(role) = PlaceButton(extras, layout, FormName(role));
+    edit_ = ControlOn<QPlainTextEdit>(*client, FormName(Role::EditBox));
 
     presenter_.emplace(platform, static_cast<View&>(*this), std::move(settings),
                        [this](Work work) { emit WorkHandedOver(static_cast<int>(work)); });
@@ -52,9 +42,8 @@ MainWindow::MainWindow(Platform& platform, AppSettings settings, QWidget* parent
         connect(menuBar()->addAction(FromUtf8(kMenuEntries[i])), &QAction::triggered, this,
                 [this, role] { presenter_->Press(role); });
     }
-    for (const Role role : {Role::Generate, Role::ClipboardText, Role::RandomColour, Role::BatchPage,
-                            Role::BusinessCard, Role::ReadCode}) {
-        connect(static_cast<QPushButton*>(Control(role)), &QPushButton::clicked, this, [this, role] {
+    for (const Role role : kButtonRoles) {
+        connect(ControlOn<QPushButton>(*client, FormName(role)), &QPushButton::clicked, this, [this, role] {
             const bool generating = presenter_->IsBusy(Work::Generation);
             const bool reading = presenter_->IsBusy(Work::Reading);
             presenter_->Press(role);
@@ -62,9 +51,7 @@ MainWindow::MainWindow(Platform& platform, AppSettings settings, QWidget* parent
             if (!reading && presenter_->IsBusy(Work::Reading)) emit ReadingStarted();
         });
     }
-    connect(picture_, &PictureBox::LeftReleased, this, [this] { presenter_->ClickPicture(); });
-    connect(picture_, &PictureBox::RightReleased, this, [this] { presenter_->RightClickPicture(); });
-    picture_->SetPictureMenu([this](Role item, int side) { presenter_->PictureMenu(item, side); }, true);
+    picture_->TellGestures(*presenter_, kMainWindow);
     connect(edit_, &QPlainTextEdit::textChanged, this, [this] { presenter_->EditChanged(Utf8(EditText())); });
 
     // A code read from a dropped picture only fills the edit box; the user generates when ready.
@@ -88,6 +75,8 @@ MainWindow::MainWindow(Platform& platform, AppSettings settings, QWidget* parent
 }
 
 MainWindow::~MainWindow() { presenter_.reset(); }
+
+QWidget* MainWindow::Control(Role role) const { return ControlOn(*centralWidget(), FormName(role)); }
 
 QString MainWindow::EditText() const { return EditBoxText(*edit_); }
 
@@ -118,21 +107,10 @@ void MainWindow::SetVisible(Role control, bool visible) {
     if (QWidget* widget = Control(control)) widget->setVisible(visible);
 }
 
-void MainWindow::OpenLargeView(int screenHeight) {
-    (new LargeView(*picture_, screenHeight, [this](Role item, int side) { presenter_->PictureMenu(item, side); }, this))
-        ->show();
-}
+void MainWindow::OpenLargeView(int screenHeight) { (new LargeView(*picture_, screenHeight, *presenter_, this))->show(); }
 
-void MainWindow::OpenBusinessCard() {
-    (new BusinessCard([this](const CardFields& fields) { return presenter_->MakeCard(fields); }, this))->show();
-}
-
-void MainWindow::OpenAbout() {
-    (new AboutWindow([this](std::string_view feedback) { presenter_->SendFeedback(feedback); }, this))->show();
-}
-
-void MainWindow::OpenOtherVersions(std::vector<std::uint8_t> picture) {
-    (new OtherVersions(std::move(picture), this))->show();
+void MainWindow::OpenForm(const WindowLayout& form, std::vector<std::uint8_t> picture) {
+    (new FormWindow(form, std::move(picture), *presenter_, this))->show();
 }
 
 }  // namespace pixmond::app

@@ -4,13 +4,11 @@
 
 #include <QMainWindow>
 
-#include <array>
 #include <cstdint>
 #include <optional>
 
 #include "core/presenter.h"
 
-class QLabel;
 class QPlainTextEdit;
 
 namespace pixmond::app {
@@ -48,13 +46,10 @@ private:
     void Enable(Role control, bool enabled) override;
     void SetVisible(Role control, bool visible) override;
     void OpenLargeView(int screenHeight) override;
-    void OpenBusinessCard() override;
-    void OpenAbout() override;
-    void OpenOtherVersions(std::vector<std::uint8_t> picture) override;
+    void OpenForm(const WindowLayout& form, std::vector<std::uint8_t> picture) override;
 
-    QWidget*& Control(Role role) { return controls_[static_cast<std::size_t>(role)]; }
+    QWidget* Control(Role role) const;
 
-    std::array<QWidget*, static_cast<std::size_t>(Role::About) + 1> controls_{};
     PictureBox* picture_ = nullptr;
     QPlainTextEdit* edit_ = nullptr;
     // Made once the controls are there, and gone (its workers with it) before they go.

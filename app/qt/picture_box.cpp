@@ -33,29 +33,33 @@ void PictureBox::CopyPicture(const PictureBox& other) {
     update();
 }
 
-void PictureBox::SetPictureMenu(std::function<void(Role, int)> chosen, bool rightClickSaves) {
-    menuChosen_ = std::move(chosen);
-    rightClickSaves_ = rightClickSaves;
+void PictureBox::TellGestures(MainPresenter& presenter, const WindowLayout& window) {
+    presenter_ = &presenter;
+    window_ = &window;
     // A click gives it the focus, as in the Win32 face; Tab keeps going round the controls as before.
     setFocusPolicy(Qt::ClickFocus);
 }
 
-void PictureBox::contextMenuEvent(QContextMenuEvent* event) {
-    event->accept();
-    if (!menuChosen_) return;
-    if (event->reason() == QContextMenuEvent::Mouse && rightClickSaves_ && !(event->modifiers() & Qt::ShiftModifier))
-        return;
+void PictureBox::Gestured(PictureGesture gesture, QPoint at) {
+    if (!presenter_ || !presenter_->PictureGestured(*window_, gesture, width())) return;
     QMenu menu(this);
     for (const Role item : kPictureMenuRoles) {
         connect(menu.addAction(FromUtf8(PictureMenuLabel(item))), &QAction::triggered, this,
-                [this, item] { menuChosen_(item, width()); });
+                [this, item] { presenter_->PictureMenu(item, width()); });
     }
-    menu.exec(event->globalPos());
+    menu.exec(at);
+}
+
+// A right click is taken when the button is released, as any other click; the event Qt makes of
+// it here is the keyboard's alone.
+void PictureBox::contextMenuEvent(QContextMenuEvent* event) {
+    event->accept();
+    if (event->reason() != QContextMenuEvent::Mouse) Gestured(PictureGesture::MenuKey, event->globalPos());
 }
 
 void PictureBox::keyPressEvent(QKeyEvent* event) {
-    if (menuChosen_ && event->matches(QKeySequence::Copy)) {
-        menuChosen_(Role::CopyPicture, width());
+    if (presenter_ && event->matches(QKeySequence::Copy)) {
+        Gestured(PictureGesture::CopyKey, {});
         return;
     }
     QWidget::keyPressEvent(event);
@@ -72,9 +76,10 @@ void PictureBox::paintEvent(QPaintEvent*) {
 
 void PictureBox::mouseReleaseEvent(QMouseEvent* event) {
     if (!rect().contains(event->position().toPoint())) return;
-    if (event->button() == Qt::LeftButton) emit LeftReleased();
-    // Shift with the right button asks for the context menu instead.
-    if (event->button() == Qt::RightButton && !(event->modifiers() & Qt::ShiftModifier)) emit RightReleased();
+    const QPoint at = event->globalPosition().toPoint();
+    if (event->button() == Qt::LeftButton) Gestured(PictureGesture::LeftClick, at);
+    if (event->button() == Qt::RightButton)
+        Gestured(event->modifiers() & Qt::ShiftModifier ? PictureGesture::ShiftRightClick : PictureGesture::RightClick, at);
 }
 
 }  // namespace pixmond::app

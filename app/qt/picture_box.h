@@ -6,11 +6,10 @@
 #include <QWidget>
 
 #include <cstdint>
-#include <functional>
 #include <optional>
 #include <vector>
 
-#include "core/role.h"
+#include "core/presenter.h"
 
 namespace pixmond::app {
 
@@ -25,18 +24,14 @@ public:
     bool SetPictureBytes(std::vector<std::uint8_t> bytes);
     // The same picture and bytes as another box.
     void CopyPicture(const PictureBox& other);
-    // Gives the box the picture's context menu ("复制图片", "另存为…"), and Ctrl+C once it has the
-    // focus: chosen is told the item and the box's side. The menu opens with the keyboard's menu
-    // key or Shift+F10, and with a right click: where a plain right click saves (the main
-    // window's box), with Shift held.
-    void SetPictureMenu(std::function<void(Role item, int side)> chosen, bool rightClickSaves);
+    // Hands each gesture on the box (PictureGesture: a button released over it, the menu key or
+    // Shift+F10, Ctrl+C) to the presenter, as one on the picture of window (kMainWindow or
+    // kLargeView), and runs the picture's menu when the presenter asks for it. A click gives the
+    // box the focus. presenter must outlive the box.
+    void TellGestures(MainPresenter& presenter, const WindowLayout& window);
 
     const QImage& Image() const noexcept { return image_; }
     const std::optional<std::vector<std::uint8_t>>& PictureBytes() const noexcept { return bytes_; }
-
-signals:
-    void LeftReleased();
-    void RightReleased();
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -45,8 +40,11 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
-    std::function<void(Role, int)> menuChosen_;
-    bool rightClickSaves_ = false;
+    // at: where the menu opens, on the screen.
+    void Gestured(PictureGesture gesture, QPoint at);
+
+    MainPresenter* presenter_ = nullptr;
+    const WindowLayout* window_ = nullptr;
     QImage image_;
     std::optional<std::vector<std::uint8_t>> bytes_;
 };

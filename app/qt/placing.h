@@ -1,34 +1,26 @@
 #pragma once
-// Controls sit where the core's layout puts them, and carry their names as object names.
+// A window's controls, made from the core's layout: each of the kind the layout says, where it
+// puts it, carrying its name as object name.
 
-#include <QLabel>
-#include <QPushButton>
-#include <QString>
+#include <QWidget>
 
 #include "core/layout.h"
-#include "texts.h"
 
 namespace pixmond::app {
 
-// The widget placed as the layout's control of that name.
-template <class W>
-W* Place(W* widget, const WindowLayout& layout, std::string_view name) {
-    const Control& control = ControlNamed(layout, name);
-    widget->setObjectName(FromUtf8(control.name));
-    widget->setGeometry(control.x, control.y, control.width, control.height);
-    return widget;
-}
+// Makes every control of layout on window: a control in a group box is the group box's child,
+// the others the window's. Found afterwards by name (findChild).
+void MakeControls(const WindowLayout& layout, QWidget& window);
 
-inline QString Caption(const WindowLayout& layout, std::string_view name) {
-    return FromUtf8(ControlNamed(layout, name).caption);
-}
-
-inline QPushButton* PlaceButton(QWidget* parent, const WindowLayout& layout, std::string_view name) {
-    return Place(new QPushButton(Caption(layout, name), parent), layout, name);
-}
-
-inline QLabel* PlaceLabel(QWidget* parent, const WindowLayout& layout, std::string_view name) {
-    return Place(new QLabel(Caption(layout, name), parent), layout, name);
-}
+// The control of that name on window, of type W; nullptr when there is none (or no name).
+template <class W = QWidget>
+W* ControlOn(const QWidget& window, std::string_view name);
 
 }  // namespace pixmond::app
+
+#include "texts.h"
+
+template <class W>
+W* pixmond::app::ControlOn(const QWidget& window, std::string_view name) {
+    return name.empty() ? nullptr : window.findChild<W*>(FromUtf8(name));
+}

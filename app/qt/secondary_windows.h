@@ -1,18 +1,13 @@
 #pragma once
-// The windows opened from the main window: large view, business card, about, other versions.
+// The windows opened from the main window: the large view, and the forms made from their layout
+// alone (business card, about, other versions).
 
 #include <QDialog>
 
 #include <cstdint>
-#include <functional>
-#include <string_view>
 #include <vector>
 
-#include "core/role.h"
-#include "core/vcard.h"
-
-class QLineEdit;
-class QPlainTextEdit;
+#include "core/presenter.h"
 
 namespace pixmond::app {
 
@@ -22,8 +17,8 @@ class PictureBox;
 class LargeView : public QDialog {
     Q_OBJECT
 public:
-    // menuChosen: told an item of the picture's context menu and the picture's side.
-    LargeView(const PictureBox& source, int screenHeight, std::function<void(Role, int)> menuChosen, QWidget* owner);
+    // Gestures on its picture go to the presenter, which must outlive the view.
+    LargeView(const PictureBox& source, int screenHeight, MainPresenter& presenter, QWidget* owner);
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
@@ -32,42 +27,22 @@ private:
     PictureBox* picture_ = nullptr;
 };
 
-// A form that writes a vCard 3.0 text of everything filled in into the main edit box; modeless,
-// gone once used.
-class BusinessCard : public QDialog {
+// A window made from its layout alone (see View::OpenForm), gone once closed. Its buttons go to
+// the presenter, which must outlive it, with the texts of its controls; it closes when the
+// presenter says it is done with.
+class FormWindow : public QDialog {
     Q_OBJECT
 public:
-    // made: told what the form holds when "生成代码" is pressed; true closes the form.
-    BusinessCard(std::function<bool(const CardFields&)> made, QWidget* owner);
+    // picture: a BMP file's bytes for its picture box, or empty for the logo.
+    FormWindow(const WindowLayout& form, std::vector<std::uint8_t> picture, MainPresenter& presenter, QWidget* owner);
+
+    const WindowLayout& Layout() const noexcept { return form_; }
 
 private:
-    std::function<bool(const CardFields&)> made_;
-    QLineEdit* name_ = nullptr;
-    QLineEdit* mobile_ = nullptr;
-    QLineEdit* note_ = nullptr;
-    QLineEdit* email_ = nullptr;
-    QLineEdit* organisation_ = nullptr;
-    QLineEdit* address_ = nullptr;
-};
+    // The text of its control of that name, line breaks as "\r\n"; empty for one it has not.
+    std::string Text(std::string_view control) const;
 
-// The program's name and a box for feedback to the developers; modal.
-class AboutWindow : public QDialog {
-    Q_OBJECT
-public:
-    // send: told the feedback's text when "发送给开发者" is pressed.
-    AboutWindow(std::function<void(std::string_view feedback)> send, QWidget* owner);
-
-private:
-    std::function<void(std::string_view)> send_;
-    QPlainTextEdit* feedback_ = nullptr;
-};
-
-// A QR code that leads to the mobile version; modal.
-class OtherVersions : public QDialog {
-    Q_OBJECT
-public:
-    // picture: the BMP bytes of that code, 200 by 200.
-    OtherVersions(std::vector<std::uint8_t> picture, QWidget* owner);
+    const WindowLayout& form_;
 };
 
 }  // namespace pixmond::app

@@ -24,11 +24,4 @@ QString EditBoxText(const QPlainTextEdit& box) {
     return FromUtf8(AsEditBoxText(Utf8(raw)));
 }
 
-void SetEditBoxText(QPlainTextEdit& box, const QString& text) {
-    QString lines = text;
-    lines.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-    lines.replace(QLatin1Char('\r'), QLatin1Char('\n'));
-    box.setPlainText(lines);
-}
-
 }  // namespace pixmond::app

@@ -16,7 +16,5 @@ QString FromUtf8(std::string_view utf8);
 
 // The text of a multi-line edit box, each line break as "\r\n".
 QString EditBoxText(const QPlainTextEdit& box);
-// Puts a text into a multi-line edit box; "\r\n", "\r" and "\n" each become one line break.
-void SetEditBoxText(QPlainTextEdit& box, const QString& text);
 
 }  // namespace pixmond::app

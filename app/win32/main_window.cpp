@@ -25,9 +25,6 @@ HMENU MakeMenu() {
 // from its background: a group box draws only its frame, and the window paints inside it.
 constexpr DWORD kMainStyle = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX;
 
-constexpr Role kButtons[] = {Role::Generate,  Role::ClipboardText, Role::RandomColour,
-                             Role::BatchPage, Role::BusinessCard,  Role::ReadCode};
-
 }  // namespace
 
 MainWindow::MainWindow(Platform& platform, AppSettings settings) : Window(platform, kMainWindow) {
@@ -83,14 +80,11 @@ void MainWindow::OnCommand(std::string_view control, int code) {
         return;
     }
     if (control == FormName(Role::Picture)) {
-        HWND box = ControlOf(Role::Picture);
-        if (code == kLeftReleased) presenter_->ClickPicture();
-        if (code == kRightReleased) presenter_->RightClickPicture();
-        if (const auto item = PictureMenuItem(box, window_, code, true)) presenter_->PictureMenu(*item, PictureSide(box));
+        PictureNotified(ControlOf(Role::Picture), window_, code, *presenter_, kMainWindow);
         return;
     }
     if (code != BN_CLICKED) return;
-    for (const Role role : kButtons)
+    for (const Role role : kButtonRoles)
         if (control == FormName(role)) presenter_->Press(role);
 }
 
@@ -113,21 +107,11 @@ void MainWindow::Enable(Role control, bool enabled) { EnableWindow(ControlOf(con
 void MainWindow::SetVisible(Role control, bool visible) { ShowWindow(ControlOf(control), visible ? SW_SHOW : SW_HIDE); }
 
 void MainWindow::OpenLargeView(int screenHeight) {
-    Open(win32::OpenLargeView(platform_, window_, ControlOf(Role::Picture), screenHeight,
-                              [this](Role item, int side) { presenter_->PictureMenu(item, side); }));
+    Open(win32::OpenLargeView(platform_, window_, ControlOf(Role::Picture), screenHeight, *presenter_));
 }
 
-void MainWindow::OpenBusinessCard() {
-    Open(win32::OpenBusinessCard(platform_, window_,
-                                 [this](const CardFields& fields) { return presenter_->MakeCard(fields); }));
-}
-
-void MainWindow::OpenAbout() {
-    Open(win32::OpenAbout(platform_, window_, [this](std::string_view feedback) { presenter_->SendFeedback(feedback); }));
-}
-
-void MainWindow::OpenOtherVersions(std::vector<std::uint8_t> picture) {
-    Open(win32::OpenOtherVersions(platform_, window_, std::move(picture)));
+void MainWindow::OpenForm(const WindowLayout& form, std::vector<std::uint8_t> picture) {
+    Open(win32::OpenForm(platform_, window_, form, std::move(picture), *presenter_));
 }
 
 void MainWindow::DropFiles(HDROP drop) {

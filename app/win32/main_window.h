@@ -45,9 +45,7 @@ private:
     void Enable(Role control, bool enabled) override;
     void SetVisible(Role control, bool visible) override;
     void OpenLargeView(int screenHeight) override;
-    void OpenBusinessCard() override;
-    void OpenAbout() override;
-    void OpenOtherVersions(std::vector<std::uint8_t> picture) override;
+    void OpenForm(const WindowLayout& form, std::vector<std::uint8_t> picture) override;
 
     HWND ControlOf(Role role) const { return ControlNamed(FormName(role)); }
     void DropFiles(HDROP drop);

@@ -34,8 +34,10 @@ void Paint(HWND box, HDC dc) {
                   DIB_RGB_COLORS, SRCCOPY);
 }
 
-void Tell(HWND box, int code) {
-    SendMessageW(GetParent(box), WM_COMMAND, MAKEWPARAM(GetDlgCtrlID(box), code), reinterpret_cast<LPARAM>(box));
+// The notification code is the gesture's number.
+void Tell(HWND box, PictureGesture gesture) {
+    SendMessageW(GetParent(box), WM_COMMAND, MAKEWPARAM(GetDlgCtrlID(box), static_cast<int>(gesture)),
+                 reinterpret_cast<LPARAM>(box));
 }
 
 LRESULT CALLBACK Procedure(HWND box, UINT message, WPARAM wParam, LPARAM lParam) {
@@ -65,17 +67,16 @@ LRESULT CALLBACK Procedure(HWND box, UINT message, WPARAM wParam, LPARAM lParam)
             GetClientRect(box, &client);
             const POINT at{static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam))};
             if (!PtInRect(&client, at)) return 0;
-            const int code = message == WM_LBUTTONUP           ? kLeftReleased
-                             : (wParam & MK_SHIFT) != 0 ? kMenuAsked
-                                                        : kRightReleased;
-            Tell(box, code);
+            Tell(box, message == WM_LBUTTONUP         ? PictureGesture::LeftClick
+                      : (wParam & MK_SHIFT) != 0 ? PictureGesture::ShiftRightClick
+                                                 : PictureGesture::RightClick);
             return 0;
         }
         // From the menu key or Shift+F10 (DefWindowProc sends it; a right click never reaches it).
-        case WM_CONTEXTMENU: Tell(box, kMenuAsked); return 0;
+        case WM_CONTEXTMENU: Tell(box, PictureGesture::MenuKey); return 0;
         case WM_KEYDOWN:
             if (wParam == 'C' && GetKeyState(VK_CONTROL) < 0) {
-                Tell(box, kCopyAsked);
+                Tell(box, PictureGesture::CopyKey);
                 return 0;
             }
             break;
@@ -146,7 +147,9 @@ const std::vector<std::uint8_t>* PictureBytes(HWND box) {
     return shown && shown->bytes ? &*shown->bytes : nullptr;
 }
 
-std::optional<Role> PictureMenu(HWND box, HWND owner) {
+namespace {
+
+std::optional<Role> RunPictureMenu(HWND box, HWND owner) {
     HMENU menu = CreatePopupMenu();
     if (!menu) return std::nullopt;
     for (std::size_t i = 0; i < std::size(kPictureMenuRoles); ++i)
@@ -163,10 +166,13 @@ std::optional<Role> PictureMenu(HWND box, HWND owner) {
     return kPictureMenuRoles[chosen - 1];
 }
 
-std::optional<Role> PictureMenuItem(HWND box, HWND owner, int code, bool rightClickSaves) {
-    if (code == kCopyAsked) return Role::CopyPicture;
-    if (code == kMenuAsked || (code == kRightReleased && !rightClickSaves)) return PictureMenu(box, owner);
-    return std::nullopt;
+}  // namespace
+
+void PictureNotified(HWND box, HWND owner, int code, MainPresenter& presenter, const WindowLayout& window) {
+    if (code < static_cast<int>(PictureGesture::LeftClick) || code > static_cast<int>(PictureGesture::CopyKey)) return;
+    const int side = PictureSide(box);
+    if (!presenter.PictureGestured(window, static_cast<PictureGesture>(code), side)) return;
+    if (const auto item = RunPictureMenu(box, owner)) presenter.PictureMenu(*item, side);
 }
 
 int PictureSide(HWND box) {

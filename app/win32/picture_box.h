@@ -1,8 +1,8 @@
 #pragma once
 // A picture box: shows a picture fitted to its size (modules of an enlarged code stay sharp
 // squares) and keeps the bytes it was given, so that saving writes exactly what the module made.
-// Tells its parent of a mouse button released over it, and of its context menu or Ctrl+C asked
-// for, by WM_COMMAND.
+// Tells its parent of each gesture on it (PictureGesture) by WM_COMMAND: a button released over
+// it, the menu key or Shift+F10, Ctrl+C. A click gives it the focus.
 
 #include <windows.h>
 
@@ -11,19 +11,11 @@
 #include <vector>
 
 #include "core/logo.h"
-#include "core/role.h"
+#include "core/presenter.h"
 
 namespace pixmond::app::win32 {
 
 inline constexpr wchar_t kPictureBoxClass[] = L"PixmondPicture";
-// The notification codes in WM_COMMAND.
-inline constexpr int kLeftReleased = 1;
-inline constexpr int kRightReleased = 2;
-// The context menu: the keyboard's menu key or Shift+F10 while the box has the focus (a click
-// gives it), or a right click with Shift held.
-inline constexpr int kMenuAsked = 3;
-// Ctrl+C while the box has the focus.
-inline constexpr int kCopyAsked = 4;
 
 void RegisterPictureBox(HINSTANCE instance);
 
@@ -37,13 +29,10 @@ void CopyPicture(HWND box, HWND from);
 // The module's bytes the box shows; nullptr for the logo.
 const std::vector<std::uint8_t>* PictureBytes(HWND box);
 
-// The picture's context menu ("复制图片", "另存为…") at the mouse, or at the box's corner when
-// asked from the keyboard; blocks until it closes. The item chosen, or nullopt.
-std::optional<Role> PictureMenu(HWND box, HWND owner);
-// The menu's item a notification of the box's asks for: Ctrl+C is "复制图片"; the menu asked for
-// (or a plain right click, where it does not save) opens it. nullopt for any other, or when
-// the menu closes without a choice.
-std::optional<Role> PictureMenuItem(HWND box, HWND owner, int code, bool rightClickSaves);
+// Hands a box's WM_COMMAND notification to the presenter, as a gesture on the picture of window
+// (kMainWindow or kLargeView), and runs the picture's menu ("复制图片", "另存为…") when the
+// presenter asks for it: at the mouse, or at the box's corner when asked from the keyboard.
+void PictureNotified(HWND box, HWND owner, int code, MainPresenter& presenter, const WindowLayout& window);
 // The box's side in pixels: the width of its client area.
 int PictureSide(HWND box);
 

@@ -2,7 +2,6 @@
 
 #include "core/layout.h"
 #include "core/logo.h"
-#include "core/vcard.h"
 #include "picture_box.h"
 #include "platform.h"
 #include "text.h"
@@ -15,8 +14,8 @@ constexpr DWORD kFixedStyle = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU;
 // A window opened from the main window. A modal one keeps its owner disabled until it closes.
 class Secondary : public Window {
 public:
-    Secondary(Platform& platform, const WindowLayout& layout, HWND owner, bool modal)
-        : Window(platform, layout), owner_(owner), modal_(modal) {}
+    Secondary(Platform& platform, const WindowLayout& layout, HWND owner)
+        : Window(platform, layout), owner_(owner), modal_(layout.modal) {}
 
     void Open(DWORD style, int x, int y) {
         Create(style, owner_, nullptr, x, y);
@@ -49,8 +48,8 @@ POINT NextTo(HWND owner) {
 
 class LargeView : public Secondary {
 public:
-    LargeView(Platform& platform, HWND owner, std::function<void(Role, int)> menuChosen)
-        : Secondary(platform, kLargeView, owner, true), menuChosen_(std::move(menuChosen)) {}
+    LargeView(Platform& platform, HWND owner, MainPresenter& presenter)
+        : Secondary(platform, kLargeView, owner), presenter_(presenter) {}
 
     void Show(HWND picture, int screenHeight) {
         // Inside the work area of the monitor that holds the main window.
@@ -77,80 +76,53 @@ protected:
         return Secondary::OnMessage(message, wParam, lParam);
     }
 
-    // Its picture has no click of its own: a right click opens the picture's menu.
     void OnCommand(std::string_view control, int code) override {
-        if (control != "图片框1") return;
-        HWND box = ControlNamed("图片框1");
-        if (const auto item = PictureMenuItem(box, window_, code, false)) menuChosen_(*item, PictureSide(box));
+        if (control == "图片框1") PictureNotified(ControlNamed("图片框1"), window_, code, presenter_, kLargeView);
     }
 
 private:
-    std::function<void(Role, int)> menuChosen_;
+    MainPresenter& presenter_;
 };
 
-class BusinessCard : public Secondary {
+// Its buttons go to the presenter, with the texts of its controls; the presenter says when it
+// is done with.
+class Form : public Secondary {
 public:
-    BusinessCard(Platform& platform, HWND owner, std::function<bool(const CardFields&)> made)
-        : Secondary(platform, kBusinessCard, owner, false), made_(std::move(made)) {}
+    Form(Platform& platform, const WindowLayout& form, HWND owner, MainPresenter& presenter)
+        : Secondary(platform, form, owner), presenter_(presenter) {}
 
 protected:
     void OnCommand(std::string_view control, int code) override {
-        if (control != "按钮1" || code != BN_CLICKED) return;
-        const auto field = [this](const char* name) { return WindowText(ControlNamed(name)); };
-        if (made_({field("编辑框1"), field("编辑框2"), field("编辑框3"), field("编辑框4"), field("编辑框5"),
-                   field("编辑框6")}))
+        if (code != BN_CLICKED) return;
+        if (presenter_.FormPressed(layout_, control, [this](std::string_view name) { return WindowText(ControlNamed(name)); }))
             Close();
     }
 
 private:
-    std::function<bool(const CardFields&)> made_;
-};
-
-class About : public Secondary {
-public:
-    About(Platform& platform, HWND owner, std::function<void(std::string_view)> send)
-        : Secondary(platform, kAboutWindow, owner, true), send_(std::move(send)) {}
-
-protected:
-    void OnCommand(std::string_view control, int code) override {
-        if (control != "按钮1" || code != BN_CLICKED) return;
-        send_(WindowText(ControlNamed("编辑框1")));
-    }
-
-private:
-    std::function<void(std::string_view)> send_;
+    MainPresenter& presenter_;
 };
 
 }  // namespace
 
 std::unique_ptr<Window> OpenLargeView(Platform& platform, HWND owner, HWND picture, int screenHeight,
-                                      std::function<void(Role, int)> menuChosen) {
-    auto view = std::make_unique<LargeView>(platform, owner, std::move(menuChosen));
+                                      MainPresenter& presenter) {
+    auto view = std::make_unique<LargeView>(platform, owner, presenter);
     view->Show(picture, screenHeight);
     return view;
 }
 
-std::unique_ptr<Window> OpenBusinessCard(Platform& platform, HWND owner, std::function<bool(const CardFields&)> made) {
-    auto card = std::make_unique<BusinessCard>(platform, owner, std::move(made));
+std::unique_ptr<Window> OpenForm(Platform& platform, HWND owner, const WindowLayout& form,
+                                 std::vector<std::uint8_t> picture, MainPresenter& presenter) {
+    auto window = std::make_unique<Form>(platform, form, owner, presenter);
     const POINT at = NextTo(owner);
-    card->Open(kFixedStyle, at.x, at.y);
-    return card;
-}
-
-std::unique_ptr<Window> OpenAbout(Platform& platform, HWND owner, std::function<void(std::string_view)> send) {
-    auto about = std::make_unique<About>(platform, owner, std::move(send));
-    const POINT at = NextTo(owner);
-    about->Open(kFixedStyle, at.x, at.y);
-    SetLogo(about->ControlNamed("图片框1"), PaintLogo());
-    return about;
-}
-
-std::unique_ptr<Window> OpenOtherVersions(Platform& platform, HWND owner, std::vector<std::uint8_t> picture) {
-    auto other = std::make_unique<Secondary>(platform, kOtherVersions, owner, true);
-    const POINT at = NextTo(owner);
-    other->Open(kFixedStyle, at.x, at.y);
-    SetPictureBytes(other->ControlNamed("图片框1"), std::move(picture));
-    return other;
+    window->Open(kFixedStyle, at.x, at.y);
+    if (HWND box = window->ControlNamed("图片框1")) {
+        if (picture.empty())
+            SetLogo(box, PaintLogo());
+        else
+            SetPictureBytes(box, std::move(picture));
+    }
+    return window;
 }
 
 }  // namespace pixmond::app::win32

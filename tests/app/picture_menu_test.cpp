@@ -79,8 +79,9 @@ void CheckPasted(const QImage& pasted, int side, const char* text, pixmond::Colo
     QCOMPARE(grid->light, (testsupport::Rgb{255, 255, 255}));
 }
 
-// Opens the box's context menu as the event says, and in it runs the item labelled `item`; the
-// labels the menu showed, none when it did not open.
+// Opens the box's context menu as a user would (a right click, with the modifiers, or the
+// keyboard's menu key), and in it runs the item labelled `item`; the labels the menu showed,
+// none when it did not open.
 QStringList RunMenu(PictureBox* box, QContextMenuEvent::Reason reason, const QString& item,
                     Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
     QStringList labels;
@@ -93,8 +94,12 @@ QStringList RunMenu(PictureBox* box, QContextMenuEvent::Reason reason, const QSt
         menu->close();
     });
     const QPoint middle = box->rect().center();
-    QContextMenuEvent event(reason, middle, box->mapToGlobal(middle), modifiers);
-    QCoreApplication::sendEvent(box, &event);
+    if (reason == QContextMenuEvent::Mouse) {
+        QTest::mouseClick(box, Qt::RightButton, modifiers, middle);
+    } else {
+        QContextMenuEvent event(reason, middle, box->mapToGlobal(middle), modifiers);
+        QCoreApplication::sendEvent(box, &event);
+    }
     QCoreApplication::processEvents();
     return labels;
 }
@@ -107,7 +112,15 @@ class PictureMenuTest : public QObject {
     Q_OBJECT
     FakePlatform& platform_ = TestPlatform();
 
+    QTemporaryDir home_;
+
 private slots:
+    // A plain right click on the main picture saves to the desktop: this test's own.
+    void initTestCase() {
+        QVERIFY(home_.isValid());
+        qputenv("HOME", QFile::encodeName(home_.path()));
+        qunsetenv("XDG_CONFIG_HOME");
+    }
     void init() { platform_.messages.clear(); }
 
     // Ctrl+C copies the picture while the picture has the focus, the text while the text box has it.
@@ -162,6 +175,9 @@ private slots:
         QVERIFY(GenerateWith(window, kGenerateButton));
         QVERIFY(RunMenu(box, QContextMenuEvent::Mouse, kItems[1]).isEmpty());
         QVERIFY(platform_.saveDialogs.empty());
+        QCOMPARE(platform_.messages.size(), std::size_t{1});  // saved to the desktop, as before
+        QVERIFY(platform_.messages[0].text.startsWith(QStringLiteral("输出图片到")));
+        platform_.messages.clear();
         QCOMPARE(RunMenu(box, QContextMenuEvent::Mouse, QString(), Qt::ShiftModifier), kItems);
 
         const QString path = folder.filePath(QStringLiteral("code"));

@@ -15,13 +15,12 @@
 #include "support/zbar_reader.h"
 
 using namespace apptest;
-using pixmond::app::AboutWindow;
 using pixmond::app::AppSettings;
-using pixmond::app::BusinessCard;
+using pixmond::app::FormWindow;
 using pixmond::app::LargeView;
 using pixmond::app::MainWindow;
-using pixmond::app::OtherVersions;
 using pixmond::app::PictureBox;
+using pixmond::app::WindowLayout;
 
 namespace {
 
@@ -41,6 +40,13 @@ void TriggerMenu(MainWindow& window, const QString& entry) {
 LargeView* OpenLargeView(MainWindow& window) {
     QTest::mouseClick(Named<PictureBox>(window, "图片框1"), Qt::LeftButton);
     return window.findChild<LargeView*>();
+}
+
+// The window of that layout the main window has open; nullptr when none is.
+FormWindow* OpenForm(MainWindow& window, const WindowLayout& layout) {
+    for (FormWindow* form : window.findChildren<FormWindow*>())
+        if (&form->Layout() == &layout) return form;
+    return nullptr;
 }
 
 std::optional<std::string> DecodeImage(const QImage& image) {
@@ -166,7 +172,7 @@ private slots:
         MainWindow window(platform_, {});
         window.show();
         QTest::mouseClick(Named<QPushButton>(window, "按钮5"), Qt::LeftButton);
-        QPointer<BusinessCard> form = window.findChild<BusinessCard*>();
+        QPointer<FormWindow> form = OpenForm(window, pixmond::app::kBusinessCard);
         QVERIFY(form);
         QVERIFY(!form->isModal());
         QCOMPARE(form->size(), QSize(645, 369));
@@ -201,7 +207,7 @@ private slots:
         MainWindow window(platform_, FullSettings());
         window.show();
         TriggerMenu(window, QStringLiteral("关于"));
-        AboutWindow* about = window.findChild<AboutWindow*>();
+        FormWindow* about = OpenForm(window, pixmond::app::kAboutWindow);
         QVERIFY(about);
         QVERIFY(about->isModal());
         QCOMPARE(about->windowTitle(), QStringLiteral("关于"));
@@ -244,7 +250,7 @@ private slots:
         window.show();
         QTest::mouseClick(Named<QPushButton>(window, "按钮4"), Qt::LeftButton);
         TriggerMenu(window, QStringLiteral("关于"));
-        AboutWindow* about = window.findChild<AboutWindow*>();
+        FormWindow* about = OpenForm(window, pixmond::app::kAboutWindow);
         QVERIFY(about);
         QTest::mouseClick(Named<QPushButton>(*about, "按钮1"), Qt::LeftButton);
         about->close();
@@ -255,7 +261,7 @@ private slots:
             QVERIFY(platform_.messages[0].text.contains(QStringLiteral("批量生成网页")));
             QVERIFY(platform_.messages[1].text.contains(QStringLiteral("推送服务")));
             TriggerMenu(window, QStringLiteral("其他版本"));
-            QVERIFY(!window.findChild<OtherVersions*>());
+            QVERIFY(!OpenForm(window, pixmond::app::kOtherVersions));
             QCOMPARE(platform_.messages.size(), std::size_t{3});
             QVERIFY(platform_.messages[2].text.contains(QStringLiteral("手机版")));
             return;
@@ -324,7 +330,7 @@ private slots:
         MainWindow window(platform_, FullSettings());
         window.show();
         TriggerMenu(window, QStringLiteral("其他版本"));
-        OtherVersions* other = window.findChild<OtherVersions*>();
+        FormWindow* other = OpenForm(window, pixmond::app::kOtherVersions);
         QVERIFY(other);
         QVERIFY(other->isModal());
         QCOMPARE(other->windowTitle(), QStringLiteral("其他版本"));

@@ -111,10 +111,10 @@ public:
             hidden.insert(control);
     }
     void OpenLargeView(int screenHeight) override { windows.push_back("查看大图 " + std::to_string(screenHeight)); }
-    void OpenBusinessCard() override { windows.emplace_back("个人名片"); }
-    void OpenAbout() override { windows.emplace_back("关于"); }
-    void OpenOtherVersions(std::vector<std::uint8_t> code) override {
-        windows.push_back("其他版本 " + testsupport::DecodeBmp(code).value_or("?"));
+    void OpenForm(const WindowLayout& form, std::vector<std::uint8_t> code) override {
+        std::string opened = &form == &kBusinessCard ? "个人名片" : std::string(form.title);
+        if (!code.empty()) opened += " " + testsupport::DecodeBmp(code).value_or("?");
+        windows.push_back(opened);
     }
 
     // The workers' hand-over, as a face's event queue would carry it.
@@ -145,6 +145,8 @@ struct Window {
     MainPresenter presenter{face, face, AppSettings{}, [this](Work work) { face.Wake(work); }};
 
     void Type(std::string_view text) { presenter.EditChanged(text); }
+    // A gesture on the main window's picture; true when it asks for the picture's menu.
+    bool Gesture(PictureGesture gesture) { return presenter.PictureGestured(kMainWindow, gesture, 200); }
     void Generate(Role button = Role::Generate) {
         presenter.Press(button);
         face.FinishWhenWoken(presenter, Work::Generation);
@@ -243,26 +245,62 @@ TEST(Presenter, PictureClicksEnlargeAndSave) {
     testsupport::ScratchDir home;
     Window window;
     window.face.desktop = Utf8FromPath(home.path());
-    window.presenter.ClickPicture();
-    window.presenter.RightClickPicture();
+    window.Gesture(PictureGesture::LeftClick);
+    window.Gesture(PictureGesture::RightClick);
     EXPECT_TRUE(window.face.windows.empty());
     EXPECT_TRUE(window.face.messages.empty());
 
     window.Type("保存");
-    window.presenter.ClickPicture();
+    window.Gesture(PictureGesture::LeftClick);
     EXPECT_EQ(window.face.windows, std::vector<std::string>{"查看大图 1024"});
-    window.presenter.RightClickPicture();
+    window.Gesture(PictureGesture::RightClick);
     ASSERT_EQ(window.face.messages.size(), 1u);
     EXPECT_EQ(window.face.messages[0].title, "提示");
     EXPECT_TRUE(fs::is_empty(home.path()));
 
     window.face.messages.clear();
     window.Generate();
-    window.presenter.RightClickPicture();
+    window.Gesture(PictureGesture::RightClick);
     const fs::path file = home.path() / PathFromUtf8("Pixmond保存的二维码") / PathFromUtf8("2019年7月3日12时5分9秒.bmp");
     ASSERT_EQ(window.face.messages.size(), 1u);
     EXPECT_EQ(window.face.messages[0], (Message{"输出图片到" + Utf8FromPath(file) + "成功", "信息：", BoxIcon::None}));
     EXPECT_EQ(testsupport::DecodeBmp(window.face.picture), "保存");
+}
+
+// What each gesture on a picture does, in the main window and in the large view.
+TEST(Presenter, PictureGestures) {
+    struct Case {
+        const WindowLayout* window;
+        PictureGesture gesture;
+        bool menu;
+        std::size_t enlarged, saved, copied;
+    };
+    using enum PictureGesture;
+    const Case cases[] = {
+        {&kMainWindow, LeftClick, false, 1, 0, 0},       {&kMainWindow, RightClick, false, 0, 1, 0},
+        {&kMainWindow, ShiftRightClick, true, 0, 0, 0},  {&kMainWindow, MenuKey, true, 0, 0, 0},
+        {&kMainWindow, CopyKey, false, 0, 0, 1},         {&kLargeView, LeftClick, false, 0, 0, 0},
+        {&kLargeView, RightClick, true, 0, 0, 0},        {&kLargeView, ShiftRightClick, true, 0, 0, 0},
+        {&kLargeView, MenuKey, true, 0, 0, 0},           {&kLargeView, CopyKey, false, 0, 0, 1},
+    };
+    testsupport::ScratchDir home;
+    Window window;
+    window.face.desktop = Utf8FromPath(home.path());
+    window.Type("手势");
+    window.Generate();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.gesture));
+        window.face.windows.clear();
+        window.face.messages.clear();
+        window.face.copied.reset();
+        EXPECT_EQ(window.presenter.PictureGestured(*c.window, c.gesture, 120), c.menu);
+        EXPECT_EQ(window.face.windows.size(), c.enlarged);
+        EXPECT_EQ(window.face.messages.size(), c.saved);  // the saving's message
+        EXPECT_EQ(window.face.copied.has_value(), c.copied == 1);
+        if (window.face.copied) {
+            EXPECT_EQ(testsupport::ReadBmp(window.face.copied->bmp)->width, 120);
+        }
+    }
 }
 
 // Two different codes saved in one second: neither is lost, and each message names its file.
@@ -274,7 +312,7 @@ TEST(Presenter, TwoSavesInOneSecondKeepBothPictures) {
     for (const char* text : {"第一张", "第二张"}) {
         window.Type(text);
         window.Generate();
-        window.presenter.RightClickPicture();
+        window.Gesture(PictureGesture::RightClick);
     }
     const fs::path first = folder / PathFromUtf8("2019年7月3日12时5分9秒.bmp");
     const fs::path second = folder / PathFromUtf8("2019年7月3日12时5分9秒 (2).bmp");
@@ -390,12 +428,22 @@ TEST(Presenter, MenusAndWindows) {
     window.presenter.Press(Role::OtherVersions);  // no mobile address in this build
     ASSERT_EQ(window.face.messages.size(), 1u);
 
-    EXPECT_TRUE(window.presenter.MakeCard({"张三", "13800000000", "", "", "", ""}));
-    EXPECT_NE(window.presenter.EditText().find("\r\nN:张三\r\nFN:张三\r\n"), std::string::npos);
+    // The forms' buttons, with what the form holds.
+    std::map<std::string, std::string, std::less<>> fields{{"编辑框1", "张三"}, {"编辑框2", "13800000000"}};
+    const auto text = [&](std::string_view control) {
+        const auto found = fields.find(control);
+        return found == fields.end() ? std::string() : found->second;
+    };
+    EXPECT_FALSE(window.presenter.FormPressed(kBusinessCard, "编辑框1", text));
+    EXPECT_TRUE(window.face.texts.find(Role::EditBox) == window.face.texts.end());
+    EXPECT_TRUE(window.presenter.FormPressed(kBusinessCard, "按钮1", text));
+    EXPECT_NE(window.presenter.EditText().find("\r\nN:张三\r\nFN:张三\r\nTEL:13800000000\r\n"),
+              std::string::npos);
     EXPECT_EQ(window.face.texts[Role::EditBox], window.presenter.EditText());
-    // Neither a name nor a mobile number: said, and the edit box keeps its text.
+    // Neither a name nor a mobile number: said, the form stays, and the edit box keeps its text.
     const std::string card = window.presenter.EditText();
-    EXPECT_FALSE(window.presenter.MakeCard({"", "", "备注", "a@example.com", "", ""}));
+    fields = {{"编辑框3", "备注"}, {"编辑框4", "a@example.com"}};
+    EXPECT_FALSE(window.presenter.FormPressed(kBusinessCard, "按钮1", text));
     ASSERT_EQ(window.face.messages.size(), 2u);
     EXPECT_EQ(window.face.messages[1], (Message{"姓名和手机都没有填写：请至少填写一项", "提示", BoxIcon::None}));
     EXPECT_EQ(window.presenter.EditText(), card);
@@ -403,12 +451,21 @@ TEST(Presenter, MenusAndWindows) {
     AppSettings settings;
     settings.mobileAddress = "https://example.com/m";
     settings.batchPageAddress = "https://example.com/batch";
+    settings.pushBaseAddress = "https://push.example.com/";
+    settings.pushKey = "KEY";
     RecordingFace face;
     MainPresenter presenter(face, face, settings, [](Work) {});
     presenter.Press(Role::OtherVersions);
     presenter.Press(Role::BatchPage);
+    // The about window's button sends what its box holds, and the window stays.
+    EXPECT_FALSE(presenter.FormPressed(kAboutWindow, "按钮1", [](std::string_view control) {
+        return control == "编辑框1" ? std::string("好用 & 快") : std::string("wrong box");
+    }));
     EXPECT_EQ(face.windows, std::vector<std::string>{"其他版本 https://example.com/m"});
-    EXPECT_EQ(face.opened, std::vector<std::string>{"https://example.com/batch"});
+    EXPECT_EQ(face.opened, (std::vector<std::string>{"https://example.com/batch",
+                                                     "https://push.example.com/KEY.send?text=" +
+                                                         PercentEncode(kFeedbackTitle) +
+                                                         "&desp=%E5%A5%BD%E7%94%A8%20%26%20%E5%BF%AB"}));
     EXPECT_TRUE(face.messages.empty());
 }
 

@@ -1,0 +1,31 @@
+#include "placing.h"
+
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+
+#include "picture_box.h"
+
+namespace pixmond::app {
+
+void MakeControls(const WindowLayout& layout, QWidget& window) {
+    for (const Control& control : layout.controls) {
+        QWidget* parent = control.group.empty() ? &window : ControlOn(window, control.group);
+        const QString caption = FromUtf8(control.caption);
+        QWidget* made = nullptr;
+        switch (control.kind) {
+            case ControlKind::PictureBox: made = new PictureBox(parent); break;
+            case ControlKind::Label: made = new QLabel(caption, parent); break;
+            case ControlKind::LineEdit: made = new QLineEdit(parent); break;
+            case ControlKind::TextEdit: made = new QPlainTextEdit(parent); break;
+            case ControlKind::Button: made = new QPushButton(caption, parent); break;
+            case ControlKind::GroupBox: made = new QGroupBox(caption, parent); break;
+        }
+        made->setObjectName(FromUtf8(control.name));
+        made->setGeometry(control.x, control.y, control.width, control.height);
+    }
+}
+
+}  // namespace pixmond::app
