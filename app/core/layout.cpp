@@ -59,6 +59,13 @@ constexpr Control kLargeViewControls[] = {
     {"图片框1", PictureBox, 0, 0, 200, 200, "", ""},
 };
 
+constexpr Control kChooseOneControls[] = {
+    {"标签1", Label, 12, 10, 396, 36, "", ""},
+    {"列表框1", ListBox, 12, 50, 396, 190, "", ""},
+    {"按钮1", Button, 216, 252, 90, 30, "确定", ""},
+    {"按钮2", Button, 318, 252, 90, 30, "取消", ""},
+};
+
 }  // namespace
 
 const WindowLayout kMainWindow{"Pixmond", 541, 456, kMainControls};
@@ -66,6 +73,7 @@ const WindowLayout kBusinessCard{"", 645, 369, kCardControls, false};
 const WindowLayout kAboutWindow{"关于", 446, 381, kAboutControls};
 const WindowLayout kOtherVersions{"其他版本", 231, 249, kOtherControls};
 const WindowLayout kLargeView{"查看大图", 0, 0, kLargeViewControls};
+const WindowLayout kChooseOne{"", 420, 300, kChooseOneControls};
 
 const Control& ControlNamed(const WindowLayout& window, std::string_view name) {
     for (const Control& control : window.controls)

@@ -8,7 +8,7 @@
 
 namespace pixmond::app {
 
-enum class ControlKind { PictureBox, Label, LineEdit, TextEdit, Button, GroupBox };
+enum class ControlKind { PictureBox, Label, LineEdit, TextEdit, Button, GroupBox, ListBox };
 
 struct Control {
     std::string_view name;
@@ -36,16 +36,15 @@ extern const WindowLayout kBusinessCard;
 extern const WindowLayout kAboutWindow;
 extern const WindowLayout kOtherVersions;
 extern const WindowLayout kLargeView;
+// The list in which the user picks one of several codes read, where the window system has no
+// such dialog of its own; its title and its prompt (标签1) are the choice's.
+extern const WindowLayout kChooseOne;
 
 // Where the main window opens, on the screen.
 inline constexpr int kMainWindowLeft = 50, kMainWindowTop = 50;
 // The main window's menu bar, left to right; "程序相关" does nothing.
 inline constexpr std::string_view kMenuEntries[] = {"程序相关", "其他版本", "关于"};
 
-// The list in which the user picks one of several codes read (where the window system has no
-// such dialog of its own): its two buttons.
-inline constexpr std::string_view kChoiceOk = "确定";
-inline constexpr std::string_view kChoiceCancel = "取消";
 
 // A part of the desktop, in its pixels: left and top inside, right and bottom just outside.
 struct ScreenArea {

@@ -3,6 +3,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
 
@@ -22,6 +23,7 @@ void MakeControls(const WindowLayout& layout, QWidget& window) {
             case ControlKind::TextEdit: made = new QPlainTextEdit(parent); break;
             case ControlKind::Button: made = new QPushButton(caption, parent); break;
             case ControlKind::GroupBox: made = new QGroupBox(caption, parent); break;
+            case ControlKind::ListBox: made = new QListWidget(parent); break;
         }
         made->setObjectName(FromUtf8(control.name));
         made->setGeometry(control.x, control.y, control.width, control.height);

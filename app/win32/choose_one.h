@@ -7,11 +7,12 @@
 #include <optional>
 
 #include "core/code_reading.h"
+#include "core/platform.h"
 
 namespace pixmond::app::win32 {
 
 // Blocks (with a message loop of its own) until the user has picked or cancelled; the entry
-// picked, counted from 0.
-std::optional<int> AskToChoose(HWND owner, const Choice& choice);
+// picked, counted from 0. platform shows any failure in the window's handlers.
+std::optional<int> AskToChoose(Platform& platform, HWND owner, const Choice& choice);
 
 }  // namespace pixmond::app::win32

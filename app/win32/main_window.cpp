@@ -13,11 +13,14 @@
 namespace pixmond::app::win32 {
 namespace {
 
-// The menu's items carry their place in it, from 1.
+// The menu's items carry their place in it from kFirstMenuItem: clear of IDOK and IDCANCEL, which
+// the dialog manager sends the window for Enter and Escape that no control takes.
+constexpr UINT_PTR kFirstMenuItem = 1000;
+
 HMENU MakeMenu() {
     HMENU menu = CreateMenu();
     for (std::size_t i = 0; i < std::size(kMenuEntries); ++i)
-        AppendMenuW(menu, MF_STRING, static_cast<UINT_PTR>(i + 1), Wide(kMenuEntries[i]).c_str());
+        AppendMenuW(menu, MF_STRING, kFirstMenuItem + i, Wide(kMenuEntries[i]).c_str());
     return menu;
 }
 
@@ -26,6 +29,12 @@ HMENU MakeMenu() {
 constexpr DWORD kMainStyle = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX;
 
 }  // namespace
+
+WPARAM MenuCommand(Role item) {
+    for (std::size_t i = 0; i < std::size(kMenuRoles); ++i)
+        if (kMenuRoles[i] == item) return kFirstMenuItem + i;
+    return 0;
+}
 
 MainWindow::MainWindow(Platform& platform, AppSettings settings) : Window(platform, kMainWindow) {
     Create(kMainStyle, nullptr, MakeMenu(), kMainWindowLeft, kMainWindowTop);
@@ -72,7 +81,8 @@ LRESULT MainWindow::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
 void MainWindow::OnCommand(std::string_view control, int code) {
     if (!presenter_) return;  // while the window and its controls are being made
     if (control.empty()) {
-        if (code >= 1 && static_cast<std::size_t>(code) <= std::size(kMenuRoles)) presenter_->Press(kMenuRoles[code - 1]);
+        for (const Role item : kMenuRoles)
+            if (static_cast<WPARAM>(code) == MenuCommand(item)) presenter_->Press(item);
         return;
     }
     if (control == FormName(Role::EditBox)) {

@@ -16,6 +16,9 @@
 
 namespace pixmond::app::win32 {
 
+// The WM_COMMAND identifier of a menu item (one of kMenuRoles).
+WPARAM MenuCommand(Role item);
+
 class MainWindow : public Window, private View {
 public:
     // platform must outlive the window.

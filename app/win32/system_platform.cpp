@@ -83,7 +83,7 @@ std::string SystemPlatform::ChoosePictureFile() {
     return Utf8(path.c_str());
 }
 
-std::optional<int> SystemPlatform::ChooseOne(const Choice& choice) { return AskToChoose(owner_, choice); }
+std::optional<int> SystemPlatform::ChooseOne(const Choice& choice) { return AskToChoose(*this, owner_, choice); }
 
 std::string SystemPlatform::DesktopFolder() {
     PWSTR folder = nullptr;

@@ -20,6 +20,7 @@ const wchar_t* ClassOf(ControlKind kind) {
         case ControlKind::TextEdit: return L"EDIT";
         case ControlKind::Button:
         case ControlKind::GroupBox: return L"BUTTON";
+        case ControlKind::ListBox: return L"LISTBOX";
     }
     return L"STATIC";
 }
@@ -33,6 +34,7 @@ DWORD StyleOf(ControlKind kind) {
             return WS_TABSTOP | WS_BORDER | WS_VSCROLL | ES_MULTILINE | ES_AUTOVSCROLL | ES_WANTRETURN;
         case ControlKind::Button: return WS_TABSTOP | BS_PUSHBUTTON;
         case ControlKind::GroupBox: return BS_GROUPBOX;
+        case ControlKind::ListBox: return WS_TABSTOP | WS_VSCROLL | LBS_NOTIFY | LBS_NOINTEGRALHEIGHT;
     }
     return 0;
 }
@@ -124,9 +126,9 @@ void Window::Create(DWORD style, HWND owner, HMENU menu, int x, int y) {
 void Window::MakeControls() {
     for (std::size_t i = 0; i < layout_.controls.size(); ++i) {
         const Control& control = layout_.controls[i];
-        HWND made = CreateWindowExW(control.kind == ControlKind::TextEdit || control.kind == ControlKind::LineEdit
-                                        ? WS_EX_CLIENTEDGE
-                                        : 0,
+        const bool sunken = control.kind == ControlKind::TextEdit || control.kind == ControlKind::LineEdit ||
+                            control.kind == ControlKind::ListBox;
+        HWND made = CreateWindowExW(sunken ? WS_EX_CLIENTEDGE : 0,
                                     ClassOf(control.kind), Wide(control.caption).c_str(),
                                     WS_CHILD | WS_VISIBLE | StyleOf(control.kind), 0, 0, 0, 0, window_,
                                     reinterpret_cast<HMENU>(static_cast<INT_PTR>(IdOf(i))),

@@ -19,6 +19,7 @@
 
 #include "core/edit_text.h"
 #include "core/generation.h"
+#include "choose_one.h"
 #include "core/layout.h"
 #include "main_window.h"
 #include "picture_box.h"
@@ -382,7 +383,7 @@ TEST_F(WindowTest, SecondaryWindows) {
     window_.reset();
     settings_ = {"https://push.example.com/", std::string(54, 'k'), "", ""};
     window_ = std::make_unique<MainWindow>(platform_, settings_);
-    SendMessageW(window_->Handle(), WM_COMMAND, MAKEWPARAM(3, 0), 0);  // the menu's "关于"
+    SendMessageW(window_->Handle(), WM_COMMAND, MenuCommand(Role::About), 0);
     Window* about = window_->OpenWindow(kAboutWindow);
     ASSERT_TRUE(about);
     EXPECT_EQ(WindowText(about->Handle()), "关于");
@@ -393,7 +394,7 @@ TEST_F(WindowTest, SecondaryWindows) {
                                                           "%E7%9A%84%E5%8F%8D%E9%A6%88&desp=a%20%26%20b%0D%0A%E4%B8%AD"}));
     SendMessageW(about->Handle(), WM_CLOSE, 0, 0);
 
-    SendMessageW(window_->Handle(), WM_COMMAND, MAKEWPARAM(2, 0), 0);  // the menu's "其他版本"
+    SendMessageW(window_->Handle(), WM_COMMAND, MenuCommand(Role::OtherVersions), 0);
     EXPECT_FALSE(window_->OpenWindow(kOtherVersions));
     ASSERT_EQ(platform_.messages.size(), 1u);
     EXPECT_EQ(platform_.messages[0].text, "这个版本的程序没有设置手机版的下载地址。");
@@ -420,6 +421,83 @@ TEST_F(WindowTest, EnterPressesTheFocusedButton) {
     EXPECT_TRUE(window_->IsGenerating());
     ASSERT_TRUE(PumpUntil([this] { return !window_->IsGenerating(); }));
     EXPECT_TRUE(PictureBytes(Control("图片框1")));
+}
+
+// Escape and Enter where no control takes them come to the window as IDCANCEL and IDOK from the
+// dialog manager: neither is a menu item. The menu's items still work.
+TEST_F(WindowTest, EscapeAndEnterPressNoMenuItem) {
+    settings_ = {"https://push.example.com/", std::string(54, 'k'), "", ""};
+    window_ = std::make_unique<MainWindow>(platform_, settings_);
+    for (const char* control : {"按钮3", "图片框1"}) {
+        SetFocus(Control(control));
+        for (const WPARAM key : {VK_ESCAPE, VK_RETURN}) {
+            MSG press{Control(control), WM_KEYDOWN, key, 0, 0, {}};
+            if (key == VK_RETURN && std::string_view(control) == "按钮3") continue;  // presses 生成
+            Deliver(press);
+        }
+    }
+    ASSERT_TRUE(PumpUntil([] { return true; }));
+    EXPECT_TRUE(platform_.messages.empty()) << platform_.messages[0].text;
+    for (const WindowLayout* layout : {&kAboutWindow, &kOtherVersions, &kBusinessCard})
+        EXPECT_FALSE(window_->OpenWindow(*layout));
+    SendMessageW(window_->Handle(), WM_COMMAND, MenuCommand(Role::About), 0);
+    EXPECT_TRUE(window_->OpenWindow(kAboutWindow));
+}
+
+// The choice among several codes: picked with 确定 or a double click, or cancelled with 取消 or
+// Escape, each through the window's own messages while it waits.
+TEST_F(WindowTest, ChooseOneAmongCodes) {
+    const Choice choice{"选一个", "找到了多个二维码，请选择一个：", {"1. 甲", "2. 乙", "3. 丙"}};
+    struct Case {
+        const char* what;
+        std::function<void(HWND chooser)> act;
+        std::optional<int> picked;
+    };
+    const auto control = [](HWND chooser, int index) { return GetDlgItem(chooser, 100 + index); };
+    const auto select = [&](HWND chooser, int entry) { SendMessageW(control(chooser, 1), LB_SETCURSEL, entry, 0); };
+    const Case cases[] = {
+        {"确定", [&](HWND c) { select(c, 1); Click(control(c, 2)); }, 1},
+        {"double click", [&](HWND c) {
+             select(c, 2);
+             SendMessageW(c, WM_COMMAND, MAKEWPARAM(100 + 1, LBN_DBLCLK), reinterpret_cast<LPARAM>(control(c, 1)));
+         }, 2},
+        {"取消", [&](HWND c) { select(c, 1); Click(control(c, 3)); }, std::nullopt},
+        {"Escape", [&](HWND c) {
+             MSG escape{control(c, 1), WM_KEYDOWN, VK_ESCAPE, 0, 0, {}};
+             Deliver(escape);
+         }, std::nullopt},
+        {"Enter", [&](HWND c) {
+             select(c, 0);
+             MSG enter{control(c, 1), WM_KEYDOWN, VK_RETURN, 0, 0, {}};
+             Deliver(enter);
+         }, 0},
+        {"closed", [&](HWND c) { SendMessageW(c, WM_CLOSE, 0, 0); }, std::nullopt},
+    };
+    static const Case* current = nullptr;
+    static std::vector<std::string> seen;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        current = &c;
+        seen.clear();
+        // Acts once the list is up, from inside its wait.
+        SetTimer(nullptr, 0, 100, [](HWND, UINT, UINT_PTR timer, DWORD) {
+            KillTimer(nullptr, timer);
+            HWND chooser = FindWindowW(nullptr, L"选一个");
+            if (!chooser) return;
+            for (int i = 0; i < 3; ++i) {
+                wchar_t entry[16] = {};
+                SendMessageW(GetDlgItem(chooser, 101), LB_GETTEXT, i, reinterpret_cast<LPARAM>(entry));
+                seen.push_back(Utf8(entry));
+            }
+            seen.push_back(WindowText(GetDlgItem(chooser, 100)));
+            current->act(chooser);
+        });
+        EXPECT_EQ(AskToChoose(platform_, window_->Handle(), choice), c.picked);
+        EXPECT_EQ(seen, (std::vector<std::string>{"1. 甲", "2. 乙", "3. 丙", "找到了多个二维码，请选择一个："}));
+        EXPECT_TRUE(IsWindowEnabled(window_->Handle()));
+        EXPECT_FALSE(FindWindowW(nullptr, L"选一个"));
+    }
+    EXPECT_TRUE(platform_.messages.empty());
 }
 
 // A picture on the clipboard (a DIB: the module's BMP without its file header) is read first.
