@@ -1,6 +1,7 @@
 #include "core/dib.h"
 
 #include <cstddef>
+#include <optional>
 #include <string>
 
 #include "core/code_reading.h"
@@ -29,9 +30,9 @@ BgraPicture Refused(std::string reason) {
     return picture;
 }
 
-}  // namespace
-
-BgraPicture PictureFromDib(std::span<const std::uint8_t> dib) {
+// rowsAt: where the rows start, from the header's start; nullopt: right after the header (and
+// its masks).
+BgraPicture FromDib(std::span<const std::uint8_t> dib, std::optional<std::size_t> rowsAt) {
     if (dib.size() < kInfoHeaderSize) return Refused(std::string(kUnknownForm));
     const std::uint32_t headerSize = U32(dib, 0);
     const auto width = static_cast<std::int32_t>(U32(dib, 4));
@@ -54,6 +55,10 @@ BgraPicture PictureFromDib(std::span<const std::uint8_t> dib) {
     const bool opaque = bits == 24 || headerSize < kV5HeaderSize || U32(dib, 52) == 0;
     const std::int64_t rows = height < 0 ? -static_cast<std::int64_t>(height) : height;
     if (std::string refusal = SizeRefusal(width, rows); !refusal.empty()) return Refused(std::move(refusal));
+    if (rowsAt) {
+        if (*rowsAt < offset) return Refused(std::string(kUnknownForm));
+        offset = *rowsAt;
+    }
     const std::size_t stride = ((static_cast<std::size_t>(width) * bits + 31) / 32) * 4;
     const std::size_t pixelBytes = bits / 8;
     if (offset > dib.size() || (dib.size() - offset) / stride < static_cast<std::size_t>(rows))
@@ -73,6 +78,17 @@ BgraPicture PictureFromDib(std::span<const std::uint8_t> dib) {
         }
     }
     return picture;
+}
+
+}  // namespace
+
+BgraPicture PictureFromDib(std::span<const std::uint8_t> dib) { return FromDib(dib, std::nullopt); }
+
+BgraPicture PictureFromBmp(std::span<const std::uint8_t> file) {
+    constexpr std::size_t kFileHeaderSize = 14;
+    if (file.size() < kFileHeaderSize || file[0] != 'B' || file[1] != 'M' || U32(file, 10) < kFileHeaderSize)
+        return Refused(std::string(kUnknownForm));
+    return FromDib(file.subspan(kFileHeaderSize), U32(file, 10) - kFileHeaderSize);
 }
 
 }  // namespace pixmond::app

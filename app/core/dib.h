@@ -1,6 +1,7 @@
 #pragma once
-// A device-independent bitmap, as the Windows clipboard holds a picture (CF_DIB): read here,
-// byte by byte, so that the reading is the same and testable on every system.
+// A device-independent bitmap, as the Windows clipboard holds a picture (CF_DIB), and a BMP file
+// around one: read here, byte by byte, so that the reading is the same and testable on every
+// system.
 
 #include <cstdint>
 #include <span>
@@ -17,5 +18,8 @@ namespace pixmond::app {
 // Any other DIB, or one shorter than its header says, comes back empty with the reason as its
 // failure, as does one larger than the reader takes.
 BgraPicture PictureFromDib(std::span<const std::uint8_t> dib);
+// The picture of a BMP file: a 14-byte file header ("BM", and where the rows start), then a DIB
+// as above.
+BgraPicture PictureFromBmp(std::span<const std::uint8_t> file);
 
 }  // namespace pixmond::app

@@ -4,6 +4,7 @@
 #include <memory>
 #include <new>
 
+#include "core/dib.h"
 #include "text.h"
 
 namespace pixmond::app::win32 {
@@ -11,8 +12,7 @@ namespace {
 
 struct Shown {
     std::optional<std::vector<std::uint8_t>> bytes;  // the module's BMP file
-    BITMAPINFOHEADER header{};                        // of the pixels below
-    std::vector<std::uint8_t> pixels;
+    BgraPicture picture;
 };
 
 Shown* ShownBy(HWND box) { return reinterpret_cast<Shown*>(GetWindowLongPtrW(box, 0)); }
@@ -21,17 +21,16 @@ void Paint(HWND box, HDC dc) {
     RECT client;
     GetClientRect(box, &client);
     const Shown* shown = ShownBy(box);
-    if (!shown || shown->pixels.empty()) return;
-    const int width = shown->header.biWidth;
-    const int height = shown->header.biHeight < 0 ? -shown->header.biHeight : shown->header.biHeight;
+    if (!shown || shown->picture.pixels.empty()) return;
+    const BgraPicture& picture = shown->picture;
     // Enlarged modules stay squares; only a picture made smaller is smoothed.
-    const bool shrinking = width > client.right || height > client.bottom;
+    const bool shrinking = picture.width > client.right || picture.height > client.bottom;
     SetStretchBltMode(dc, shrinking ? HALFTONE : COLORONCOLOR);
     SetBrushOrgEx(dc, 0, 0, nullptr);
     BITMAPINFO info{};
-    info.bmiHeader = shown->header;
-    StretchDIBits(dc, 0, 0, client.right, client.bottom, 0, 0, width, height, shown->pixels.data(), &info,
-                  DIB_RGB_COLORS, SRCCOPY);
+    info.bmiHeader = {sizeof info.bmiHeader, picture.width, -picture.height, 1, 32, BI_RGB, 0, 0, 0, 0, 0};
+    StretchDIBits(dc, 0, 0, client.right, client.bottom, 0, 0, picture.width, picture.height, picture.pixels.data(),
+                  &info, DIB_RGB_COLORS, SRCCOPY);
 }
 
 // The notification code is the gesture's number.
@@ -100,19 +99,10 @@ void RegisterPictureBox(HINSTANCE instance) {
 
 bool SetPictureBytes(HWND box, std::vector<std::uint8_t> bytes) {
     Shown* shown = ShownBy(box);
-    BITMAPFILEHEADER file;
-    BITMAPINFOHEADER header;
-    if (!shown || bytes.size() < sizeof file + sizeof header) return false;
-    std::memcpy(&file, bytes.data(), sizeof file);
-    std::memcpy(&header, bytes.data() + sizeof file, sizeof header);
-    if (file.bfType != 0x4D42 || header.biBitCount != 24 || header.biCompression != BI_RGB || header.biWidth <= 0 ||
-        header.biHeight <= 0)
-        return false;
-    const std::size_t stride = ((static_cast<std::size_t>(header.biWidth) * 3 + 3) / 4) * 4;
-    if (file.bfOffBits > bytes.size() || bytes.size() - file.bfOffBits < stride * static_cast<std::size_t>(header.biHeight))
-        return false;
-    shown->header = header;
-    shown->pixels.assign(bytes.begin() + file.bfOffBits, bytes.end());
+    if (!shown) return false;
+    BgraPicture picture = PictureFromBmp(bytes);
+    if (!picture.failure.empty()) return false;
+    shown->picture = std::move(picture);
     shown->bytes = std::move(bytes);
     InvalidateRect(box, nullptr, FALSE);
     return true;
@@ -122,15 +112,8 @@ void SetLogo(HWND box, const LogoPicture& logo) {
     Shown* shown = ShownBy(box);
     if (!shown) return;
     shown->bytes.reset();
-    shown->header = BITMAPINFOHEADER{};
-    shown->header.biSize = sizeof shown->header;
-    shown->header.biWidth = logo.side;
-    shown->header.biHeight = -logo.side;  // rows from the top
-    shown->header.biPlanes = 1;
-    shown->header.biBitCount = 32;
-    shown->header.biCompression = BI_RGB;
-    shown->pixels.resize(logo.pixels.size() * 4);
-    std::memcpy(shown->pixels.data(), logo.pixels.data(), shown->pixels.size());
+    shown->picture = {logo.side, logo.side, std::vector<std::uint8_t>(logo.pixels.size() * 4), true, {}};
+    std::memcpy(shown->picture.pixels.data(), logo.pixels.data(), shown->picture.pixels.size());
     InvalidateRect(box, nullptr, FALSE);
 }
 

@@ -8,6 +8,8 @@
 #include <vector>
 
 #include "core/dib.h"
+#include "core/generation.h"
+#include "support/bmp.h"
 
 namespace pixmond::app {
 namespace {
@@ -116,6 +118,44 @@ TEST(Dib, TooLargeIsSaidWithItsSize) {
     const BgraPicture picture = PictureFromDib(Header(40, 100000, -100000, 32, 0).bytes);
     EXPECT_EQ(picture.failure.rfind("图片为100000 × 100000像素，超过了可识别的上限", 0), 0u) << picture.failure;
     EXPECT_TRUE(picture.pixels.empty());
+}
+
+// A BMP file's rows start where its file header says, after any gap; the window's own pictures
+// (the module's BMP files) read as the tests' own BMP reader reads them.
+TEST(Dib, BmpFiles) {
+    Dib file;
+    file.bytes = {'B', 'M'};
+    file.U32(14 + 40 + 2 + 4);  // file size
+    file.U32(0);
+    file.U32(14 + 40 + 2);  // rows after a 2-byte gap
+    Dib dib = Header(40, 1, 1, 24, 0);
+    file.bytes.insert(file.bytes.end(), dib.bytes.begin(), dib.bytes.end());
+    for (std::uint8_t b : {0xAA, 0xAA, 0x10, 0x20, 0x30, 0}) file.bytes.push_back(b);
+    const BgraPicture picture = PictureFromBmp(file.bytes);
+    EXPECT_EQ(picture.failure, "");
+    EXPECT_EQ(picture.pixels, (std::vector<std::uint8_t>{0x10, 0x20, 0x30, 255}));
+
+    std::vector<std::uint8_t> notBmp = file.bytes;
+    notBmp[0] = 'P';
+    std::vector<std::uint8_t> rowsInHeader = file.bytes;
+    rowsInHeader[10] = 14 + 39;
+    for (const auto& refused : {notBmp, rowsInHeader, std::vector<std::uint8_t>(file.bytes.begin(), file.bytes.begin() + 13)})
+        EXPECT_EQ(PictureFromBmp(refused).failure, kUnknownForm);
+
+    GenerationRequest request;
+    request.moduleText = "BMP file";
+    const GenerationResult made = Generate(request);
+    const auto expected = testsupport::ReadBmp(made.picture);
+    ASSERT_TRUE(expected);
+    const BgraPicture read = PictureFromBmp(made.picture);
+    ASSERT_EQ(read.width, expected->width);
+    ASSERT_EQ(read.height, expected->height);
+    for (std::size_t i = 0; i < expected->pixels.size(); ++i) {
+        const testsupport::Rgb& p = expected->pixels[i];
+        ASSERT_EQ((std::vector<std::uint8_t>(read.pixels.begin() + 4 * i, read.pixels.begin() + 4 * i + 4)),
+                  (std::vector<std::uint8_t>{p.b, p.g, p.r, 255}))
+            << i;
+    }
 }
 
 }  // namespace
