@@ -4,7 +4,7 @@
 // taken from the screen, where the menu is a window of its own.
 //   app_screenshot [--read-code | --context-menu] OUTPUT.png
 #include <QClipboard>
-#include <QContextMenuEvent>
+#include <QMouseEvent>
 #include <QMenu>
 #include <QScreen>
 #include <QPixmap>
@@ -64,8 +64,9 @@ int main(int argc, char* argv[]) {
                 QApplication::exit(saved ? 0 : 1);
             });
             const QPoint at(130, 120);
-            QContextMenuEvent event(QContextMenuEvent::Mouse, at, box->mapToGlobal(at), Qt::ShiftModifier);
-            QCoreApplication::sendEvent(box, &event);
+            QMouseEvent release(QEvent::MouseButtonRelease, at, box->mapToGlobal(at), Qt::RightButton, Qt::NoButton,
+                                Qt::ShiftModifier);
+            QCoreApplication::sendEvent(box, &release);
         });
         QTimer::singleShot(300, window.findChild<QPushButton*>(QStringLiteral("按钮3")), &QPushButton::click);
     } else {
