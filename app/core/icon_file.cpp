@@ -1,8 +1,8 @@
-#include "icon_file.h"
+#include "core/icon_file.h"
 
 #include "core/logo.h"
 
-namespace pixmond::app::win32 {
+namespace pixmond::app {
 namespace {
 
 void Put16(std::vector<std::uint8_t>& out, unsigned value) {
@@ -60,4 +60,4 @@ std::vector<std::uint8_t> LogoIconFile() {
     return file;
 }
 
-}  // namespace pixmond::app::win32
+}  // namespace pixmond::app
