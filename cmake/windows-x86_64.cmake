@@ -1,6 +1,9 @@
 # Cross-building for 64-bit Windows with Debian's MinGW-w64, the POSIX-threads variant (so that
-# std::thread and std::mutex work). scripts/windows uses it:
+# std::thread and std::mutex work). The project's Windows build uses it (the "windows" preset,
+# scripts/windows):
 #   cmake -S . -B build-windows -DCMAKE_TOOLCHAIN_FILE=cmake/windows-x86_64.cmake
+# and so does scripts/windows-libraries for the third-party libraries, with
+# -DPIXMOND_WINDOWS_PREFIX naming the folder they are installed into.
 # The programs run here under Wine: CMAKE_CROSSCOMPILING_EMULATOR is scripts/wine-run, so ctest
 # and gtest_discover_tests start them like native ones.
 set(CMAKE_SYSTEM_NAME Windows)
@@ -13,8 +16,11 @@ set(CMAKE_AR ${PIXMOND_MINGW}-gcc-ar-posix CACHE FILEPATH "")
 set(CMAKE_RANLIB ${PIXMOND_MINGW}-gcc-ranlib-posix CACHE FILEPATH "")
 
 # Libraries and headers come from MinGW's own root and from the libraries built for Windows
-# into the build folder (scripts/windows-libraries); programs of the build machine from its path.
-set(PIXMOND_WINDOWS_PREFIX ${CMAKE_BINARY_DIR}/third-party/prefix)
+# (scripts/windows-libraries; by default those linked into the build folder); programs of the
+# build machine from its path.
+if(NOT PIXMOND_WINDOWS_PREFIX)
+  set(PIXMOND_WINDOWS_PREFIX ${CMAKE_BINARY_DIR}/third-party/prefix)
+endif()
 set(CMAKE_FIND_ROOT_PATH /usr/${PIXMOND_MINGW} ${PIXMOND_WINDOWS_PREFIX})
 set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
 set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)

@@ -1,4 +1,4 @@
-/* The check of the Windows libraries (scripts/windows-libraries --check), run under Wine:
+/* The check of the Windows libraries (tests/windows/libraries_test.sh), run under Wine:
  *
  *   check decode IN OUT [...]   decodes the PNG, JPEG, GIF or WebP picture IN (by its first
  *                               bytes) and writes its pixels to OUT as 8-bit RGB, row by row

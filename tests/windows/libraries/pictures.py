@@ -1,5 +1,5 @@
 #!/usr/bin/env python3
-"""The pictures the check of the Windows libraries decodes (scripts/windows-libraries --check).
+"""The pictures the check of the Windows libraries decodes (tests/windows/libraries_test.sh).
 
     pictures.py make DIR        writes into DIR:
         pattern.ppm, pattern.rgb    35 pixels of different colours, as PPM and as raw RGB

@@ -1,5 +1,5 @@
 /* Checks the iconv stand-in against glibc's iconv on Linux: for each text, both conversions
- * must give the same result, error and output. Built by scripts/windows-libraries --check with
+ * must give the same result, error and output. Built by tests/windows/libraries_test.sh with
  * the stand-in's functions renamed (stand_in_iconv...), so that both can be linked together. */
 #include <errno.h>
 #include <iconv.h>
