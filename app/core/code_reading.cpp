@@ -80,6 +80,10 @@ PictureFileLoad LoadPictureFile(const std::string& path) {
     std::ifstream in(file, std::ios::binary);
     if (!in || !in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size())))
         return {std::nullopt, std::string(kCannotRead)};
+    return DecodePictureBytes(bytes);
+}
+
+PictureFileLoad DecodePictureBytes(std::span<const std::uint8_t> bytes) {
     try {
         return {reading::DecodePicture(bytes), {}};
     } catch (const reading::PictureTooLarge& e) {

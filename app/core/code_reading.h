@@ -49,6 +49,8 @@ struct PictureFileLoad {
     std::string failure;
 };
 PictureFileLoad LoadPictureFile(const std::string& path);
+// The same for a picture file's bytes.
+PictureFileLoad DecodePictureBytes(std::span<const std::uint8_t> bytes);
 // The codes in a picture file. Safe on any thread.
 ReadOutcome ReadPictureFile(const std::string& path);
 

@@ -91,4 +91,18 @@ BgraPicture PictureFromBmp(std::span<const std::uint8_t> file) {
     return FromDib(file.subspan(kFileHeaderSize), U32(file, 10) - kFileHeaderSize);
 }
 
+BgraPicture PictureFromPng(std::span<const std::uint8_t> file) {
+    if (file.size() < 8 || file[1] != 'P' || file[2] != 'N' || file[3] != 'G') return Refused("它不是PNG图片。");
+    PictureFileLoad load = DecodePictureBytes(file);
+    if (!load.image) return Refused(std::move(load.failure));
+    const reading::GreyImage& grey = *load.image;
+    BgraPicture picture{grey.width, grey.height, std::vector<std::uint8_t>(grey.pixels.size() * 4), true, {}};
+    for (std::size_t i = 0; i < grey.pixels.size(); ++i) {
+        const std::uint8_t level = grey.pixels[i];
+        picture.pixels[4 * i] = picture.pixels[4 * i + 1] = picture.pixels[4 * i + 2] = level;
+        picture.pixels[4 * i + 3] = 255;
+    }
+    return picture;
+}
+
 }  // namespace pixmond::app

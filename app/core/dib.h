@@ -1,7 +1,7 @@
 #pragma once
 // A device-independent bitmap, as the Windows clipboard holds a picture (CF_DIB), and a BMP file
 // around one: read here, byte by byte, so that the reading is the same and testable on every
-// system.
+// system. And a PNG file, the other form in which programs put a picture there.
 
 #include <cstdint>
 #include <span>
@@ -21,5 +21,8 @@ BgraPicture PictureFromDib(std::span<const std::uint8_t> dib);
 // The picture of a BMP file: a 14-byte file header ("BM", and where the rows start), then a DIB
 // as above.
 BgraPicture PictureFromBmp(std::span<const std::uint8_t> file);
+// The picture of a PNG file (the clipboard's registered format "PNG"), grey, laid on white as
+// the reader sees it; empty with the reason, in the window's words, when it cannot be read.
+BgraPicture PictureFromPng(std::span<const std::uint8_t> file);
 
 }  // namespace pixmond::app

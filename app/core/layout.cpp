@@ -66,14 +66,22 @@ constexpr Control kChooseOneControls[] = {
     {"按钮2", Button, 318, 252, 90, 30, "取消", ""},
 };
 
+// Reading order: the main window's left column top down, then the group box's buttons; the
+// card's fields, the basic ones first, then its button.
+constexpr std::string_view kMainTabs[] = {"图片框1", "编辑框1", "按钮3", "按钮1", "按钮2", "按钮4", "按钮5", "按钮6"};
+constexpr std::string_view kCardTabs[] = {"编辑框1", "编辑框2", "编辑框3", "编辑框4", "编辑框5", "编辑框6", "按钮1"};
+constexpr std::string_view kAboutTabs[] = {"编辑框1", "按钮1"};
+constexpr std::string_view kLargeViewTabs[] = {"图片框1"};
+constexpr std::string_view kChooseOneTabs[] = {"列表框1", "按钮1", "按钮2"};
+
 }  // namespace
 
-const WindowLayout kMainWindow{"Pixmond", 541, 456, kMainControls};
-const WindowLayout kBusinessCard{"", 645, 369, kCardControls, false};
-const WindowLayout kAboutWindow{"关于", 446, 381, kAboutControls};
+const WindowLayout kMainWindow{"Pixmond", 541, 456, kMainControls, true, kMainTabs, "编辑框1"};
+const WindowLayout kBusinessCard{"", 645, 369, kCardControls, false, kCardTabs, "编辑框1", "按钮1"};
+const WindowLayout kAboutWindow{"关于", 446, 381, kAboutControls, true, kAboutTabs, "编辑框1", "按钮1"};
 const WindowLayout kOtherVersions{"其他版本", 231, 249, kOtherControls};
-const WindowLayout kLargeView{"查看大图", 0, 0, kLargeViewControls};
-const WindowLayout kChooseOne{"", 420, 300, kChooseOneControls};
+const WindowLayout kLargeView{"查看大图", 0, 0, kLargeViewControls, true, kLargeViewTabs, "图片框1"};
+const WindowLayout kChooseOne{"", 420, 300, kChooseOneControls, true, kChooseOneTabs, "列表框1", "按钮1"};
 
 const Control& ControlNamed(const WindowLayout& window, std::string_view name) {
     for (const Control& control : window.controls)

@@ -25,6 +25,14 @@ struct WindowLayout {
     // Of a window opened from the main window: whether the main window waits, disabled, until
     // it closes.
     bool modal = true;
+    // The controls Tab goes through, in reading order (Shift+Tab the other way); the picture
+    // boxes among them take the focus and show it.
+    std::span<const std::string_view> tabOrder = {};
+    // The control that has the focus when the window opens; empty: the window itself.
+    std::string_view firstFocus = {};
+    // The button Enter presses while the focus is in none of the window's buttons or multi-line
+    // boxes (Ctrl+Enter in a multi-line box); empty: none.
+    std::string_view mainButton = {};
 };
 
 // The control of a window by its name; a name it does not have is a fault of the caller

@@ -1,10 +1,18 @@
 #include "core/messages.h"
 
+#include "core/edit_text.h"
 #include "pixmond/failure.h"
 
 namespace pixmond::app {
 
 Message LengthRefused() { return {" 文本不能超过800字且不为0", std::string(kHintTitle), BoxIcon::None}; }
+
+Message CardTooLong(std::size_t bytes) {
+    const std::size_t most = kTextLimit - 1;
+    return {"名片的文字太长：" + std::to_string(bytes) + " 字节，生成时最多 " + std::to_string(most) + " 字节。请删减 " +
+                std::to_string(bytes - most) + " 字节后再按“生成代码”。",
+            std::string(kHintTitle), BoxIcon::None};
+}
 
 Message ModuleReport(std::string report) { return {std::move(report), std::string(kFailureTitle), BoxIcon::Error}; }
 

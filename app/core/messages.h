@@ -2,6 +2,7 @@
 // Every message the windows show, and how a failure becomes one. Texts are UTF-8; a face only
 // puts them into its own message box.
 
+#include <cstddef>
 #include <exception>
 #include <string>
 #include <string_view>
@@ -34,6 +35,9 @@ inline constexpr std::string_view kPushWhat = "推送服务的地址和密钥，
 
 // The edit box is empty, or its text is too long for the window's check.
 Message LengthRefused();
+// The business card's text is bytes long (counted as the edit box's), too long for a text the
+// window generates: by how much.
+Message CardTooLong(std::size_t bytes);
 // The module's report as it stands, under the failure title.
 Message ModuleReport(std::string report);
 // A refusal of the module: the plain sentence that says what to change (ExplainFailure), a

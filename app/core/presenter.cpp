@@ -6,6 +6,7 @@
 
 #include "core/batch_page.h"
 #include "core/edit_text.h"
+#include "core/accessible.h"
 #include "core/saving.h"
 #include "pixmond/failure.h"
 #include "pixmond/picture.h"
@@ -72,6 +73,7 @@ void MainPresenter::Press(Role control) noexcept {
                 if (reading_) return;
                 if (auto picture = platform_.ClipboardPicture()) {
                     ReadPicture(std::move(*picture), kClipboardWhere);
+                    readingClipboard_ = reading_;
                     return;
                 }
                 if (std::string path = platform_.ChoosePictureFile(); !path.empty()) DropFile(std::move(path));
@@ -168,12 +170,62 @@ bool MainPresenter::FormPressed(const WindowLayout& form, std::string_view butto
     bool done = false;
     Guarded([&] {
         if (button != "按钮1") return;
+        KeepFormTexts(form, text);
         if (&form == &kAboutWindow) SendFeedback(text("编辑框1"));
         if (&form == &kBusinessCard)
             done = MakeCard({text("编辑框1"), text("编辑框2"), text("编辑框3"), text("编辑框4"), text("编辑框5"),
                              text("编辑框6")});
     });
     return done;
+}
+
+void MainPresenter::KeepFormTexts(const WindowLayout& form, const std::function<std::string(std::string_view)>& text) {
+    auto& kept = formTexts_[&form];
+    for (const Control& control : form.controls)
+        if (control.kind == ControlKind::LineEdit || control.kind == ControlKind::TextEdit)
+            kept[std::string(control.name)] = text(control.name);
+}
+
+void MainPresenter::FormClosed(const WindowLayout& form, const std::function<std::string(std::string_view)>& text) noexcept {
+    Guarded([&] { KeepFormTexts(form, text); });
+}
+
+std::string MainPresenter::FormText(const WindowLayout& form, std::string_view control) const {
+    const auto kept = formTexts_.find(&form);
+    if (kept == formTexts_.end()) return {};
+    const auto found = kept->second.find(control);
+    return found == kept->second.end() ? std::string() : found->second;
+}
+
+std::string MainPresenter::Unavailable(Role item) const {
+    if (item == Role::OtherVersions && settings_.mobileAddress.empty()) return NotSet(kMobileWhat).text;
+    return {};
+}
+
+std::string MainPresenter::Unavailable(const WindowLayout& form, std::string_view button) const {
+    if (&form == &kAboutWindow && button == "按钮1" && !FeedbackAddress(settings_, {})) return NotSet(kPushWhat).text;
+    return {};
+}
+
+std::string MainPresenter::PictureName(const WindowLayout& window) const {
+    if (&window == &kOtherVersions) return CodePictureName(settings_.mobileAddress);
+    if ((&window == &kMainWindow || &window == &kLargeView) && shownCode_) return CodePictureName(shownCode_->text);
+    return std::string(kLogoName);
+}
+
+KeyReply MainPresenter::KeyPressed(const WindowLayout& window, std::string_view focus, KeyChord chord,
+                                   std::int32_t shownSide) noexcept {
+    const KeyBinding* row = FindKeyBinding(window, focus, chord);
+    if (!row) return KeyReply::NotTaken;
+    switch (row->action) {
+        case KeyAction::Press: Press(row->role); break;
+        case KeyAction::PictureItem: PictureMenu(row->role, shownSide); break;
+        case KeyAction::SavePicture: RightClickPicture(); break;
+        case KeyAction::Enlarge: ClickPicture(); break;
+        case KeyAction::Close: return KeyReply::CloseWindow;
+        case KeyAction::PressMainButton: return KeyReply::PressMainButton;
+    }
+    return KeyReply::Taken;
 }
 
 bool MainPresenter::PictureGestured(const WindowLayout& window, PictureGesture gesture, std::int32_t shownSide) noexcept {
@@ -199,7 +251,12 @@ bool MainPresenter::MakeCard(const CardFields& fields) noexcept {
             Say(Message{std::string(kCardEmpty), std::string(kHintTitle), BoxIcon::None});
             return;
         }
-        SetEditText(AsEditBoxText(VCardText(fields)));
+        std::string card = AsEditBoxText(VCardText(fields));
+        if (const std::size_t bytes = ModuleBytes(card).size(); bytes >= kTextLimit) {
+            Say(CardTooLong(bytes));
+            return;
+        }
+        SetEditText(std::move(card));
         made = true;
     });
     return made;
@@ -286,6 +343,7 @@ void MainPresenter::StartReading(std::function<ReadOutcome()> work) {
 void MainPresenter::FinishReading() {
     if (!reading_work_.valid()) return;
     reading_ = false;
+    const bool fromClipboard = std::exchange(readingClipboard_, false);
     view_.Enable(Role::ReadCode, true);
     ReadOutcome outcome;
     try {
@@ -296,9 +354,12 @@ void MainPresenter::FinishReading() {
     }
     auto reply = ReplyTo(outcome);
     std::optional<FoundText> found;
-    if (const auto* message = std::get_if<Message>(&reply))
+    if (const auto* message = std::get_if<Message>(&reply)) {
         Say(*message);
-    else if (const auto* choice = std::get_if<Choice>(&reply))
+        // Whatever the clipboard held, the user may still choose a file.
+        if (fromClipboard)
+            if (std::string path = platform_.ChoosePictureFile(); !path.empty()) DropFile(std::move(path));
+    } else if (const auto* choice = std::get_if<Choice>(&reply))
         found = Picked(outcome, platform_.ChooseOne(*choice));
     else
         found = std::get<FoundText>(std::move(reply));

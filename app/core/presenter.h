@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <future>
 #include <optional>
 #include <string>
@@ -14,6 +15,7 @@
 
 #include "core/code_reading.h"
 #include "core/generation.h"
+#include "core/keys.h"
 #include "core/picture_out.h"
 #include "core/platform.h"
 #include "core/role.h"
@@ -26,6 +28,14 @@ namespace pixmond::app {
 
 // The work done on a worker thread: one of each at a time.
 enum class Work { Generation, Reading };
+
+// What the face does with a key it handed over (MainPresenter::KeyPressed).
+enum class KeyReply {
+    NotTaken,         // the face's own: typed, or the window system's
+    Taken,            // done
+    CloseWindow,      // close the window as its close box does
+    PressMainButton,  // press the window's mainButton as a click does
+};
 
 class MainPresenter {
 public:
@@ -64,8 +74,32 @@ public:
     // picture's context menu (kPictureMenuRoles), whose item chosen comes to PictureMenu.
     bool PictureGestured(const WindowLayout& window, PictureGesture gesture, std::int32_t shownSide) noexcept;
 
+    // A key pressed in window (kMainWindow, or one the view opened) while the focus is on the
+    // control named focus (empty: none of the layout's). shownSide: the side in pixels of the
+    // window's picture box, where it has one. Does what the key does (kKeyBindings), or says
+    // what the face is to do.
+    KeyReply KeyPressed(const WindowLayout& window, std::string_view focus, KeyChord chord,
+                        std::int32_t shownSide) noexcept;
+
+    // A form the view opened closes, however: what its boxes hold (text, as in FormPressed) is
+    // kept for the next time it opens in this run.
+    void FormClosed(const WindowLayout& form, const std::function<std::string(std::string_view control)>& text) noexcept;
+    // What the form's box of that name holds as it opens: what it held when it last closed or
+    // its button was pressed; empty the first time.
+    std::string FormText(const WindowLayout& form, std::string_view control) const;
+
+    // Why a menu entry (a role of kMenuRoles) or a form's button cannot work in this build, for
+    // its tooltip while it is shown disabled; empty when it can.
+    std::string Unavailable(Role item) const;
+    std::string Unavailable(const WindowLayout& form, std::string_view button) const;
+
+    // What a picture box of window shows, as assistive technology names it: "二维码：" and the
+    // start of the code's text, or the logo.
+    std::string PictureName(const WindowLayout& window) const;
+
     // The business card's "生成代码": the card's text goes into the edit box, and true. With
-    // neither a name nor a mobile number it says so instead, and false: the form stays open.
+    // neither a name nor a mobile number, or a card longer than a text the window generates,
+    // it says so instead, and false: the form stays open.
     bool MakeCard(const CardFields& fields) noexcept;
     // "发送给开发者" in the about window.
     void SendFeedback(std::string_view feedback) noexcept;
@@ -86,6 +120,7 @@ private:
     void StartReading(std::function<ReadOutcome()> work);
     void FinishReading();
     void SetEditText(std::string text);
+    void KeepFormTexts(const WindowLayout& form, const std::function<std::string(std::string_view)>& text);
     void Say(const Message& message) { platform_.ShowMessage(message); }
     template <class Work>
     void Guarded(Work&& work) noexcept;
@@ -103,6 +138,9 @@ private:
     std::optional<std::uint32_t> lastSeed_;
     bool generating_ = false;
     bool reading_ = false;
+    bool readingClipboard_ = false;  // the reading under way is the clipboard's picture
+    // What each form's boxes held when it last closed, by the box's name.
+    std::map<const WindowLayout*, std::map<std::string, std::string, std::less<>>> formTexts_;
     // The generation's scratch, kept from one picture to the next; one generation at a time
     // uses it. Declared before the workers, so that it goes after them.
     Workspace workspace_;

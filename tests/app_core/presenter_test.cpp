@@ -20,6 +20,8 @@
 #include <string>
 #include <vector>
 
+#include "core/accessible.h"
+#include "core/dib.h"
 #include "core/paths.h"
 #include "core/presenter.h"
 #include "pixmond/colour.h"
@@ -56,7 +58,9 @@ public:
     void ShowMessage(const Message& message) override { messages.push_back(message); }
     std::string ClipboardText() override { return clipboardText; }
     std::optional<BgraPicture> ClipboardPicture() override { return clipboardPicture; }
+    int fileDialogs = 0;
     std::string ChoosePictureFile() override {
+        ++fileDialogs;
         if (chosenFiles.empty()) return {};
         std::string path = chosenFiles.front();
         chosenFiles.pop_front();
@@ -404,17 +408,77 @@ TEST(Presenter, UnreadablePicturesAreSaid) {
         EXPECT_EQ(window.presenter.EditText(), "原来的字");
     }
 
-    // A picture the system could not hand over is said with the face's sentence, not replaced
-    // by the file dialog.
+    // A picture the system could not hand over is said with the face's sentence, and then the
+    // file dialog is offered all the same (cancelled here).
     Window window;
     window.face.clipboardPicture = BgraPicture{};
     window.face.clipboardPicture->failure = "剪贴板正被其他程序占用，请稍后再试（0x00000005）";
-    window.face.chosenFiles = {"/不该打开.png"};
     window.presenter.Press(Role::ReadCode);
+    EXPECT_EQ(window.face.fileDialogs, 0);
     window.face.FinishWhenWoken(window.presenter, Work::Reading);
     ASSERT_EQ(window.face.messages.size(), 1u);
     EXPECT_EQ(window.face.messages[0].text, "无法读取剪贴板中的图片：剪贴板正被其他程序占用，请稍后再试（0x00000005）");
-    EXPECT_EQ(window.face.chosenFiles.size(), 1u);
+    EXPECT_EQ(window.face.fileDialogs, 1);
+    EXPECT_FALSE(window.presenter.IsBusy(Work::Reading));
+}
+
+// A clipboard picture without a code is said every time, and then the file dialog opens: the
+// code in the file chosen is read. A dropped picture without one is only said.
+TEST(Presenter, ClipboardWithoutACodeGoesOnToTheFileDialog) {
+    Window window;
+    window.Type("对话框");
+    window.Generate();
+    testsupport::ScratchDir folder;
+    const fs::path file = folder.path() / "code.bmp";
+    std::ofstream(file, std::ios::binary)
+        .write(reinterpret_cast<const char*>(window.face.picture.data()),
+               static_cast<std::streamsize>(window.face.picture.size()));
+    window.Type("");
+    BgraPicture blank{64, 64, std::vector<std::uint8_t>(64 * 64 * 4, 0xFF), true, {}};
+    window.face.clipboardPicture = blank;
+    window.face.chosenFiles = {Utf8FromPath(file)};
+    window.presenter.Press(Role::ReadCode);
+    window.face.FinishWhenWoken(window.presenter, Work::Reading);
+    ASSERT_EQ(window.face.messages.size(), 1u);
+    EXPECT_EQ(window.face.messages[0].title, "识别二维码");
+    EXPECT_EQ(window.face.fileDialogs, 1);
+    ASSERT_TRUE(window.presenter.IsBusy(Work::Reading));  // the file chosen
+    window.face.FinishWhenWoken(window.presenter, Work::Reading);
+    EXPECT_EQ(window.presenter.EditText(), "对话框");
+    EXPECT_EQ(window.face.messages.size(), 1u);
+
+    window.presenter.Press(Role::ReadCode);  // again: said again, then the dialog (cancelled)
+    window.face.FinishWhenWoken(window.presenter, Work::Reading);
+    EXPECT_EQ(window.face.messages.size(), 2u);
+    EXPECT_EQ(window.face.fileDialogs, 2);
+
+    window.presenter.DropPicture(blank);
+    window.face.FinishWhenWoken(window.presenter, Work::Reading);
+    EXPECT_EQ(window.face.messages.size(), 3u);
+    EXPECT_EQ(window.face.fileDialogs, 2);
+}
+
+// A picture offered only as PNG, as browsers and screenshot tools put one on the clipboard, is
+// read as a bitmap is; a damaged one is refused with the reason.
+TEST(Presenter, ReadsAClipboardPng) {
+    Window window;
+    window.Type("剪贴板 PNG");
+    window.Generate();
+    const PictureForClipboard both = CodeClipboardPicture(ShownCode{"剪贴板 PNG"}, 150);
+    const BgraPicture fromPng = PictureFromPng(both.png);
+    ASSERT_TRUE(fromPng.failure.empty()) << fromPng.failure;
+    EXPECT_EQ(fromPng.width, 150);
+    EXPECT_EQ(fromPng.pixels.size(), 150u * 150u * 4u);
+    window.Type("");
+    window.face.clipboardPicture = fromPng;
+    window.presenter.Press(Role::ReadCode);
+    window.face.FinishWhenWoken(window.presenter, Work::Reading);
+    EXPECT_EQ(window.presenter.EditText(), "剪贴板 PNG");
+    EXPECT_EQ(window.face.fileDialogs, 0);
+
+    std::vector<std::uint8_t> cut(both.png.begin(), both.png.begin() + 60);
+    EXPECT_NE(PictureFromPng(cut).failure.find("PNG图片已损坏或不完整"), std::string::npos) << PictureFromPng(cut).failure;
+    EXPECT_EQ(PictureFromPng(both.bmp).failure, "它不是PNG图片。");
 }
 
 // The menu and the other buttons open their windows or addresses, or say why they cannot.
@@ -675,6 +739,219 @@ TEST(Presenter, FailuresBecomeMessages) {
     }
     EXPECT_EQ(presenter.EditText(), "坏了也不退出");
     EXPECT_FALSE(presenter.IsBusy(Work::Reading));
+}
+
+// The windows' focus: the control each opens with, and the controls Tab goes through, in
+// reading order.
+TEST(Keys, FocusAndTabOrder) {
+    using Names = std::vector<std::string_view>;
+    const struct {
+        const WindowLayout* window;
+        std::string_view first;
+        Names tabs;
+    } cases[] = {
+        {&kMainWindow, "编辑框1", {"图片框1", "编辑框1", "按钮3", "按钮1", "按钮2", "按钮4", "按钮5", "按钮6"}},
+        {&kBusinessCard, "编辑框1", {"编辑框1", "编辑框2", "编辑框3", "编辑框4", "编辑框5", "编辑框6", "按钮1"}},
+        {&kAboutWindow, "编辑框1", {"编辑框1", "按钮1"}},
+        {&kLargeView, "图片框1", {"图片框1"}},
+        {&kChooseOne, "列表框1", {"列表框1", "按钮1", "按钮2"}},
+        {&kOtherVersions, "", {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.window->title);
+        EXPECT_EQ(c.window->firstFocus, c.first);
+        EXPECT_EQ(Names(c.window->tabOrder.begin(), c.window->tabOrder.end()), c.tabs);
+        for (const std::string_view name : c.tabs) {
+            const ControlKind kind = ControlNamed(*c.window, name).kind;
+            EXPECT_TRUE(kind != ControlKind::Label && kind != ControlKind::GroupBox) << name;
+        }
+    }
+    // Labels and group boxes never take the focus; picture boxes only where they act.
+    EXPECT_EQ(ControlNamed(kAboutWindow, "图片框1").kind, ControlKind::PictureBox);
+}
+
+// What each key does in each window, and what the face is told to do.
+TEST(Keys, EachKeyActsWhereItShould) {
+    testsupport::ScratchDir home;
+    using enum KeyReply;
+    struct Case {
+        const WindowLayout* window;
+        std::string_view focus;
+        KeyChord chord;
+        KeyReply reply;
+        std::size_t messages, windows, saveDialogs;
+        bool generates, copies;
+    };
+    const KeyChord enter{Key::Enter}, ctrlEnter{Key::Enter, kCtrl}, esc{Key::Escape}, ctrlC{Key::C, kCtrl},
+        ctrlS{Key::S, kCtrl}, ctrlShiftS{Key::S, kCtrl | kShift}, shiftEnter{Key::Enter, kShift};
+    const Case cases[] = {
+        // The main window: Ctrl+Enter generates from anywhere; the edit box keeps Enter and Ctrl+C.
+        {&kMainWindow, "编辑框1", ctrlEnter, Taken, 0, 0, 0, true, false},
+        {&kMainWindow, "按钮6", ctrlEnter, Taken, 0, 0, 0, true, false},
+        {&kMainWindow, "", ctrlEnter, Taken, 0, 0, 0, true, false},
+        {&kMainWindow, "编辑框1", enter, NotTaken, 0, 0, 0, false, false},
+        {&kMainWindow, "编辑框1", shiftEnter, NotTaken, 0, 0, 0, false, false},
+        {&kMainWindow, "编辑框1", ctrlC, NotTaken, 0, 0, 0, false, false},
+        {&kMainWindow, "编辑框1", esc, NotTaken, 0, 0, 0, false, false},
+        {&kMainWindow, "编辑框1", ctrlS, Taken, 1, 0, 0, false, false},  // saved, and said
+        {&kMainWindow, "按钮1", ctrlShiftS, Taken, 0, 0, 1, false, false},
+        // The picture, once it has the focus.
+        {&kMainWindow, "图片框1", enter, Taken, 0, 1, 0, false, false},
+        {&kMainWindow, "图片框1", ctrlC, Taken, 0, 0, 0, false, true},
+        {&kLargeView, "图片框1", ctrlC, Taken, 0, 0, 0, false, true},
+        {&kLargeView, "图片框1", ctrlShiftS, Taken, 0, 0, 1, false, false},
+        {&kLargeView, "图片框1", enter, NotTaken, 0, 0, 0, false, false},
+        {&kLargeView, "图片框1", ctrlS, NotTaken, 0, 0, 0, false, false},
+        // Esc closes every window opened from the main window.
+        {&kLargeView, "图片框1", esc, CloseWindow, 0, 0, 0, false, false},
+        {&kBusinessCard, "编辑框3", esc, CloseWindow, 0, 0, 0, false, false},
+        {&kAboutWindow, "编辑框1", esc, CloseWindow, 0, 0, 0, false, false},
+        {&kOtherVersions, "", esc, CloseWindow, 0, 0, 0, false, false},
+        {&kChooseOne, "列表框1", esc, CloseWindow, 0, 0, 0, false, false},
+        // Enter presses a form's main button, unless in a multi-line box or on a button.
+        {&kBusinessCard, "编辑框1", enter, PressMainButton, 0, 0, 0, false, false},
+        {&kBusinessCard, "编辑框6", enter, PressMainButton, 0, 0, 0, false, false},
+        {&kBusinessCard, "按钮1", enter, NotTaken, 0, 0, 0, false, false},
+        {&kBusinessCard, "编辑框1", ctrlEnter, NotTaken, 0, 0, 0, false, false},
+        {&kChooseOne, "列表框1", enter, PressMainButton, 0, 0, 0, false, false},
+        {&kChooseOne, "按钮2", enter, NotTaken, 0, 0, 0, false, false},
+        {&kAboutWindow, "编辑框1", enter, NotTaken, 0, 0, 0, false, false},
+        {&kAboutWindow, "编辑框1", ctrlEnter, PressMainButton, 0, 0, 0, false, false},
+        {&kOtherVersions, "", enter, NotTaken, 0, 0, 0, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.window->title) + " " + std::string(c.focus) + " " + ChordText(c.chord));
+        Window window;
+        window.face.desktop = Utf8FromPath(home.path());
+        window.Type("按键");
+        window.Generate();
+        EXPECT_EQ(window.presenter.KeyPressed(*c.window, c.focus, c.chord, 200), c.reply);
+        EXPECT_EQ(window.face.messages.size(), c.messages);
+        EXPECT_EQ(window.face.windows.size(), c.windows);
+        EXPECT_EQ(window.face.saveDialogs.size(), c.saveDialogs);
+        EXPECT_EQ(window.presenter.IsBusy(Work::Generation), c.generates);
+        EXPECT_EQ(window.face.copied.has_value(), c.copies);
+        if (window.presenter.IsBusy(Work::Generation)) window.face.FinishWhenWoken(window.presenter, Work::Generation);
+    }
+}
+
+// Each control's tooltip names its keys; the picture's menu shows its items' shortcuts.
+TEST(Keys, TooltipsNameTheKeys) {
+    const struct {
+        const WindowLayout* window;
+        std::string_view control;
+        std::string tooltip;
+    } cases[] = {
+        {&kMainWindow, "按钮3", "Ctrl+Enter"},
+        {&kMainWindow, "按钮2", ""},
+        {&kMainWindow, "编辑框1", ""},
+        {&kMainWindow, "图片框1",
+         "查看大图：Enter\n复制图片：Ctrl+C\n保存：Ctrl+S\n另存为…：Ctrl+Shift+S\n菜单：菜单键或 Shift+F10"},
+        {&kLargeView, "图片框1", "复制图片：Ctrl+C\n另存为…：Ctrl+Shift+S\n菜单：菜单键或 Shift+F10"},
+        {&kBusinessCard, "按钮1", "Enter"},
+        {&kAboutWindow, "按钮1", "Ctrl+Enter"},
+        {&kAboutWindow, "图片框1", ""},
+        {&kChooseOne, "按钮1", "Enter"},
+        {&kChooseOne, "按钮2", "Esc"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(KeyTooltip(*c.window, c.control), c.tooltip) << c.control;
+    }
+    EXPECT_EQ(ChordText(*ShortcutOf(kMainWindow, KeyAction::PictureItem, Role::CopyPicture)), "Ctrl+C");
+    EXPECT_EQ(ChordText(*ShortcutOf(kLargeView, KeyAction::PictureItem, Role::SavePictureAs)), "Ctrl+Shift+S");
+    EXPECT_FALSE(ShortcutOf(kMainWindow, KeyAction::Press, Role::About));
+}
+
+// A card too long for the window (a 300-character name makes 1281 bytes) is refused while the
+// form stays open, saying by how much; the fields are kept when the form opens again.
+TEST(Presenter, BusinessCardKeepsWhatWasTyped) {
+    Window window;
+    window.Type("原来的字");
+    std::string name;
+    for (int i = 0; i < 300; ++i) name += "张";
+    std::map<std::string, std::string, std::less<>> fields{{"编辑框1", name}, {"编辑框2", "13800000000"}};
+    const auto text = [&](std::string_view control) {
+        const auto found = fields.find(control);
+        return found == fields.end() ? std::string() : found->second;
+    };
+    EXPECT_FALSE(window.presenter.FormPressed(kBusinessCard, "按钮1", text));
+    ASSERT_EQ(window.face.messages.size(), 1u);
+    EXPECT_EQ(window.face.messages[0].title, "提示");
+    const std::string& said = window.face.messages[0].text;
+    EXPECT_NE(said.find("1281 字节"), std::string::npos) << said;
+    EXPECT_NE(said.find("最多 799 字节"), std::string::npos) << said;
+    EXPECT_NE(said.find("删减 482 字节"), std::string::npos) << said;
+    EXPECT_EQ(window.presenter.EditText(), "原来的字");
+    EXPECT_EQ(window.presenter.FormText(kBusinessCard, "编辑框1"), name);
+
+    // At the edge: a name of 183 characters (366 bytes, written twice) with a one-digit number
+    // makes 803 bytes, 4 too many; one character less is 799 bytes, and goes into the edit box.
+    fields = {{"编辑框1", ""}, {"编辑框2", "1"}};
+    for (int i = 0; i < 183; ++i) fields["编辑框1"] += "张";
+    EXPECT_FALSE(window.presenter.FormPressed(kBusinessCard, "按钮1", text));
+    ASSERT_EQ(window.face.messages.size(), 2u);
+    EXPECT_NE(window.face.messages[1].text.find("803 字节"), std::string::npos) << window.face.messages[1].text;
+    EXPECT_NE(window.face.messages[1].text.find("删减 4 字节"), std::string::npos) << window.face.messages[1].text;
+    fields["编辑框1"].resize(fields["编辑框1"].size() - std::string("张").size());
+    EXPECT_TRUE(window.presenter.FormPressed(kBusinessCard, "按钮1", text));
+    EXPECT_EQ(window.face.texts[Role::Counter], "输入文本 - 799");
+    EXPECT_EQ(window.face.messages.size(), 2u);
+
+    // Closed by Esc or its close box: what was typed is there the next time.
+    fields = {{"编辑框1", "李四"}, {"编辑框4", "li@example.com"}};
+    window.presenter.FormClosed(kBusinessCard, text);
+    window.presenter.FormClosed(kAboutWindow, [](std::string_view) { return std::string("反馈的话"); });
+    EXPECT_EQ(window.presenter.FormText(kBusinessCard, "编辑框1"), "李四");
+    EXPECT_EQ(window.presenter.FormText(kBusinessCard, "编辑框2"), "");
+    EXPECT_EQ(window.presenter.FormText(kBusinessCard, "编辑框4"), "li@example.com");
+    EXPECT_EQ(window.presenter.FormText(kAboutWindow, "编辑框1"), "反馈的话");
+    EXPECT_EQ(Window().presenter.FormText(kBusinessCard, "编辑框1"), "");  // in this run only
+}
+
+// Entries whose address this build lacks are disabled with the reason; a build with the
+// addresses enables them.
+TEST(Presenter, EntriesWithoutAddressesSayWhy) {
+    Window bare;
+    EXPECT_EQ(bare.presenter.Unavailable(Role::OtherVersions), "这个版本的程序没有设置手机版的下载地址。");
+    EXPECT_EQ(bare.presenter.Unavailable(kAboutWindow, "按钮1"),
+              "这个版本的程序没有设置推送服务的地址和密钥，反馈无法发送。");
+    EXPECT_EQ(bare.presenter.Unavailable(Role::About), "");
+    EXPECT_EQ(bare.presenter.Unavailable(Role::ProgramMenu), "");
+    EXPECT_EQ(bare.presenter.Unavailable(kBusinessCard, "按钮1"), "");
+
+    AppSettings settings{"https://push.example.com/", "KEY", "", "https://example.com/m"};
+    RecordingFace face;
+    MainPresenter full(face, face, settings, [](Work) {});
+    EXPECT_EQ(full.Unavailable(Role::OtherVersions), "");
+    EXPECT_EQ(full.Unavailable(kAboutWindow, "按钮1"), "");
+}
+
+// The names assistive technology reads: a picture says what it shows, a box is named by its
+// label or group.
+TEST(Presenter, ControlsHaveNames) {
+    Window window;
+    EXPECT_EQ(window.presenter.PictureName(kMainWindow), "Pixmond 标志");
+    EXPECT_EQ(window.presenter.PictureName(kAboutWindow), "Pixmond 标志");
+    window.Type("你好\r\nPixmond");
+    window.Generate();
+    EXPECT_EQ(window.presenter.PictureName(kMainWindow), "二维码：你好 Pixmond");
+    EXPECT_EQ(window.presenter.PictureName(kLargeView), "二维码：你好 Pixmond");
+    window.Type("一二三四五六七八九十一二三四五六七八九十多出来");
+    EXPECT_EQ(window.presenter.PictureName(kMainWindow), "二维码：你好 Pixmond");  // until generated
+    window.Generate();
+    EXPECT_EQ(window.presenter.PictureName(kMainWindow), "二维码：一二三四五六七八九十一二三四五六七八九十…");
+
+    const struct {
+        const WindowLayout* window;
+        std::string_view control, name;
+    } cases[] = {
+        {&kMainWindow, "编辑框1", "输入文本"}, {&kMainWindow, "按钮3", "生成"},
+        {&kBusinessCard, "编辑框1", "姓名"},   {&kBusinessCard, "编辑框2", "手机"},
+        {&kBusinessCard, "编辑框6", "地址"},   {&kAboutWindow, "编辑框1", "反馈"},
+        {&kAboutWindow, "按钮1", "发送给开发者"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(AccessibleName(*c.window, ControlNamed(*c.window, c.control)), c.name) << c.control;
 }
 
 }  // namespace
