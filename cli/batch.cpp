@@ -19,7 +19,7 @@
 #include "cli/io.h"
 #include "cli/platform.h"
 #include "cli/render.h"
-#include "cli/run.h"
+#include "cli/exit_status.h"
 #include "pixmond/failure.h"
 #include "pixmond/text.h"
 
@@ -258,9 +258,9 @@ LineOutcome MakeLine(const BatchSettings& s, const Job& job, std::uint64_t lineC
         const std::string& text = encoding == ListEncoding::Gb18030 ? converted : job.text;
         if (const auto fault = FindUtf8Fault(text))
             return {LineFault::Refused, "the line is not valid UTF-8: " + InvalidUtf8Message(*fault)};
-        const PictureRequest request{text, s.level, s.size, s.background, s.foreground, s.type, false, s.encoding};
+        const PictureRequest request{text, s.picture, false};
         const Picture picture = EncodePicture(request, buffers.picture);
-        const std::string name = LineFileStem(job.line, lineCount) + "." + std::string(TypeExtension(s.type));
+        const std::string name = LineFileStem(job.line, lineCount) + "." + std::string(render::FormatInfo(s.picture.format).extension);
         WritePictureFile(picture, request, Utf8Of(Utf8Path(s.dir) / name), buffers.picture);
         return {};
     } catch (const ModuleFailure& e) {

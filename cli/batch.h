@@ -4,20 +4,14 @@
 #include <cstdint>
 #include <string>
 
-#include "cli/options.h"
-#include "pixmond/qr.h"
+#include "cli/picture_settings.h"
 
 namespace pixmond::cli {
 
 struct BatchSettings {
     std::string file;  // a path, or "-" for standard input
     std::string dir;
-    OutputType type = OutputType::Png;
-    std::string level = "H";
-    PictureSize size;
-    Colour background = kWhite;
-    Colour foreground = kBlack;
-    EncodeOptions encoding;
+    PictureSettings picture;  // every line's, one foreground for the whole list
     unsigned jobs = 1;
     bool progressBar = false;  // redrawn on stderr; only for a terminal
 };
@@ -26,7 +20,7 @@ struct BatchSettings {
 std::string LineFileStem(std::uint64_t lineNumber, std::uint64_t lineCount);
 
 // Reports each failing line on stderr and a summary line at the end. Returns the exit status
-// (run.h): 0 all written, 1 some line failed, 2 the file or folder is unusable or the size too
+// (exit_status.h): 0 all written, 1 some line failed, 2 the file or folder is unusable or the size too
 // small for some line's code, 3 a line failed for the program's own reason (out of memory),
 // 128 + the signal when interrupted.
 int RunBatch(const BatchSettings& settings);

@@ -6,7 +6,7 @@
 #include "cli/io.h"
 #include "cli/json.h"
 #include "cli/picture_file.h"
-#include "cli/run.h"
+#include "cli/exit_status.h"
 #include "pixmond/reading/code_text.h"
 #include "pixmond/text.h"
 

@@ -10,15 +10,7 @@
 namespace pixmond::cli {
 namespace {
 
-constexpr std::array<std::string_view, 5> kTypeNames = {"bmp", "png", "svg", "utf8", "ascii"};
 constexpr unsigned kMaxJobs = 1024;
-
-std::string Lower(std::string_view s) {
-    std::string out(s);
-    for (char& c : out)
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    return out;
-}
 
 template <class T>
 std::optional<T> ParseDecimal(std::string_view s) {
@@ -73,7 +65,7 @@ const OptionRule* FindShort(char c) {
 struct Raw {
     Options options;
     std::optional<std::string> output;
-    std::optional<OutputType> type;
+    std::optional<render::PictureFormat> type;
     bool colourGiven = false;
     bool jobsGiven = false;
     bool dirGiven = false;
@@ -94,24 +86,24 @@ std::optional<std::string> Apply(Raw& raw, const OptionRule& rule, std::string_v
             raw.output = std::string(value);
             break;
         case Id::Type:
-            raw.type = ParseType(value);
+            raw.type = render::FormatNamed(value);
             if (!raw.type) return "unknown type '" + std::string(value) + "' (bmp, png, svg, utf8 or ascii)";
             break;
         case Id::Level:
             if (!LevelFromName(value)) return "unknown level '" + std::string(value) + "' (L, M, Q or H)";
-            o.level = std::string(value);
+            o.picture.level = std::string(value);
             break;
         case Id::Size: {
             const auto size = ParseSize(value);
             if (!size) return "size must be N or WxH with whole numbers from 1, not '" + std::string(value) + "'";
-            o.size = *size;
+            o.picture.size = *size;
             break;
         }
         case Id::Fg:
         case Id::Bg: {
             const auto colour = ParseColour(value);
             if (!colour) return shown + " takes a colour as RRGGBB, not '" + std::string(value) + "'";
-            (rule.id == Id::Fg ? o.foreground : o.background) = *colour;
+            (rule.id == Id::Fg ? o.picture.foreground : o.picture.background) = *colour;
             if (rule.id == Id::Fg) raw.colourGiven = true;
             break;
         }
@@ -122,7 +114,7 @@ std::optional<std::string> Apply(Raw& raw, const OptionRule& rule, std::string_v
             o.randomColour = true;
             break;
         case Id::Eci:
-            o.utf8Eci = true;
+            o.picture.encoding.utf8Eci = true;
             break;
         case Id::Batch:
             if (value.empty()) return "--batch needs a file name";
@@ -173,7 +165,7 @@ std::optional<std::string> Resolve(Raw& raw) {
         if (o.text) return "--batch reads its texts from the file; give no TEXT";
         if (raw.output) return "--batch writes into -d DIR; -o cannot be used with it";
         if (o.json) return "--json describes a single symbol; it cannot be used with --batch";
-        o.type = raw.type.value_or(OutputType::Png);
+        o.picture.format = raw.type.value_or(render::PictureFormat::Png);
         return std::nullopt;
     }
     if (raw.dirGiven) return "-d only applies to --batch";
@@ -185,17 +177,17 @@ std::optional<std::string> Resolve(Raw& raw) {
             return std::nullopt;
         }
         o.destination = Destination::Stdout;
-        o.type = raw.type.value_or(OutputType::Utf8);
+        o.picture.format = raw.type.value_or(render::PictureFormat::HalfBlocks);
     } else if (*raw.output == "-") {
         o.destination = Destination::Stdout;
-        o.type = raw.type.value_or(OutputType::Png);
+        o.picture.format = raw.type.value_or(render::PictureFormat::Png);
     } else {
         o.destination = Destination::File;
         o.outputPath = *raw.output;
-        const auto byName = TypeFromFileName(*raw.output);
+        const auto byName = FormatFromFileName(*raw.output);
         if (!raw.type && !byName)
             return "cannot tell the format of '" + *raw.output + "' from its name; add -t bmp|png|svg|utf8|ascii";
-        o.type = raw.type ? *raw.type : *byName;
+        o.picture.format = raw.type ? *raw.type : *byName;
     }
     if (o.json && o.destination == Destination::Stdout)
         return "--json writes to standard output; send the picture to a file with -o";
@@ -204,32 +196,10 @@ std::optional<std::string> Resolve(Raw& raw) {
 
 }  // namespace
 
-std::string_view TypeName(OutputType type) { return kTypeNames[static_cast<std::size_t>(type)]; }
-
-std::string_view TypeExtension(OutputType type) {
-    switch (type) {
-        case OutputType::Utf8:
-        case OutputType::Ascii:
-            return "txt";
-        default:
-            return TypeName(type);
-    }
-}
-
-std::optional<OutputType> ParseType(std::string_view name) {
-    const std::string lower = Lower(name);
-    for (std::size_t i = 0; i < kTypeNames.size(); ++i)
-        if (lower == kTypeNames[i]) return static_cast<OutputType>(i);
-    return std::nullopt;
-}
-
-std::optional<OutputType> TypeFromFileName(std::string_view fileName) {
-    const std::string ext = Lower(Utf8Of(Utf8Path(fileName).extension()));
-    if (ext == ".bmp") return OutputType::Bmp;
-    if (ext == ".png") return OutputType::Png;
-    if (ext == ".svg") return OutputType::Svg;
-    if (ext == ".txt") return OutputType::Utf8;
-    return std::nullopt;
+std::optional<render::PictureFormat> FormatFromFileName(std::string_view fileName) {
+    const std::string extension = Utf8Of(Utf8Path(fileName).extension());
+    if (extension.size() < 2) return std::nullopt;
+    return render::FormatOfExtension(std::string_view(extension).substr(1));
 }
 
 std::optional<Colour> ParseColour(std::string_view text) {

@@ -7,27 +7,17 @@
 #include <string_view>
 #include <vector>
 
+#include "cli/picture_settings.h"
 #include "pixmond/colour.h"
+#include "pixmond/render/picture_file.h"
 
 namespace pixmond::cli {
 
-enum class OutputType { Bmp, Png, Svg, Utf8, Ascii };
-
-std::string_view TypeName(OutputType type);
-// The file extension batch pictures get, without the dot.
-std::string_view TypeExtension(OutputType type);
-// bmp, png, svg, utf8, ascii (case-insensitive); nullopt for anything else.
-std::optional<OutputType> ParseType(std::string_view name);
-// By a file name's extension: .bmp .png .svg, and .txt for the half-block text.
-std::optional<OutputType> TypeFromFileName(std::string_view fileName);
+// By a file name's extension, in any case (render::FormatOfExtension): .png .svg .bmp, and .txt
+// for the half-block text; nullopt for none or any other.
+std::optional<render::PictureFormat> FormatFromFileName(std::string_view fileName);
 // "RRGGBB" with an optional leading '#', to the module's 0x00BBGGRR.
 std::optional<Colour> ParseColour(std::string_view text);
-
-struct PictureSize {
-    std::int64_t width = 200;
-    std::int32_t height = 200;
-    friend bool operator==(const PictureSize&, const PictureSize&) = default;
-};
 // "N" or "WxH" with positive decimal numbers no larger than a 32-bit int; nullopt otherwise.
 // Sides the module cannot draw are left for the module to refuse with its own report.
 std::optional<PictureSize> ParseSize(std::string_view text);
@@ -41,17 +31,17 @@ struct Options {
 
     // nullopt or "-": all of standard input.
     std::optional<std::string> text;
-    std::string level = "H";
-    PictureSize size;
-    Colour foreground = kBlack;
-    Colour background = kWhite;
-    bool randomColour = false;
-    bool utf8Eci = false;  // an ECI header for UTF-8 in byte mode (pixmond::EncodeOptions)
+    // The picture's format is the half blocks unless -o or -t says otherwise.
+    PictureSettings picture = [] {
+        PictureSettings settings;
+        settings.format = render::PictureFormat::HalfBlocks;
+        return settings;
+    }();
+    bool randomColour = false;  // the foreground drawn at random when the program runs
     bool json = false;
 
     Destination destination = Destination::Stdout;
     std::string outputPath;  // for Destination::File
-    OutputType type = OutputType::Utf8;
 
     // Reading codes back when decode is set: the picture files in order, "-" for standard input.
     bool decode = false;

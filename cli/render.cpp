@@ -44,16 +44,17 @@ std::string RefusalText(const ModuleFailure& failure) {
 }
 
 Picture EncodePicture(const PictureRequest& request, PictureWorkspace& workspace) {
-    SizedSymbol sized = EncodeForPicture(request.text, request.level, request.size.width, request.size.height,
-                                         request.encoding, workspace.encode);
-    Picture picture{std::move(sized.symbol), {sized.width, sized.height, request.background, request.foreground, 2}, {}};
+    const PictureSettings& s = request.settings;
+    SizedSymbol sized =
+        EncodeForPicture(request.text, s.level, s.size.width, s.size.height, s.encoding, workspace.encode);
+    Picture picture{std::move(sized.symbol), {sized.width, sized.height, s.background, s.foreground, 2}, {}};
     // Terminal text has no size of its own; a picture must hold the whole code.
-    if (request.type != OutputType::Utf8 && request.type != OutputType::Ascii) {
+    if (!render::FormatInfo(s.format).textStyle) {
         try {
             render::CheckPicture(picture.symbol.size(), picture.options);
         } catch (const render::PictureTooSmall& e) {
             const std::string side = std::to_string(e.minimumSide());
-            const PictureSize& size = request.size;
+            const PictureSize& size = s.size;
             throw InputError("-s " + std::to_string(size.width) +
                              (size.width == size.height ? "" : "x" + std::to_string(size.height)) +
                              " is too small for this code: at least " + side + " × " + side + " pixels");
@@ -64,24 +65,13 @@ Picture EncodePicture(const PictureRequest& request, PictureWorkspace& workspace
 
 void DrawPicture(const Picture& picture, const PictureRequest& request, const render::ByteSink& sink,
                  PictureWorkspace& workspace) {
-    const Symbol& s = picture.symbol;
-    switch (request.type) {
-        case OutputType::Bmp:
-            render::WritePictureFile(render::PictureFormat::Bmp, s, picture.options, sink, workspace.png);
-            return;
-        case OutputType::Png:
-            render::WritePictureFile(render::PictureFormat::Png, s, picture.options, sink, workspace.png);
-            return;
-        case OutputType::Svg:
-            render::WritePictureFile(render::PictureFormat::Svg, s, picture.options, sink, workspace.png);
-            return;
-        case OutputType::Utf8:
-            sink(AsBytes(render::TerminalText(s, render::TextStyle::HalfBlocks, request.ansiColours)));
-            return;
-        case OutputType::Ascii:
-            sink(AsBytes(render::TerminalText(s, render::TextStyle::Ascii, request.ansiColours)));
-            return;
+    const render::PictureFormat format = request.settings.format;
+    // Colour escapes are for a terminal only: the format's own writer draws text without them.
+    if (const auto style = render::FormatInfo(format).textStyle; style && request.ansiColours) {
+        sink(AsBytes(render::TerminalText(picture.symbol, *style, true)));
+        return;
     }
+    render::WritePictureFile(format, picture.symbol, picture.options, sink, workspace.png);
 }
 
 void WritePictureFile(const Picture& picture, const PictureRequest& request, const std::string& path,

@@ -7,8 +7,7 @@
 #include <string_view>
 #include <vector>
 
-#include "cli/options.h"
-#include "pixmond/colour.h"
+#include "cli/picture_settings.h"
 #include "pixmond/qr.h"
 #include "pixmond/render/options.h"
 #include "pixmond/render/png.h"
@@ -23,13 +22,8 @@ std::string SymbolJson(const Symbol& symbol);
 
 struct PictureRequest {
     std::string_view text;  // UTF-8
-    std::string_view level;
-    PictureSize size;
-    Colour background = kWhite;
-    Colour foreground = kBlack;
-    OutputType type = OutputType::Png;
-    bool ansiColours = false;
-    EncodeOptions encoding;
+    PictureSettings settings;
+    bool ansiColours = false;  // for terminal text only
 };
 
 struct Picture {
@@ -55,7 +49,7 @@ Picture EncodePicture(const PictureRequest& request, PictureWorkspace& workspace
 // on the next line the module's report as it stands.
 std::string RefusalText(const ModuleFailure& failure);
 
-// Draws an encoded picture in request.type, handing its bytes to sink as they are made, so a
+// Draws an encoded picture in request.settings.format, handing its bytes to sink as they are made, so a
 // BMP of 16384 x 16384 pixels never sits whole in memory. Lets the sink's exceptions through.
 void DrawPicture(const Picture& picture, const PictureRequest& request, const render::ByteSink& sink,
                  PictureWorkspace& workspace);

@@ -32,12 +32,14 @@ int UsageError(const std::string& message) {
     return kUsageError;
 }
 
-bool IsBinary(OutputType type) { return type == OutputType::Bmp || type == OutputType::Png; }
-bool IsTerminalText(OutputType type) { return type == OutputType::Utf8 || type == OutputType::Ascii; }
+bool IsBinary(render::PictureFormat format) {
+    return format == render::PictureFormat::Bmp || format == render::PictureFormat::Png;
+}
 
 int RunSingle(const Options& o) {
-    if (o.destination == Destination::Stdout && IsBinary(o.type) && IsTerminal(stdout))
-        return UsageError("will not write a " + std::string(TypeName(o.type)) +
+    const render::PictureFormat format = o.picture.format;
+    if (o.destination == Destination::Stdout && IsBinary(format) && IsTerminal(stdout))
+        return UsageError("will not write a " + std::string(render::FormatInfo(format).name) +
                           " picture to a terminal; use -o FILE or redirect standard output");
 
     std::string utf8;
@@ -48,16 +50,10 @@ int RunSingle(const Options& o) {
     }
     if (const auto fault = FindUtf8Fault(utf8)) return UsageError("the text is not valid UTF-8: " + InvalidUtf8Message(*fault));
 
-    PictureRequest request;
-    request.text = utf8;
-    request.level = o.level;
-    request.size = o.size;
-    request.background = o.background;
-    request.foreground = o.randomColour ? RandomColour() : o.foreground;
-    request.type = o.type;
-    request.encoding.utf8Eci = o.utf8Eci;
-    request.ansiColours =
-        WantsAnsiColours(o.destination == Destination::Stdout && IsTerminalText(o.type) && IsTerminal(stdout));
+    PictureRequest request{utf8, o.picture, false};
+    if (o.randomColour) request.settings.foreground = RandomColour();
+    request.ansiColours = WantsAnsiColours(o.destination == Destination::Stdout &&
+                                           render::FormatInfo(format).textStyle && IsTerminal(stdout));
 
     PictureWorkspace workspace;
     std::optional<Picture> picture;
@@ -111,13 +107,9 @@ int Run(int argc, char** argv) {
         BatchSettings s;
         s.file = *o.batchFile;
         s.dir = o.batchDir;
-        s.type = o.type;
-        s.level = o.level;
-        s.size = o.size;
-        s.background = o.background;
-        s.encoding.utf8Eci = o.utf8Eci;
+        s.picture = o.picture;
         // One colour for the whole list, so the pictures do not depend on the threads.
-        s.foreground = o.randomColour ? RandomColour() : o.foreground;
+        if (o.randomColour) s.picture.foreground = RandomColour();
         s.jobs = o.jobs ? o.jobs : std::max(1u, std::thread::hardware_concurrency());
         s.progressBar = IsTerminal(stderr);
         return RunBatch(s);

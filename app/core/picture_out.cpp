@@ -1,7 +1,6 @@
 #include "core/picture_out.h"
 
 #include <algorithm>
-#include <cctype>
 
 #include "pixmond/picture.h"
 #include "pixmond/qr.h"
@@ -9,21 +8,22 @@
 namespace pixmond::app {
 namespace {
 
+// The formats a save offers, in the order offered, with their labels; their extensions come
+// from render::FormatInfo.
 struct FormatName {
     render::PictureFormat format;
     std::string_view label;
-    std::string_view extension;
 };
 constexpr FormatName kFormats[] = {
-    {render::PictureFormat::Png, "PNG 图片", "png"},
-    {render::PictureFormat::Svg, "SVG 矢量图", "svg"},
-    {render::PictureFormat::Bmp, "BMP 位图", "bmp"},
+    {render::PictureFormat::Png, "PNG 图片"},
+    {render::PictureFormat::Svg, "SVG 矢量图"},
+    {render::PictureFormat::Bmp, "BMP 位图"},
 };
 
 SaveType TypeOf(const FormatName& name, std::int32_t side) {
     const std::string pixels = std::to_string(side);
     return {name.format, side,
-            FileType{std::string(name.label) + "，" + pixels + " × " + pixels + " 像素", std::string(name.extension)}};
+            FileType{std::string(name.label) + "，" + pixels + " × " + pixels + " 像素", std::string(render::FormatInfo(name.format).extension)}};
 }
 
 // The symbol and picture options the command line takes for a text at a size.
@@ -58,11 +58,10 @@ SaveTarget SaveTargetOf(std::string_view answeredPath, const SaveType& chosen) {
     const std::size_t dot = answeredPath.rfind('.');
     const std::size_t slash = answeredPath.find_last_of("/\\");
     if (dot != std::string_view::npos && (slash == std::string_view::npos || dot > slash)) {
-        std::string extension(answeredPath.substr(dot + 1));
-        std::transform(extension.begin(), extension.end(), extension.begin(),
-                       [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+        // Only the pictures offered: a name ending in ".txt" is no picture's.
+        const auto format = render::FormatOfExtension(answeredPath.substr(dot + 1));
         for (const FormatName& name : kFormats)
-            if (extension == name.extension) return {std::string(answeredPath), name.format};
+            if (format == name.format) return {std::string(answeredPath), name.format};
     }
     return {std::string(answeredPath) + "." + chosen.file.extension, chosen.format};
 }

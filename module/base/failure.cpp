@@ -3,7 +3,6 @@
 #include <string>
 #include <utility>
 
-#include "pixmond/picture.h"
 
 namespace pixmond {
 
@@ -78,7 +77,9 @@ std::string ExplainFailure(const FailureRecord& r) {
     switch (r.kind) {
         case FailureKind::EmptyText: return "没有可编码的内容：文本为空，或只有空格。";
         case FailureKind::BadLevel: return "容错等级只能是 L、M、Q、H 之一。";
-        case FailureKind::BadSize: return "图片太大：宽和高最大为 " + std::to_string(kMaxDrawnPictureSide) + " 像素。";
+        case FailureKind::BadSize:
+            if (r.detail.maximumSide > 0) return "图片太大：宽和高最大为 " + std::to_string(r.detail.maximumSide) + " 像素。";
+            return "图片太大：宽和高超出了允许的范围。";
         case FailureKind::TooLong: return TooLongSentence(r.detail);
         case FailureKind::BadText: return BadTextSentence(r.detail);
         case FailureKind::BadPicture: return "图片的尺寸或空白超出了允许的范围。";

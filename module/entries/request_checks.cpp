@@ -45,10 +45,14 @@ CheckedSize CheckPictureSides(std::optional<std::int64_t> width, std::optional<s
     // request never turns into a small or negative one.
     const std::int64_t w = width.value_or(0);
     const std::int64_t h = height.value_or(0);
-    if (w > kMaxDrawnPictureSide || h > kMaxDrawnPictureSide)
+    if (w > kMaxDrawnPictureSide || h > kMaxDrawnPictureSide) {
+        FailureDetail detail;
+        detail.maximumSide = kMaxDrawnPictureSide;
         Fail(FailureKind::BadSize, ModuleName(), "创建二维码()",
              "图片尺寸超出范围，宽和高最大为" + std::to_string(kMaxDrawnPictureSide) + "像素。当前尺寸：" + std::to_string(w) +
-                 "x" + std::to_string(h));
+                 "x" + std::to_string(h),
+             detail);
+    }
     return CheckedSize{SideOrDefault(width), SideOrDefault(height)};
 }
 

@@ -15,12 +15,12 @@ TEST(ParseArguments, DefaultsAreTheWindowsPictureInTheTerminal) {
     const ParseResult r = Parse({"你好"});
     ASSERT_FALSE(r.error) << *r.error;
     EXPECT_EQ(r.options.text, "你好");
-    EXPECT_EQ(r.options.level, "H");
-    EXPECT_EQ(r.options.size, (PictureSize{200, 200}));
-    EXPECT_EQ(r.options.foreground, kBlack);
-    EXPECT_EQ(r.options.background, kWhite);
+    EXPECT_EQ(r.options.picture.level, "H");
+    EXPECT_EQ(r.options.picture.size, (PictureSize{200, 200}));
+    EXPECT_EQ(r.options.picture.foreground, kBlack);
+    EXPECT_EQ(r.options.picture.background, kWhite);
     EXPECT_EQ(r.options.destination, Destination::Stdout);
-    EXPECT_EQ(r.options.type, OutputType::Utf8);
+    EXPECT_EQ(r.options.picture.format, render::PictureFormat::HalfBlocks);
     EXPECT_FALSE(r.options.ReadsStdin());
 }
 
@@ -28,27 +28,27 @@ TEST(ParseArguments, WhereThePictureGoesAndInWhichFormat) {
     struct Case {
         std::vector<std::string_view> args;
         Destination destination;
-        OutputType type;
+        render::PictureFormat type;
     };
     const Case cases[] = {
-        {{"x", "-o", "a.bmp"}, Destination::File, OutputType::Bmp},
-        {{"x", "-o", "a.PNG"}, Destination::File, OutputType::Png},
-        {{"x", "--output=a.svg"}, Destination::File, OutputType::Svg},
-        {{"x", "-oa.txt"}, Destination::File, OutputType::Utf8},
-        {{"x", "-o", "a.png", "-t", "svg"}, Destination::File, OutputType::Svg},
-        {{"x", "-o", "noext", "--type=ascii"}, Destination::File, OutputType::Ascii},
-        {{"x", "-o", "-"}, Destination::Stdout, OutputType::Png},
-        {{"x", "-o", "-", "-t", "bmp"}, Destination::Stdout, OutputType::Bmp},
-        {{"x", "-t", "ascii"}, Destination::Stdout, OutputType::Ascii},
-        {{"x", "--json"}, Destination::Nowhere, OutputType::Utf8},
-        {{"x", "--json", "-o", "a.png"}, Destination::File, OutputType::Png},
+        {{"x", "-o", "a.bmp"}, Destination::File, render::PictureFormat::Bmp},
+        {{"x", "-o", "a.PNG"}, Destination::File, render::PictureFormat::Png},
+        {{"x", "--output=a.svg"}, Destination::File, render::PictureFormat::Svg},
+        {{"x", "-oa.txt"}, Destination::File, render::PictureFormat::HalfBlocks},
+        {{"x", "-o", "a.png", "-t", "svg"}, Destination::File, render::PictureFormat::Svg},
+        {{"x", "-o", "noext", "--type=ascii"}, Destination::File, render::PictureFormat::Ascii},
+        {{"x", "-o", "-"}, Destination::Stdout, render::PictureFormat::Png},
+        {{"x", "-o", "-", "-t", "bmp"}, Destination::Stdout, render::PictureFormat::Bmp},
+        {{"x", "-t", "ascii"}, Destination::Stdout, render::PictureFormat::Ascii},
+        {{"x", "--json"}, Destination::Nowhere, render::PictureFormat::HalfBlocks},
+        {{"x", "--json", "-o", "a.png"}, Destination::File, render::PictureFormat::Png},
     };
     for (const Case& c : cases) {
         const ParseResult r = Parse(c.args);
         ASSERT_FALSE(r.error) << c.args[1] << ": " << *r.error;
         EXPECT_EQ(r.options.destination, c.destination) << c.args[1];
         if (c.destination != Destination::Nowhere) {
-            EXPECT_EQ(r.options.type, c.type) << c.args[1];
+            EXPECT_EQ(r.options.picture.format, c.type) << c.args[1];
         }
     }
 }
@@ -57,10 +57,10 @@ TEST(ParseArguments, ValuesSpelledEveryWay) {
     const ParseResult r =
         Parse({"-l", "m", "--size=300x200", "--fg", "#1E3A8A", "--bg=fff8e7", "--", "-5 ℃"});
     ASSERT_FALSE(r.error) << *r.error;
-    EXPECT_EQ(r.options.level, "m");  // as given: a level in either case
-    EXPECT_EQ(r.options.size, (PictureSize{300, 200}));
-    EXPECT_EQ(r.options.foreground, 0x8A3A1Eu);
-    EXPECT_EQ(r.options.background, 0xE7F8FFu);
+    EXPECT_EQ(r.options.picture.level, "m");  // as given: a level in either case
+    EXPECT_EQ(r.options.picture.size, (PictureSize{300, 200}));
+    EXPECT_EQ(r.options.picture.foreground, 0x8A3A1Eu);
+    EXPECT_EQ(r.options.picture.background, 0xE7F8FFu);
     EXPECT_EQ(r.options.text, "-5 ℃");
 
     EXPECT_TRUE(Parse({"-"}).options.ReadsStdin());
@@ -71,8 +71,8 @@ TEST(ParseArguments, ValuesSpelledEveryWay) {
     EXPECT_EQ(batch.options.batchFile, "list.txt");
     EXPECT_EQ(batch.options.batchDir, "out");
     EXPECT_EQ(batch.options.jobs, 3u);
-    EXPECT_EQ(batch.options.type, OutputType::Png);
-    EXPECT_EQ(Parse({"--batch", "l", "-d", "o", "-t", "svg"}).options.type, OutputType::Svg);
+    EXPECT_EQ(batch.options.picture.format, render::PictureFormat::Png);
+    EXPECT_EQ(Parse({"--batch", "l", "-d", "o", "-t", "svg"}).options.picture.format, render::PictureFormat::Svg);
 }
 
 // Each refusal names its own reason, on one line.

@@ -22,9 +22,9 @@ Rgb RgbOf(Colour c) {
             static_cast<std::uint8_t>((c >> 16) & 0xFF)};
 }
 
-Picture Make(const std::string& utf8, OutputType type, PictureSize size = {}, Colour bg = kWhite, Colour fg = kBlack,
+Picture Make(const std::string& utf8, render::PictureFormat type, PictureSize size = {}, Colour bg = kWhite, Colour fg = kBlack,
              const char* level = "H") {
-    return MakePicture({utf8, level, size, bg, fg, type, false, {}});
+    return MakePicture({utf8, {level, size, bg, fg, type, {}}, false});
 }
 
 // Modules read back from terminal text: true for light. Half blocks give two rows a line.
@@ -78,7 +78,7 @@ TEST(Png, SamePixelsAsTheBmpInAOneBitPaletteAndZbarReadsIt) {
         {"tiny", {25, 25}, kWhite, kBlack},  // the smallest that holds it: one pixel a module
     };
     for (const Case& c : cases) {
-        const Picture png = Make(c.text, OutputType::Png, c.size, c.bg, c.fg);
+        const Picture png = Make(c.text, render::PictureFormat::Png, c.size, c.bg, c.fg);
         ASSERT_GE(png.bytes.size(), 26u);
         EXPECT_EQ(png.bytes[24], 1) << "bit depth";
         EXPECT_EQ(png.bytes[25], 3) << "palette colour type";
@@ -102,14 +102,14 @@ TEST(Svg, RasterisedByRsvgItIsTheBmpWhereModulesFallOnWholePixels) {
     // 21 modules at 200 pixels: 8 pixels a module and a margin of exactly 2 modules, so the
     // vector and the bitmap agree pixel for pixel.
     const TempDir dir;
-    const Picture svg = Make("你好", OutputType::Svg, {200, 200}, 0xE7F8FF, 0x8A3A1E);
+    const Picture svg = Make("你好", render::PictureFormat::Svg, {200, 200}, 0xE7F8FF, 0x8A3A1E);
     ASSERT_EQ(svg.symbol.size(), 21);
     const std::string text(svg.bytes.begin(), svg.bytes.end());
     EXPECT_EQ(text.find("<path"), text.rfind("<path")) << "one path";
     clitest::WriteFile(dir / "a.svg", text);
     const auto raster = clitest::RasteriseSvg(dir / "a.svg");
     ASSERT_TRUE(raster);
-    const auto bmp = testsupport::ReadBmp(Make("你好", OutputType::Bmp, {200, 200}, 0xE7F8FF, 0x8A3A1E).bytes);
+    const auto bmp = testsupport::ReadBmp(Make("你好", render::PictureFormat::Bmp, {200, 200}, 0xE7F8FF, 0x8A3A1E).bytes);
     ASSERT_EQ(raster->width, 200);
     ASSERT_EQ(raster->height, 200);
     EXPECT_TRUE(raster->pixels == bmp->pixels);
@@ -129,7 +129,7 @@ TEST(Svg, AnySizeAndLengthDecodesWithTheQuietZoneAndColours) {
         {std::string(200, '9'), {480, 480}},
     };
     for (const Case& c : cases) {
-        const Picture svg = Make(c.text, OutputType::Svg, c.size, kWhite, 0x0000C0);
+        const Picture svg = Make(c.text, render::PictureFormat::Svg, c.size, kWhite, 0x0000C0);
         clitest::WriteFile(dir / "a.svg", std::string(svg.bytes.begin(), svg.bytes.end()));
         const auto raster = clitest::RasteriseSvg(dir / "a.svg");
         ASSERT_TRUE(raster) << c.text;
@@ -152,7 +152,7 @@ TEST(Svg, AnySizeAndLengthDecodesWithTheQuietZoneAndColours) {
 TEST(TerminalText, ReadsBackAsTheSymbolInsideALightMargin) {
     for (const TextStyle style : {TextStyle::HalfBlocks, TextStyle::Ascii}) {
         for (const std::string& text : std::vector<std::string>{"1", "你好，Pixmond", std::string(300, 'x')}) {
-            const Picture made = Make(text, style == TextStyle::Ascii ? OutputType::Ascii : OutputType::Utf8);
+            const Picture made = Make(text, style == TextStyle::Ascii ? render::PictureFormat::Ascii : render::PictureFormat::HalfBlocks);
             const Symbol& m = made.symbol;
             const auto rows = ReadTerminal(std::string(made.bytes.begin(), made.bytes.end()), style);
             const std::int32_t side = m.size() + 2 * kTerminalMargin;
@@ -178,7 +178,7 @@ TEST(TerminalText, ReadsBackAsTheSymbolInsideALightMargin) {
 }
 
 TEST(TerminalText, AnsiColoursWrapEveryLineOnly) {
-    const Picture made = Make("a", OutputType::Utf8);
+    const Picture made = Make("a", render::PictureFormat::HalfBlocks);
     const std::string plain = render::TerminalText(made.symbol, TextStyle::HalfBlocks, false);
     const std::string coloured = render::TerminalText(made.symbol, TextStyle::HalfBlocks, true);
     EXPECT_EQ(plain.find('\x1b'), std::string::npos);
@@ -190,14 +190,14 @@ TEST(TerminalText, AnsiColoursWrapEveryLineOnly) {
 
 TEST(SymbolJson, TheStandardsWorkedExampleAndAByteModeText) {
     // ISO/IEC 18004's example: 01234567 at 1-M, 16 data and 10 EC code words in one block.
-    const Picture numeric = Make("01234567", OutputType::Bmp, {}, kWhite, kBlack, "M");
+    const Picture numeric = Make("01234567", render::PictureFormat::Bmp, {}, kWhite, kBlack, "M");
     EXPECT_EQ(SymbolJson(numeric.symbol),
               "{\"mode\":\"数字\",\"level\":\"M\",\"version\":1,\"dimension\":21,\"mask\":" +
                   std::to_string(numeric.symbol.mask()) +
                   ",\"total_codewords\":26,\"data_codewords\":16,\"ec_codewords\":10,\"blocks\":1,\"data_bytes\":8}");
 
     // 2953 bytes is the most a 40-L symbol holds in byte mode: 25 blocks of 30 EC code words.
-    const Picture big = Make(std::string(2953, 'a'), OutputType::Bmp, {}, kWhite, kBlack, "L");
+    const Picture big = Make(std::string(2953, 'a'), render::PictureFormat::Bmp, {}, kWhite, kBlack, "L");
     const std::string json = SymbolJson(big.symbol);
     for (const char* part : {"\"mode\":\"字节\"", "\"level\":\"L\"", "\"version\":40", "\"dimension\":177",
                              "\"total_codewords\":3706", "\"data_codewords\":2956", "\"ec_codewords\":750",

@@ -105,6 +105,43 @@ TEST(RenderFixtures, SameBytesAsBefore) {
     EXPECT_EQ(Bytes(TerminalText(hello, TextStyle::Ascii, false)), Fixture("hello.ascii.txt"));
 }
 
+// Each format's facts as the registries give them, and its writer: the fixtures above, by format.
+TEST(RenderFormats, NamesExtensionsMediaTypesAndWriters) {
+    const struct {
+        PictureFormat format;
+        const char* name;
+        const char* extension;
+        const char* mediaType;
+        const char* fixture;  // of "你好，Pixmond" at 200 × 200, or null
+    } cases[] = {
+        {PictureFormat::Png, "png", "png", "image/png", nullptr},
+        {PictureFormat::Svg, "svg", "svg", "image/svg+xml", "hello-200.svg"},
+        {PictureFormat::Bmp, "bmp", "bmp", "image/bmp", nullptr},
+        {PictureFormat::HalfBlocks, "utf8", "txt", "text/plain; charset=utf-8", "hello.utf8.txt"},
+        {PictureFormat::Ascii, "ascii", "txt", "text/plain; charset=utf-8", "hello.ascii.txt"},
+    };
+    const Symbol hello = Encode("你好，Pixmond");
+    const PictureOptions options{200, 200, kWhite, kBlack, 2};
+    for (const auto& c : cases) {
+        const PictureFormatInfo& info = FormatInfo(c.format);
+        EXPECT_EQ(info.name, c.name);
+        EXPECT_EQ(info.extension, c.extension);
+        EXPECT_EQ(info.mediaType, c.mediaType);
+        EXPECT_EQ(FormatNamed(c.name), c.format);
+        if (c.fixture) {
+            EXPECT_EQ(PictureFile(c.format, hello, options), Fixture(c.fixture)) << c.name;
+        }
+    }
+    EXPECT_EQ(PictureFile(PictureFormat::Bmp, hello, options), CreateQrCode(FromUtf8("你好，Pixmond"), "H", 200, 200, kWhite, kBlack));
+    EXPECT_EQ(FormatNamed("SvG"), PictureFormat::Svg);
+    EXPECT_EQ(FormatNamed("jpeg"), std::nullopt);
+    EXPECT_EQ(FormatNamed("png "), std::nullopt);
+    EXPECT_EQ(FormatOfExtension("TXT"), PictureFormat::HalfBlocks);
+    EXPECT_EQ(FormatOfExtension("Bmp"), PictureFormat::Bmp);
+    EXPECT_EQ(FormatOfExtension(""), std::nullopt);
+    EXPECT_EQ(FormatOfExtension("utf8"), std::nullopt);
+}
+
 TEST(RenderLayout, ScaleAndPlaceForEachQuietZone) {
     const Symbol v1 = Encode("HELLO", Level::L);  // 21 modules
     ASSERT_EQ(v1.size(), 21);

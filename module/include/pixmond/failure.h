@@ -46,6 +46,8 @@ struct FailureDetail {
     std::int64_t offset = -1;
     // PictureTooSmall: the smallest width and height of a picture that holds the code.
     std::int64_t minimumSide = -1;
+    // BadSize: the largest width and height of a picture the module draws.
+    std::int64_t maximumSide = -1;
 };
 
 // Who failed (a class-name text or the module's name), in which operation, and why.
