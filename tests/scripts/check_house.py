@@ -47,7 +47,7 @@ def ticked(cell):
 
 
 def cmake_calls(root, command):
-    """(file, arguments) of every call of a CMake command in the product's CMakeLists.txt."""
+    """(file, arguments) of every call of a CMake command in the product's CMake files."""
     calls = []
     for folder, dirs, files in os.walk(root):
         relative = os.path.relpath(folder, root)
@@ -55,12 +55,13 @@ def cmake_calls(root, command):
                 relative.startswith("build"):
             dirs[:] = []
             continue
-        if "CMakeLists.txt" not in files:
-            continue
-        path = os.path.join(folder, "CMakeLists.txt")
-        text = re.sub(r"#[^\n]*", "", open(path, encoding="utf-8").read())
-        for match in re.finditer(r"\b" + command + r"\s*\(([^()]*(?:\([^()]*\)[^()]*)*)\)", text):
-            calls.append((path, match.group(1).split()))
+        for name in files:
+            if name != "CMakeLists.txt" and not name.endswith(".cmake"):
+                continue
+            path = os.path.join(folder, name)
+            text = re.sub(r"#[^\n]*", "", open(path, encoding="utf-8").read())
+            for match in re.finditer(r"\b" + command + r"\s*\(([^()]*(?:\([^()]*\)[^()]*)*)\)", text):
+                calls.append((path, match.group(1).split()))
     return calls
 
 
