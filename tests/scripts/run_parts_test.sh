@@ -2,9 +2,13 @@
 # scripts/run on a fresh clone asks for what the command line needs and nothing more: only the
 # packages above "[tests]", no npm (the npm registry may be unreachable), and a build folder
 # configured without the window, the batch page and the tests; scripts/setup for everything
-# still asks for all of them. The scripts run from a copy of their own folder, so the clone has
-# no node_modules, and with stand-ins for the system's tools on PATH that record their
-# arguments: nothing is installed or built.
+# still asks for all of them. A first build that was interrupted or failed is taken up again by
+# the next run, which says what it does; a failure says where the log is and how to start clean.
+# The scripts run from a copy of their own folder, so the clone has no node_modules, and with
+# stand-ins for the system's tools on PATH that record their arguments: nothing is installed or
+# built. The stand-in for cmake does what matters here as CMake does: a configure writes the
+# cache first and the Makefile last, and a build in a folder without a Makefile fails as make
+# does there.
 set -uo pipefail
 root=$(cd "$(dirname "$0")/../.." && pwd)
 failures=0
@@ -14,8 +18,8 @@ trap 'rm -rf "$work"' EXIT
 
 clone=$work/clone
 mkdir -p "$clone/scripts" "$work/bin"
-cp "$root/scripts/run" "$root/scripts/setup" "$root/scripts/packages.txt" "$clone/scripts/"
-cp "$root/package-lock.json" "$clone/"
+cp "$root/scripts/run" "$root/scripts/setup" "$root/scripts/install-packages" "$root/scripts/packages.txt" "$clone/scripts/"
+cp "$root/package-lock.json" "$root/CMakePresets.json" "$clone/"
 calls=$work/calls
 # Every package is missing; apt-get, npm (which makes node_modules) and cmake only write down
 # how they were called.
@@ -26,15 +30,27 @@ done
 echo 'mkdir -p node_modules' >>"$work/bin/npm"
 printf '#!/bin/sh\nexit 1\n' >"$work/bin/dpkg-query"
 printf '#!/bin/sh\n"$@"\n' >"$work/bin/sudo"
+# A configure fails when the file configure-fails exists in the work folder, a build when
+# build-fails does.
 cat >"$work/bin/cmake" <<EOS
 #!/bin/sh
 echo "cmake \$*" >>"$calls"
 if [ "\$1" = --build ]; then
+  if [ ! -f "\$2/Makefile" ]; then
+    echo "make: *** No rule to make target 'Makefile'.  Stop." >&2
+    exit 2
+  fi
+  [ ! -f "$work/build-fails" ] || { echo "error: the stand-in was told to fail" >&2; exit 2; }
   mkdir -p "\$2/cli"
   printf '#!/bin/sh\necho ran "\$@"\n' >"\$2/cli/pixmond-cli"
   chmod +x "\$2/cli/pixmond-cli"
 else
   mkdir -p "$work/build" && touch "$work/build/CMakeCache.txt"
+  if [ -f "$work/configure-fails" ]; then
+    echo "CMake Error: the stand-in was told to fail" >&2
+    exit 1
+  fi
+  touch "$work/build/Makefile"
 fi
 EOS
 chmod +x "$work/bin/"*
@@ -58,10 +74,85 @@ for p in emscripten chromium nodejs qt6-base-dev libgtest-dev clang-14; do
   ! grep -qw -- "$p" <<<"$installed" || fail "scripts/run installed $p, which the command line does not need"
 done
 configure=$(grep '^cmake -S' "$calls")
-for setting in -DPIXMOND_BUILD_WEB=OFF -DPIXMOND_BUILD_APP=OFF -DPIXMOND_BUILD_TESTS=OFF; do
-  grep -q -- "$setting" <<<"$configure" || fail "the first configure lacks $setting: $configure"
+grep -q -- '--preset cli ' <<<"$configure" || fail "the first configure is not the preset cli: $configure"
+grep -q -- "-B $work/build" <<<"$configure" || fail "the first configure is not in BUILD_DIR: $configure"
+# What the preset sets, read from the clone's CMakePresets.json, inherited settings included.
+preset_settings=$(python3 - "$clone/CMakePresets.json" <<'EOP'
+import json, sys
+presets = {p["name"]: p for p in json.load(open(sys.argv[1]))["configurePresets"]}
+def settings(name):
+    preset = presets[name]
+    merged = {}
+    parents = preset.get("inherits", [])
+    for parent in [parents] if isinstance(parents, str) else parents:
+        merged.update(settings(parent))
+    merged.update(preset.get("cacheVariables", {}))
+    return merged
+for key, value in sorted(settings("cli").items()):
+    print(f"{key}={value}")
+EOP
+)
+for setting in PIXMOND_BUILD_WEB=OFF PIXMOND_BUILD_APP=OFF PIXMOND_BUILD_TESTS=OFF PIXMOND_BUILD_CLI=ON; do
+  grep -qx -- "$setting" <<<"$preset_settings" || fail "the preset cli lacks $setting: $preset_settings"
 done
 grep -q -- '--target pixmond-cli' "$calls" || fail "built more than pixmond-cli: $(grep -- '--build' "$calls")"
+for stage in "checking the Debian packages" "configuring $work/build" "building pixmond-cli"; do
+  grep -qF "setup: $stage" "$work/err" || fail "the first build did not say '$stage': $(cat "$work/err")"
+done
+grep -qF "(log: $work/build/run-build.log)" "$work/err" || fail "the first build did not name its log: $(cat "$work/err")"
+
+# A second run has nothing to set up, and says nothing.
+run_with_stand_ins "$clone/scripts/run" --version
+[ ! -s "$work/err" ] || fail "a run with nothing to do printed: $(cat "$work/err")"
+! grep -q '^cmake -S' "$calls" || fail "a run with a build system configured again: $(cat "$calls")"
+
+# A first configure that failed, or was interrupted, leaves a cache and no Makefile. The run
+# after it says where the log is and how to start clean; the next one configures again and builds.
+rm -rf "$work/build"
+touch "$work/configure-fails"
+run_with_stand_ins "$clone/scripts/run" --version
+status=$?
+[ "$status" -eq 125 ] || fail "a failed first configure: scripts/run exited $status, not 125"
+grep -qF "the configure step failed; the whole log is $work/build/run-build.log" "$work/err" ||
+  fail "a failed configure did not name its log: $(cat "$work/err")"
+grep -qF "rm -rf $work/build" "$work/err" || fail "a failed configure did not say how to start clean: $(cat "$work/err")"
+rm "$work/configure-fails"
+[ -f "$work/build/CMakeCache.txt" ] && [ ! -f "$work/build/Makefile" ] || fail "the stand-in left no half-configured folder"
+run_with_stand_ins "$clone/scripts/run" --version
+status=$?
+[ "$status" -eq 0 ] || fail "the run after a failed first configure exited $status: $(cat "$work/err")"
+grep -q -- '--preset cli ' "$calls" || fail "the run after a failed first configure did not configure: $(cat "$calls")"
+[ "$(cat "$work/out")" = "ran --version" ] || fail "the program did not run: $(cat "$work/out")"
+
+# A first build that failed (or was interrupted) after the configure: the next run builds again
+# and still says so, with the log's path.
+rm -rf "$work/build"
+touch "$work/build-fails"
+run_with_stand_ins "$clone/scripts/run" --version
+status=$?
+[ "$status" -eq 125 ] || fail "a failed first build: scripts/run exited $status, not 125"
+grep -qF "the build step failed; the whole log is $work/build/run-build.log" "$work/err" ||
+  fail "a failed build did not name its log: $(cat "$work/err")"
+rm "$work/build-fails"
+run_with_stand_ins "$clone/scripts/run" --version
+status=$?
+[ "$status" -eq 0 ] || fail "the run after a failed first build exited $status: $(cat "$work/err")"
+grep -qF "setup: building pixmond-cli" "$work/err" || fail "the build after a failed one was silent: $(cat "$work/err")"
+
+# A first build that failed (or was interrupted) after the configure: the next run builds again
+# and still says so, with the log's path.
+rm -rf "$work/build"
+touch "$work/build-fails"
+run_with_stand_ins "$clone/scripts/run" --version
+status=$?
+[ "$status" -eq 125 ] || fail "a failed first build: scripts/run exited $status, not 125"
+grep -qF "the build step failed; the whole log is $work/build/run-build.log" "$work/err" ||
+  fail "a failed build did not name its log: $(cat "$work/err")"
+rm "$work/build-fails"
+run_with_stand_ins "$clone/scripts/run" --version
+status=$?
+[ "$status" -eq 0 ] || fail "the run after a failed first build exited $status: $(cat "$work/err")"
+grep -qF "setup: building pixmond-cli" "$work/err" || fail "the build after a failed one was silent: $(cat "$work/err")"
 
 # The whole setup, as scripts/test runs it, still installs everything and runs npm.
 rm -rf "$work/build"
@@ -73,7 +164,7 @@ installed=$(grep '^apt-get .*install' "$calls")
 for p in emscripten chromium nodejs libgtest-dev cmake; do
   grep -qw -- "$p" <<<"$installed" || fail "scripts/setup did not install $p"
 done
-grep -q -- '-DPIXMOND_BUILD_WEB=ON' "$calls" || fail "scripts/setup did not configure the batch page"
+grep -q -- '--preset release ' "$calls" || fail "scripts/setup did not configure with the preset release: $(cat "$calls")"
 
 ((failures == 0)) || exit 1
 echo "scripts/run on a fresh clone: all checks passed"

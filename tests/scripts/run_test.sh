@@ -33,17 +33,19 @@ grep -q 'Built target pixmond-cli' "$log" || fail "the log does not show pixmond
 run 1 "   "
 run 2 --no-such-option
 
-# A build that fails: a folder whose cache CMake cannot read.
+# A build that fails: a folder with a build system whose cache CMake cannot read.
 bad=$work/bad-build
 mkdir -p "$bad"
 echo 'not a cache' >"$bad/CMakeCache.txt"
+printf 'all:\n\tfalse\n' >"$bad/Makefile"
 touch "$bad/.setup-packages-checked-cli"
 BUILD_DIR=$bad "$root/scripts/run" --version >"$work/out" 2>"$work/err"
 status=$?
 [ "$status" -eq 125 ] || fail "a failed build exited $status, not 125"
 [ ! -s "$work/out" ] || fail "the program ran after a failed build: $(cat "$work/out")"
 grep -q 'CMakeCache.txt' "$work/err" || fail "the end of the log is not shown: $(cat "$work/err")"
-tail -n 1 "$work/err" | grep -qF "the whole log is $bad/run-build.log" || fail "the log's path is not shown: $(cat "$work/err")"
+grep -qF "the build step failed; the whole log is $bad/run-build.log" "$work/err" || fail "the log's path is not shown: $(cat "$work/err")"
+tail -n 1 "$work/err" | grep -qF "rm -rf $bad" || fail "how to start clean is not shown: $(cat "$work/err")"
 
 ((failures == 0)) || exit 1
 echo "scripts/run: all checks passed"
