@@ -10,6 +10,7 @@
 #include <thread>
 
 #include "looks.h"
+#include "memory_headroom.h"
 #include "zbar_scan.h"
 
 namespace pixmond::reading {
@@ -124,10 +125,37 @@ void AddCodes(const std::vector<ScannedCode>& scanned, detail::LookScale scale, 
     }
 }
 
+// The most a look's copy of a width × height picture takes while it is made: its pixels, and
+// a binarized copy's sums of two rows.
+std::uint64_t CopyBytes(Look look, std::int32_t width, std::int32_t height) noexcept {
+    const std::uint64_t area = static_cast<std::uint64_t>(width) * static_cast<std::uint64_t>(height);
+    switch (look) {
+        case Look::Plain:
+            return 0;
+        case Look::Halved:
+            return area / 4;
+        case Look::Doubled:
+            return area * 4;
+        case Look::Inverted:
+        case Look::Binarized:
+            break;
+    }
+    return area + 12 * static_cast<std::uint64_t>(width);
+}
+
+// A look's copy, made within the room claimed for it, so that a copy made on the other thread
+// cannot take the room claimed for zbar's scan on this one.
+std::optional<PackedGrey> ClaimedCopy(Look look, std::span<const std::uint8_t> pixels, std::int32_t width,
+                                      std::int32_t height, std::int32_t reach = 0) {
+    const detail::MemoryClaim room(CopyBytes(look, width, height));
+    if (reach > 0) return detail::Binarized(pixels, width, height, reach);
+    return CopyFor(look, pixels, width, height);
+}
+
 // What one look finds, corners in the picture's pixels. The look's copy lives only while zbar
 // reads it.
 std::vector<FoundCode> LookAt(Look look, std::span<const std::uint8_t> plain, std::int32_t width, std::int32_t height) {
-    std::optional<PackedGrey> copy = CopyFor(look, plain, width, height);
+    std::optional<PackedGrey> copy = ClaimedCopy(look, plain, width, height);
     if (look != Look::Plain && !copy) return {};
     const std::span<const std::uint8_t> shown = copy ? std::span<const std::uint8_t>(copy->pixels) : plain;
     const std::int32_t w = copy ? copy->width : width, h = copy ? copy->height : height;
@@ -135,7 +163,7 @@ std::vector<FoundCode> LookAt(Look look, std::span<const std::uint8_t> plain, st
     std::vector<FoundCode> found;
     AddCodes(detail::ScanWithZbar(shown, w, h), scale, found);
     if (look == Look::Halved && found.empty()) {
-        copy = detail::Binarized(shown, w, h, kHalvedReach);
+        copy = ClaimedCopy(Look::Binarized, shown, w, h, kHalvedReach);
         AddCodes(detail::ScanWithZbar(copy->pixels, w, h), scale, found);
     }
     return found;
@@ -185,7 +213,7 @@ public:
         if (failed_[0]) std::rethrow_exception(failed_[0]);
         if (firstFound_ != 0 || everyLook_) {
             std::optional<std::thread> helper;
-            if (plain_.size() >= kSharedArea && looks_.size() > 2) {
+            if (plain_.size() >= kSharedArea && looks_.size() > 2 && RoomForTwo()) {
                 try {
                     helper.emplace([this] { Work(); });
                 } catch (const std::system_error&) {
@@ -207,6 +235,15 @@ public:
     }
 
 private:
+    // Under a memory limit, whether two looks at once fit beside a thread's own stack and heap;
+    // when they do not, one thread runs them all, as the limit would hold the other back anyway.
+    bool RoomForTwo() const noexcept {
+        constexpr std::uint64_t kThreadBytes = std::uint64_t{128} << 20;
+        const std::optional<std::uint64_t> room = detail::MemoryHeadroom();
+        const std::uint64_t look = detail::ZbarScanBytes(width_, height_) + CopyBytes(Look::Inverted, width_, height_);
+        return !room || *room >= 2 * look + kThreadBytes;
+    }
+
     void Work() {
         for (std::size_t k = next_++; k < order_.size(); k = next_++) RunLook(order_[k]);
     }

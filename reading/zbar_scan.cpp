@@ -10,6 +10,7 @@
 #include <memory>
 #include <string>
 
+#include "memory_headroom.h"
 #include "pixmond/reading/read_codes.h"
 
 namespace pixmond::reading::detail {
@@ -108,9 +109,20 @@ Scanner QrScanner() {
 
 }  // namespace
 
+std::uint64_t ZbarScanBytes(std::int32_t width, std::int32_t height) noexcept {
+    // zbar keeps a black-and-white copy of the picture (a byte a pixel) and every stretch of a
+    // row or column that looks like a finder pattern. The most finder-like picture we could make
+    // (a grid of 1:1:3:1:1 stretches of one pixel, both ways) took 15.4 bytes a pixel; noise 1,
+    // photos 0.6, smooth pictures less.
+    constexpr std::uint64_t kBytesPerPixel = 20, kFixed = std::uint64_t{4} << 20;
+    return kBytesPerPixel * static_cast<std::uint64_t>(width) * static_cast<std::uint64_t>(height) + kFixed;
+}
+
 std::vector<ScannedCode> ScanWithZbar(std::span<const std::uint8_t> pixels, std::int32_t width,
                                       std::int32_t height) {
     const ZbarApi& z = Zbar();
+    // zbar does not check its allocations: the room is claimed first, or nothing is scanned.
+    const MemoryClaim room(ZbarScanBytes(width, height));
     const std::unique_ptr<zbar::zbar_image_t, ImageDeleter> image(z.image_create());
     if (!image) throw std::bad_alloc();
     z.image_set_format(image.get(), zbar_fourcc('Y', '8', '0', '0'));

@@ -16,9 +16,13 @@ struct ScannedCode {
     bool located = false;                                 // false when zbar gave no four points
 };
 
+// The most memory zbar may take to scan a picture of width × height pixels, beyond the pixels.
+std::uint64_t ZbarScanBytes(std::int32_t width, std::int32_t height) noexcept;
+
 // pixels: width × height bytes, rows without gaps, 0 black. Preconditions (not checked): width
 // and height at least 1, pixels.size() == width × height. Throws ReadingFailure when zbar
-// refuses to scan.
+// refuses to scan; std::bad_alloc when the process may not take ZbarScanBytes more (see
+// memory_headroom.h), before zbar is called.
 std::vector<ScannedCode> ScanWithZbar(std::span<const std::uint8_t> pixels, std::int32_t width,
                                       std::int32_t height);
 

@@ -12,6 +12,10 @@
 namespace pixmond::app {
 namespace {
 
+// Why a picture was not read when the memory it needs, the reader's own included, is not to
+// be had.
+constexpr std::string_view kOutOfMemory = "内存不足，读不下这张图片。";
+
 // A list entry shows this many characters of a text's first line.
 constexpr std::size_t kShownCharacters = 40;
 
@@ -91,7 +95,7 @@ PictureFileLoad DecodePictureBytes(std::span<const std::uint8_t> bytes) {
     } catch (const reading::UnreadablePicture& e) {
         return {std::nullopt, UnreadableReason(e)};
     } catch (const std::bad_alloc&) {
-        return {std::nullopt, "内存不足，读不下这张图片。"};
+        return {std::nullopt, std::string(kOutOfMemory)};
     }
 }
 
@@ -111,6 +115,8 @@ ReadOutcome ReadGreyPicture(const reading::GreyPicture& picture, std::string whe
         outcome.failure = e.what();
     } catch (const reading::ReadingFailure& e) {
         outcome.failure = e.what();
+    } catch (const std::bad_alloc&) {
+        outcome.failure = kOutOfMemory;
     }
     return outcome;
 }

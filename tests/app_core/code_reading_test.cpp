@@ -2,6 +2,11 @@
 // one or several of them; the logo's pattern is a real code too.
 
 #include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <random>
 
 #include "core/code_reading.h"
 #include "core/edit_text.h"
@@ -84,6 +89,44 @@ TEST(CodeReading, SeveralCodesAreChosenFrom) {
 }
 
 // Blue, green, red, alpha laid on white: transparent is paper, half-transparent black is mid grey.
+// zbar does not check its allocations: under a memory limit too tight for its scan the reader
+// says so in a sentence, before zbar runs, instead of ending the program. Each limit is tried in
+// a child process, which reports the failure it was given.
+TEST(CodeReading, UnderAnyMemoryLimitSaysOutOfMemory) {
+    constexpr std::int32_t kSide = 4000;
+    std::vector<std::uint8_t> noise(std::size_t{kSide} * kSide);
+    std::minstd_rand random(39);
+    for (std::uint8_t& v : noise) v = static_cast<std::uint8_t>(random() >> 8);
+    for (int megabytes = 30; megabytes <= 200; megabytes += 10) {
+        SCOPED_TRACE(std::to_string(megabytes) + " MB");
+        int pipeEnds[2];
+        ASSERT_EQ(::pipe(pipeEnds), 0);
+        const pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            ::close(pipeEnds[0]);
+            const rlim_t bytes = static_cast<rlim_t>(megabytes) * 1000 * 1000;
+            const rlimit limit{bytes, bytes};
+            if (::setrlimit(RLIMIT_AS, &limit) != 0) ::_exit(125);
+            const ReadOutcome outcome = ReadGrey(noise, kSide, kSide);
+            const std::string said = outcome.codes.empty() ? outcome.failure : "a code in noise";
+            const bool written = ::write(pipeEnds[1], said.data(), said.size()) == static_cast<ssize_t>(said.size());
+            ::_exit(written ? 0 : 124);
+        }
+        ::close(pipeEnds[1]);
+        std::string said;
+        char buffer[256];
+        for (ssize_t n; (n = ::read(pipeEnds[0], buffer, sizeof buffer)) > 0;) said.append(buffer, static_cast<std::size_t>(n));
+        ::close(pipeEnds[0]);
+        int status = 0;
+        ASSERT_EQ(::waitpid(child, &status, 0), child);
+        ASSERT_TRUE(WIFEXITED(status)) << "ended by signal " << (WIFSIGNALED(status) ? WTERMSIG(status) : 0);
+        EXPECT_EQ(WEXITSTATUS(status), 0);
+        // Nothing found in the noise, or the sentence.
+        EXPECT_TRUE(said.empty() || said == "内存不足，读不下这张图片。") << said;
+    }
+}
+
 TEST(CodeReading, GreyOnWhite) {
     const std::vector<std::uint8_t> bgra{0, 0, 0, 255,      255, 255, 255, 255, 0, 0, 0, 0,
                                          0, 0, 0, 128,      0, 0, 255, 255,     255, 0, 0, 255};

@@ -6,8 +6,11 @@
 #include <filesystem>
 #include <cstdio>
 #include <optional>
+#include <random>
 #include <string_view>
 #include <sstream>
+
+#include <sys/resource.h>
 
 #include "cli_test_support.h"
 #include "pixmond/gb18030.h"
@@ -160,6 +163,50 @@ TEST_F(DecodeFiles, HugeAndCutShortPicturesEndWithTheirReason) {
         EXPECT_EQ(r.out, "你好，Pixmond\n");
         EXPECT_EQ(r.err.rfind(err, 0), 0u) << r.err;
     }
+}
+
+// Grey noise: a large picture that zbar takes much memory to search, and that holds no code.
+Grey Noise(int side) {
+    Grey noise{side, side, std::vector<std::uint8_t>(std::size_t(side) * side)};
+    std::minstd_rand random(39);
+    for (std::uint8_t& v : noise.pixels) v = static_cast<std::uint8_t>(random() >> 8);
+    return noise;
+}
+
+// The memory limit the next child runs under (set before the fork, read in the child).
+int limitResource = RLIMIT_AS;
+rlim_t limitBytes = RLIM_INFINITY;
+void LimitMemory() {
+    const rlimit limit{limitBytes, limitBytes};
+    if (::setrlimit(limitResource, &limit) != 0) ::_exit(125);
+}
+
+// zbar does not check its allocations: under a memory limit too tight for its scan, the reader
+// must refuse before zbar runs. Whatever the limit, the program ends with a status of its own,
+// and an internal error is the message of one.
+TEST(Decode, UnderAnyMemoryLimitNeverCrashes) {
+    TempDir dir;
+    WriteFile(dir / "noise.png", Png(Noise(4000)));
+    WriteFile(dir / "code.png", Png(OneCode(SymbolOf("你好，Pixmond"), 4)));
+    for (const int resource : {RLIMIT_AS, RLIMIT_DATA}) {
+        for (int megabytes = 30; megabytes <= 200; megabytes += 10) {
+            SCOPED_TRACE((resource == RLIMIT_AS ? "address space " : "data ") + std::to_string(megabytes) + " MB");
+            limitResource = resource;
+            limitBytes = static_cast<rlim_t>(megabytes) * 1000 * 1000;
+            const RunResult r = RunCliAround({"--decode", "noise.png"}, dir.path(), LimitMemory, {});
+            EXPECT_LE(r.status, 3) << r.err;
+            EXPECT_NE(r.status, 0);
+            if (r.status == 3) {
+                EXPECT_EQ(r.err, "pixmond-cli: out of memory\n");
+            }
+        }
+    }
+    // The check refuses only what does not fit: a small picture is read under a tight limit.
+    limitResource = RLIMIT_AS;
+    limitBytes = rlim_t{100} * 1000 * 1000;
+    const RunResult small = RunCliAround({"--decode", "code.png"}, dir.path(), LimitMemory, {});
+    EXPECT_EQ(small.status, 0) << small.err;
+    EXPECT_EQ(small.out, "你好，Pixmond\n");
 }
 
 // One --json line taken apart, its fields in the order the program writes them (strings with
