@@ -31,7 +31,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         // One line, unless a value quoted in it brought its own line feed.
         if (all.find('\n') == std::string_view::npos) FUZZ_CHECK(r.error->find('\n') == std::string::npos);
     } else if (!r.options.help && !r.options.version) {
-        FUZZ_CHECK(r.options.size.width >= 1 && r.options.size.height >= 1);
+        FUZZ_CHECK(r.options.picture.size.width >= 1 && r.options.picture.size.height >= 1);
         if (r.options.destination == Destination::File) FUZZ_CHECK(!r.options.outputPath.empty());
     }
     return 0;
