@@ -65,4 +65,13 @@ LogoPicture ShrunkLogo(int side) {
     return small;
 }
 
+BgraPicture LogoBgra() {
+    const LogoPicture logo = PaintLogo();
+    BgraPicture picture{logo.side, logo.side, {}, true, {}};
+    picture.pixels.reserve(logo.pixels.size() * 4);
+    for (const std::uint32_t pixel : logo.pixels)
+        for (const int shift : {0, 8, 16, 24}) picture.pixels.push_back(static_cast<std::uint8_t>(pixel >> shift));
+    return picture;
+}
+
 }  // namespace pixmond::app

@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "core/bgra_picture.h"
+
 namespace pixmond::app {
 
 inline constexpr int kLogoSide = 512;
@@ -20,5 +22,7 @@ LogoPicture PaintLogo();
 // The logo made smaller (side at most kLogoSide), each pixel the mean of the pixels it covers:
 // for icons.
 LogoPicture ShrunkLogo(int side);
+// The logo as a picture box shows it, kLogoSide pixels a side.
+BgraPicture LogoBgra();
 
 }  // namespace pixmond::app

@@ -9,23 +9,12 @@
 #include <string_view>
 #include <vector>
 
+#include "core/bgra_picture.h"
 #include "core/code_reading.h"
 #include "core/messages.h"
 #include "core/time_text.h"
 
 namespace pixmond::app {
-
-// A picture of the system's (the clipboard's, a dropped one): blue, green, red, alpha, rows from
-// the top, four bytes a pixel with no gaps.
-struct BgraPicture {
-    std::int32_t width = 0;
-    std::int32_t height = 0;
-    std::vector<std::uint8_t> pixels;
-    bool opaque = true;  // the alpha bytes mean nothing
-    // A picture the system holds but could not hand over: why, in a sentence for the user (any
-    // code of the system's in brackets after it). The picture is empty then.
-    std::string failure;
-};
 
 // A picture for the clipboard, as two files of the same pixels: a PNG, and a 24-bit BMP (whose
 // bytes after the 14-byte file header are a device-independent bitmap, CF_DIB).

@@ -4,9 +4,11 @@
 #include <exception>
 #include <utility>
 
-#include "core/batch_page.h"
-#include "core/edit_text.h"
 #include "core/accessible.h"
+#include "core/batch_page.h"
+#include "core/dib.h"
+#include "core/edit_text.h"
+#include "core/logo.h"
 #include "core/saving.h"
 #include "pixmond/failure.h"
 #include "pixmond/picture.h"
@@ -51,6 +53,7 @@ void MainPresenter::Guarded(Work&& work) noexcept {
 MainPresenter::MainPresenter(Platform& platform, View& view, AppSettings settings, std::function<void(Work)> wake)
     : platform_(platform), view_(view), settings_(std::move(settings)), wake_(std::move(wake)) {
     view_.SetVisible(Role::Loading, false);
+    view_.ShowPicture(LogoBgra());
 }
 
 MainPresenter::~MainPresenter() {
@@ -83,10 +86,10 @@ void MainPresenter::Press(Role control) noexcept {
                 if (const auto* refused = std::get_if<Message>(&picture))
                     Say(*refused);
                 else
-                    view_.OpenForm(kOtherVersions, std::get<std::vector<std::uint8_t>>(std::move(picture)));
+                    view_.OpenForm(kOtherVersions, PictureFromBmp(std::get<std::vector<std::uint8_t>>(picture)));
                 return;
             }
-            case Role::About: view_.OpenForm(kAboutWindow, {}); return;
+            case Role::About: view_.OpenForm(kAboutWindow, LogoBgra()); return;
             case Role::CopyPicture:
             case Role::SavePictureAs: PictureMenu(control, kPictureSide); return;
             case Role::Picture:
@@ -106,7 +109,7 @@ void MainPresenter::ClickPicture() noexcept {
 
 void MainPresenter::RightClickPicture() noexcept {
     Guarded([&] {
-        const auto shown = SaveShownPicture(editText_, picture_ ? &*picture_ : nullptr, platform_.DesktopFolder(),
+        const auto shown = SaveShownPicture(editText_, PictureFile(), platform_.DesktopFolder(),
                                             platform_.Now());
         if (shown) Say(*shown);
     });
@@ -314,7 +317,7 @@ void MainPresenter::FinishGeneration() {
     }
     picture_ = std::move(result.picture);
     shownCode_ = askedCode_;
-    view_.ShowPicture(*picture_);
+    view_.ShowPicture(PictureFromBmp(*picture_));
 }
 
 void MainPresenter::DropFile(std::string path) noexcept {

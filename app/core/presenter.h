@@ -109,6 +109,9 @@ public:
     bool IsBusy(Work work) const noexcept { return work == Work::Generation ? generating_ : reading_; }
     // The seed of the last random-colour generation.
     std::optional<std::uint32_t> LastColourSeed() const noexcept { return lastSeed_; }
+    // The BMP file of the code shown, as the module made it, which a right click saves;
+    // nullptr while the logo is shown.
+    const std::vector<std::uint8_t>* PictureFile() const noexcept { return picture_ ? &*picture_ : nullptr; }
 
 private:
     // The main window's picture: a left click enlarges, a right click saves.

@@ -2,10 +2,9 @@
 // The main window as the presenter sees it: controls named by role, and the windows it opens.
 // A face draws what it is told and forwards its events to the presenter.
 
-#include <cstdint>
 #include <string_view>
-#include <vector>
 
+#include "core/bgra_picture.h"
 #include "core/layout.h"
 #include "core/role.h"
 
@@ -18,18 +17,18 @@ public:
     // A control's text. The edit box's is replaced as the user's own edit would be, so that
     // undo brings the old text back; the face tells the presenter of the change as of any other.
     virtual void SetText(Role control, std::string_view utf8) = 0;
-    // The picture box's picture: a BMP file's bytes.
-    virtual void ShowPicture(const std::vector<std::uint8_t>& bmp) = 0;
+    // The picture box's picture, made here: the logo, or the code the module drew. The box
+    // paints it fitted to its size, and keeps nothing else.
+    virtual void ShowPicture(const BgraPicture& picture) = 0;
     virtual void Enable(Role control, bool enabled) = 0;
     virtual void SetVisible(Role control, bool visible) = 0;
 
     // The secondary windows, owned by the main window.
     virtual void OpenLargeView(int screenHeight) = 0;
     // One of the small windows made from its layout alone (kBusinessCard, kAboutWindow,
-    // kOtherVersions), modal as the layout says. Its picture box, where it has one, shows
-    // picture (a BMP file's bytes), or the logo when picture is empty. Its buttons go to the
-    // presenter's FormPressed.
-    virtual void OpenForm(const WindowLayout& form, std::vector<std::uint8_t> picture) = 0;
+    // kOtherVersions), modal as the layout says. Its picture box, where it has one, paints
+    // picture (empty for a form without one). Its buttons go to the presenter's FormPressed.
+    virtual void OpenForm(const WindowLayout& form, const BgraPicture& picture) = 0;
 };
 
 }  // namespace pixmond::app

@@ -2,8 +2,8 @@
 #include <QPixmap>
 
 #include "core/build_settings.h"
+#include "core/logo.h"
 #include "application.h"
-#include "logo.h"
 #include "main_window.h"
 #include "platform.h"
 
@@ -12,7 +12,7 @@ int main(int argc, char* argv[]) {
     pixmond::app::Application application(argc, argv, platform);
     QApplication::setApplicationName(QStringLiteral("Pixmond"));
     QApplication::setDesktopFileName(QStringLiteral("pixmond"));
-    QApplication::setWindowIcon(QIcon(QPixmap::fromImage(pixmond::app::LogoImage())));
+    QApplication::setWindowIcon(QIcon(QPixmap::fromImage(pixmond::app::ImageOf(pixmond::app::LogoBgra()))));
 
     pixmond::app::MainWindow window(platform, pixmond::app::BuildSettings());
     platform.SetOwner(&window);

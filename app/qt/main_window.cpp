@@ -8,7 +8,6 @@
 
 #include "code_reading.h"
 #include "core/layout.h"
-#include "logo.h"
 #include "picture_box.h"
 #include "placing.h"
 #include "platform.h"
@@ -24,7 +23,6 @@ MainWindow::MainWindow(Platform& platform, AppSettings settings, QWidget* parent
     setCentralWidget(client);
     MakeControls(layout, *client);
     picture_ = ControlOn<PictureBox>(*client, FormName(Role::Picture));
-    picture_->SetImage(LogoImage());
     edit_ = ControlOn<QPlainTextEdit>(*client, FormName(Role::EditBox));
 
     presenter_.emplace(platform, static_cast<View&>(*this), std::move(settings),
@@ -97,7 +95,7 @@ void MainWindow::SetText(Role control, std::string_view utf8) {
         label->setText(FromUtf8(utf8));
 }
 
-void MainWindow::ShowPicture(const std::vector<std::uint8_t>& bmp) { picture_->SetPictureBytes(bmp); }
+void MainWindow::ShowPicture(const BgraPicture& picture) { picture_->SetPicture(picture); }
 
 void MainWindow::Enable(Role control, bool enabled) {
     if (QWidget* widget = Control(control)) widget->setEnabled(enabled);
@@ -109,8 +107,8 @@ void MainWindow::SetVisible(Role control, bool visible) {
 
 void MainWindow::OpenLargeView(int screenHeight) { (new LargeView(*picture_, screenHeight, *presenter_, this))->show(); }
 
-void MainWindow::OpenForm(const WindowLayout& form, std::vector<std::uint8_t> picture) {
-    (new FormWindow(form, std::move(picture), *presenter_, this))->show();
+void MainWindow::OpenForm(const WindowLayout& form, const BgraPicture& picture) {
+    (new FormWindow(form, picture, *presenter_, this))->show();
 }
 
 }  // namespace pixmond::app

@@ -42,11 +42,11 @@ signals:
 
 private:
     void SetText(Role control, std::string_view utf8) override;
-    void ShowPicture(const std::vector<std::uint8_t>& bmp) override;
+    void ShowPicture(const BgraPicture& picture) override;
     void Enable(Role control, bool enabled) override;
     void SetVisible(Role control, bool visible) override;
     void OpenLargeView(int screenHeight) override;
-    void OpenForm(const WindowLayout& form, std::vector<std::uint8_t> picture) override;
+    void OpenForm(const WindowLayout& form, const BgraPicture& picture) override;
 
     QWidget* Control(Role role) const;
 

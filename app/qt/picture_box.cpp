@@ -6,30 +6,20 @@
 #include <QMouseEvent>
 #include <QPainter>
 
+#include "platform.h"
 #include "texts.h"
 
 namespace pixmond::app {
 
 PictureBox::PictureBox(QWidget* parent) : QWidget(parent) {}
 
-void PictureBox::SetImage(QImage image) {
-    image_ = std::move(image);
-    bytes_.reset();
+void PictureBox::SetPicture(const BgraPicture& picture) {
+    image_ = ImageOf(picture);
     update();
-}
-
-bool PictureBox::SetPictureBytes(std::vector<std::uint8_t> bytes) {
-    QImage image;
-    if (!image.loadFromData(bytes.data(), static_cast<int>(bytes.size()))) return false;
-    image_ = std::move(image);
-    bytes_ = std::move(bytes);
-    update();
-    return true;
 }
 
 void PictureBox::CopyPicture(const PictureBox& other) {
     image_ = other.image_;
-    bytes_ = other.bytes_;
     update();
 }
 

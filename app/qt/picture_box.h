@@ -1,13 +1,8 @@
 #pragma once
-// A picture box: shows a picture fitted to its size and keeps the bytes it was given, so that
-// saving writes exactly what the module made.
+// A picture box: paints the picture the core made fitted to its size, and tells of gestures on it.
 
 #include <QImage>
 #include <QWidget>
-
-#include <cstdint>
-#include <optional>
-#include <vector>
 
 #include "core/presenter.h"
 
@@ -18,11 +13,8 @@ class PictureBox : public QWidget {
 public:
     explicit PictureBox(QWidget* parent = nullptr);
 
-    // A picture that did not come from the module (the logo): nothing to save.
-    void SetImage(QImage image);
-    // The bytes of a picture file; false (and nothing changed) when they are no picture.
-    bool SetPictureBytes(std::vector<std::uint8_t> bytes);
-    // The same picture and bytes as another box.
+    void SetPicture(const BgraPicture& picture);
+    // The same picture as another box.
     void CopyPicture(const PictureBox& other);
     // Hands each gesture on the box (PictureGesture: a button released over it, the menu key or
     // Shift+F10, Ctrl+C) to the presenter, as one on the picture of window (kMainWindow or
@@ -30,8 +22,8 @@ public:
     // box the focus. presenter must outlive the box.
     void TellGestures(MainPresenter& presenter, const WindowLayout& window);
 
+    // What it paints, at the picture's own size.
     const QImage& Image() const noexcept { return image_; }
-    const std::optional<std::vector<std::uint8_t>>& PictureBytes() const noexcept { return bytes_; }
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -46,7 +38,6 @@ private:
     MainPresenter* presenter_ = nullptr;
     const WindowLayout* window_ = nullptr;
     QImage image_;
-    std::optional<std::vector<std::uint8_t>> bytes_;
 };
 
 }  // namespace pixmond::app

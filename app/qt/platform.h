@@ -11,8 +11,9 @@ class QWidget;
 
 namespace pixmond::app {
 
-// A picture of Qt's as the core takes it.
+// A picture of Qt's as the core takes it, and one of the core's as Qt paints it.
 BgraPicture BgraOf(const QImage& picture);
+QImage ImageOf(const BgraPicture& picture);
 
 class QtPlatform : public Platform {
 public:

@@ -30,6 +30,12 @@ BgraPicture BgraOf(const QImage& picture) {
     return out;
 }
 
+QImage ImageOf(const BgraPicture& picture) {
+    const QImage shared(picture.pixels.data(), picture.width, picture.height, picture.width * 4,
+                        picture.opaque ? QImage::Format_RGB32 : QImage::Format_ARGB32);
+    return shared.copy();
+}
+
 void QtPlatform::ShowMessage(const Message& message) {
     QMessageBox box(message.icon == BoxIcon::Error ? QMessageBox::Critical : QMessageBox::NoIcon,
                     FromUtf8(message.title), FromUtf8(message.text), QMessageBox::Ok, owner_);

@@ -7,7 +7,6 @@
 #include <QResizeEvent>
 #include <QScreen>
 
-#include "logo.h"
 #include "picture_box.h"
 #include "placing.h"
 #include "texts.h"
@@ -47,17 +46,11 @@ void LargeView::resizeEvent(QResizeEvent* event) {
     picture_->setGeometry(0, 0, side, side);
 }
 
-FormWindow::FormWindow(const WindowLayout& form, std::vector<std::uint8_t> picture, MainPresenter& presenter,
-                       QWidget* owner)
+FormWindow::FormWindow(const WindowLayout& form, const BgraPicture& picture, MainPresenter& presenter, QWidget* owner)
     : QDialog(owner), form_(form) {
     SetUp(*this, form);
     MakeControls(form, *this);
-    if (auto* box = ControlOn<PictureBox>(*this, "图片框1")) {
-        if (picture.empty())
-            box->SetImage(LogoImage());
-        else
-            box->SetPictureBytes(std::move(picture));
-    }
+    if (auto* box = ControlOn<PictureBox>(*this, "图片框1")) box->SetPicture(picture);
     for (QPushButton* button : findChildren<QPushButton*>()) {
         connect(button, &QPushButton::clicked, this, [this, button, &presenter] {
             if (presenter.FormPressed(form_, Utf8(button->objectName()), [this](std::string_view name) { return Text(name); }))

@@ -4,9 +4,6 @@
 
 #include <QDialog>
 
-#include <cstdint>
-#include <vector>
-
 #include "core/presenter.h"
 
 namespace pixmond::app {
@@ -33,8 +30,8 @@ private:
 class FormWindow : public QDialog {
     Q_OBJECT
 public:
-    // picture: a BMP file's bytes for its picture box, or empty for the logo.
-    FormWindow(const WindowLayout& form, std::vector<std::uint8_t> picture, MainPresenter& presenter, QWidget* owner);
+    // picture: for its picture box.
+    FormWindow(const WindowLayout& form, const BgraPicture& picture, MainPresenter& presenter, QWidget* owner);
 
     const WindowLayout& Layout() const noexcept { return form_; }
 

@@ -4,7 +4,6 @@
 
 #include "core/edit_text.h"
 #include "core/layout.h"
-#include "core/logo.h"
 #include "picture_box.h"
 #include "platform.h"
 #include "secondary_windows.h"
@@ -38,7 +37,6 @@ WPARAM MenuCommand(Role item) {
 
 MainWindow::MainWindow(Platform& platform, AppSettings settings) : Window(platform, kMainWindow) {
     Create(kMainStyle, nullptr, MakeMenu(), kMainWindowLeft, kMainWindowTop);
-    SetLogo(ControlOf(Role::Picture), PaintLogo());
     DragAcceptFiles(window_, TRUE);
     // The worker tells the window through its message queue that its work is over.
     presenter_.emplace(platform, static_cast<View&>(*this), std::move(settings), [window = window_](Work work) {
@@ -110,7 +108,7 @@ void MainWindow::SetText(Role control, std::string_view utf8) {
     SendMessageW(edit, EM_REPLACESEL, TRUE, reinterpret_cast<LPARAM>(Wide(utf8).c_str()));
 }
 
-void MainWindow::ShowPicture(const std::vector<std::uint8_t>& bmp) { SetPictureBytes(ControlOf(Role::Picture), bmp); }
+void MainWindow::ShowPicture(const BgraPicture& picture) { SetPicture(ControlOf(Role::Picture), picture); }
 
 void MainWindow::Enable(Role control, bool enabled) { EnableWindow(ControlOf(control), enabled); }
 
@@ -120,8 +118,8 @@ void MainWindow::OpenLargeView(int screenHeight) {
     Open(win32::OpenLargeView(platform_, window_, ControlOf(Role::Picture), screenHeight, *presenter_));
 }
 
-void MainWindow::OpenForm(const WindowLayout& form, std::vector<std::uint8_t> picture) {
-    Open(win32::OpenForm(platform_, window_, form, std::move(picture), *presenter_));
+void MainWindow::OpenForm(const WindowLayout& form, const BgraPicture& picture) {
+    Open(win32::OpenForm(platform_, window_, form, picture, *presenter_));
 }
 
 void MainWindow::DropFiles(HDROP drop) {

@@ -38,17 +38,18 @@ public:
     Window* OpenWindow(const WindowLayout& layout) const;
     // Reads the codes in a picture file, as a file dropped on the window is.
     void ReadFile(const std::string& path) { presenter_->DropFile(path); }
+    const MainPresenter& Presenter() const noexcept { return *presenter_; }
 
 private:
     LRESULT OnMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
     void OnCommand(std::string_view control, int code) override;
 
     void SetText(Role control, std::string_view utf8) override;
-    void ShowPicture(const std::vector<std::uint8_t>& bmp) override;
+    void ShowPicture(const BgraPicture& picture) override;
     void Enable(Role control, bool enabled) override;
     void SetVisible(Role control, bool visible) override;
     void OpenLargeView(int screenHeight) override;
-    void OpenForm(const WindowLayout& form, std::vector<std::uint8_t> picture) override;
+    void OpenForm(const WindowLayout& form, const BgraPicture& picture) override;
 
     HWND ControlOf(Role role) const { return ControlNamed(FormName(role)); }
     void DropFiles(HDROP drop);

@@ -1,28 +1,20 @@
 #include "picture_box.h"
 
-#include <cstring>
-#include <memory>
 #include <new>
 
-#include "core/dib.h"
 #include "text.h"
 
 namespace pixmond::app::win32 {
 namespace {
 
-struct Shown {
-    std::optional<std::vector<std::uint8_t>> bytes;  // the module's BMP file
-    BgraPicture picture;
-};
-
-Shown* ShownBy(HWND box) { return reinterpret_cast<Shown*>(GetWindowLongPtrW(box, 0)); }
+BgraPicture* ShownBy(HWND box) { return reinterpret_cast<BgraPicture*>(GetWindowLongPtrW(box, 0)); }
 
 void Paint(HWND box, HDC dc) {
     RECT client;
     GetClientRect(box, &client);
-    const Shown* shown = ShownBy(box);
-    if (!shown || shown->picture.pixels.empty()) return;
-    const BgraPicture& picture = shown->picture;
+    const BgraPicture* shown = ShownBy(box);
+    if (!shown || shown->pixels.empty()) return;
+    const BgraPicture& picture = *shown;
     // Enlarged modules stay squares; only a picture made smaller is smoothed.
     const bool shrinking = picture.width > client.right || picture.height > client.bottom;
     SetStretchBltMode(dc, shrinking ? HALFTONE : COLORONCOLOR);
@@ -43,7 +35,7 @@ LRESULT CALLBACK Procedure(HWND box, UINT message, WPARAM wParam, LPARAM lParam)
     switch (message) {
         case WM_NCCREATE: {
             // No exception may leave a window procedure: without memory the box is not made.
-            auto* shown = new (std::nothrow) Shown;
+            auto* shown = new (std::nothrow) BgraPicture;
             if (!shown) return FALSE;
             SetWindowLongPtrW(box, 0, reinterpret_cast<LONG_PTR>(shown));
             break;
@@ -97,38 +89,18 @@ void RegisterPictureBox(HINSTANCE instance) {
     RegisterClassExW(&boxClass);
 }
 
-bool SetPictureBytes(HWND box, std::vector<std::uint8_t> bytes) {
-    Shown* shown = ShownBy(box);
-    if (!shown) return false;
-    BgraPicture picture = PictureFromBmp(bytes);
-    if (!picture.failure.empty()) return false;
-    shown->picture = std::move(picture);
-    shown->bytes = std::move(bytes);
-    InvalidateRect(box, nullptr, FALSE);
-    return true;
-}
-
-void SetLogo(HWND box, const LogoPicture& logo) {
-    Shown* shown = ShownBy(box);
+void SetPicture(HWND box, const BgraPicture& picture) {
+    BgraPicture* shown = ShownBy(box);
     if (!shown) return;
-    shown->bytes.reset();
-    shown->picture = {logo.side, logo.side, std::vector<std::uint8_t>(logo.pixels.size() * 4), true, {}};
-    std::memcpy(shown->picture.pixels.data(), logo.pixels.data(), shown->picture.pixels.size());
+    *shown = picture;
     InvalidateRect(box, nullptr, FALSE);
 }
 
 void CopyPicture(HWND box, HWND from) {
-    Shown* shown = ShownBy(box);
-    const Shown* source = ShownBy(from);
-    if (!shown || !source) return;
-    *shown = *source;
-    InvalidateRect(box, nullptr, FALSE);
+    if (const BgraPicture* source = ShownBy(from)) SetPicture(box, *source);
 }
 
-const std::vector<std::uint8_t>* PictureBytes(HWND box) {
-    const Shown* shown = ShownBy(box);
-    return shown && shown->bytes ? &*shown->bytes : nullptr;
-}
+const BgraPicture* ShownPicture(HWND box) { return ShownBy(box); }
 
 namespace {
 

@@ -1,16 +1,11 @@
 #pragma once
-// A picture box: shows a picture fitted to its size (modules of an enlarged code stay sharp
-// squares) and keeps the bytes it was given, so that saving writes exactly what the module made.
+// A picture box: paints the picture the core made fitted to its size (modules of an enlarged
+// code stay sharp squares).
 // Tells its parent of each gesture on it (PictureGesture) by WM_COMMAND: a button released over
 // it, the menu key or Shift+F10, Ctrl+C. A click gives it the focus.
 
 #include <windows.h>
 
-#include <cstdint>
-#include <optional>
-#include <vector>
-
-#include "core/logo.h"
 #include "core/presenter.h"
 
 namespace pixmond::app::win32 {
@@ -19,15 +14,11 @@ inline constexpr wchar_t kPictureBoxClass[] = L"PixmondPicture";
 
 void RegisterPictureBox(HINSTANCE instance);
 
-// The bytes of a BMP file the module made; false (and nothing changed) when they are no such
-// picture.
-bool SetPictureBytes(HWND box, std::vector<std::uint8_t> bytes);
-// A picture that did not come from the module (the logo): nothing to save.
-void SetLogo(HWND box, const LogoPicture& logo);
-// The same picture and bytes as another box.
+void SetPicture(HWND box, const BgraPicture& picture);
+// The same picture as another box.
 void CopyPicture(HWND box, HWND from);
-// The module's bytes the box shows; nullptr for the logo.
-const std::vector<std::uint8_t>* PictureBytes(HWND box);
+// What the box paints, at the picture's own size; nullptr for a window that is no picture box.
+const BgraPicture* ShownPicture(HWND box);
 
 // Hands a box's WM_COMMAND notification to the presenter, as a gesture on the picture of window
 // (kMainWindow or kLargeView), and runs the picture's menu ("复制图片", "另存为…") when the

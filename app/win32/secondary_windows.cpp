@@ -1,7 +1,6 @@
 #include "secondary_windows.h"
 
 #include "core/layout.h"
-#include "core/logo.h"
 #include "picture_box.h"
 #include "platform.h"
 #include "text.h"
@@ -111,17 +110,12 @@ std::unique_ptr<Window> OpenLargeView(Platform& platform, HWND owner, HWND pictu
     return view;
 }
 
-std::unique_ptr<Window> OpenForm(Platform& platform, HWND owner, const WindowLayout& form,
-                                 std::vector<std::uint8_t> picture, MainPresenter& presenter) {
+std::unique_ptr<Window> OpenForm(Platform& platform, HWND owner, const WindowLayout& form, const BgraPicture& picture,
+                                 MainPresenter& presenter) {
     auto window = std::make_unique<Form>(platform, form, owner, presenter);
     const POINT at = NextTo(owner);
     window->Open(kFixedStyle, at.x, at.y);
-    if (HWND box = window->ControlNamed("图片框1")) {
-        if (picture.empty())
-            SetLogo(box, PaintLogo());
-        else
-            SetPictureBytes(box, std::move(picture));
-    }
+    if (HWND box = window->ControlNamed("图片框1")) SetPicture(box, picture);
     return window;
 }
 

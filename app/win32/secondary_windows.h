@@ -5,9 +5,7 @@
 
 #include <windows.h>
 
-#include <cstdint>
 #include <memory>
-#include <vector>
 
 #include "core/presenter.h"
 #include "window.h"
@@ -19,9 +17,8 @@ namespace pixmond::app::win32 {
 std::unique_ptr<Window> OpenLargeView(Platform& platform, HWND owner, HWND picture, int screenHeight,
                                       MainPresenter& presenter);
 // A window made from its layout alone (see View::OpenForm), beside the owner; its buttons go to
-// the presenter, which must outlive the window. picture: a BMP file's bytes for its picture box,
-// or empty for the logo.
-std::unique_ptr<Window> OpenForm(Platform& platform, HWND owner, const WindowLayout& form,
-                                 std::vector<std::uint8_t> picture, MainPresenter& presenter);
+// the presenter, which must outlive the window. picture: for its picture box.
+std::unique_ptr<Window> OpenForm(Platform& platform, HWND owner, const WindowLayout& form, const BgraPicture& picture,
+                                 MainPresenter& presenter);
 
 }  // namespace pixmond::app::win32

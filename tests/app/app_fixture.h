@@ -4,6 +4,7 @@
 // by their names and to wait for a generation.
 
 #include <QCoreApplication>
+#include <QImage>
 #include <QInputMethodEvent>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -12,11 +13,13 @@
 
 #include <cstdint>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "application.h"
 #include "main_window.h"
 #include "platform.h"
+#include "support/zbar_reader.h"
 
 namespace apptest {
 
@@ -64,6 +67,14 @@ public:
 inline FakePlatform& TestPlatform() {
     static FakePlatform platform;
     return platform;
+}
+
+// The code zbar reads in a picture (a picture box's, a grab of a window), or nullopt.
+inline std::optional<std::string> DecodeImage(const QImage& image) {
+    const QImage grey = image.convertToFormat(QImage::Format_Grayscale8);
+    std::vector<std::uint8_t> pixels;
+    for (int y = 0; y < grey.height(); ++y) pixels.insert(pixels.end(), grey.constScanLine(y), grey.constScanLine(y) + grey.width());
+    return testsupport::DecodeGrey(pixels, grey.width(), grey.height());
 }
 
 template <class W>

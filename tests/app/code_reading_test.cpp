@@ -112,7 +112,7 @@ private slots:
         QCOMPARE(static_cast<int>(platform_.messages.size()), messages);
         // Nothing is generated until the user asks.
         QCOMPARE(started.count(), 0);
-        QVERIFY(!Named<PictureBox>(window, "图片框1")->PictureBytes());
+        QVERIFY(!window.Presenter().PictureFile());
         QVERIFY(Named<QPushButton>(window, "按钮6")->isEnabled());
     }
 

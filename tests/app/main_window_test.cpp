@@ -27,8 +27,9 @@ namespace {
 
 const QString kLengthMessage = QStringLiteral(" 文本不能超过800字且不为0");
 
-std::optional<testsupport::Picture> ShownPicture(const MainWindow& window) {
-    const auto& bytes = Named<PictureBox>(window, "图片框1")->PictureBytes();
+// The module's file of the picture shown, as saving writes it.
+std::optional<testsupport::Picture> ShownPicture(MainWindow& window) {
+    const auto* bytes = window.Presenter().PictureFile();
     if (!bytes) return std::nullopt;
     return testsupport::ReadBmp(*bytes);
 }
@@ -89,7 +90,7 @@ private slots:
         QVERIFY(Named<QLabel>(window, "标签2")->isHidden());
         const auto* picture = Named<PictureBox>(window, "图片框1");
         QCOMPARE(picture->Image().size(), QSize(512, 512));
-        QVERIFY(!picture->PictureBytes());
+        QVERIFY(!window.Presenter().PictureFile());
     }
 
     // A Chinese character is two bytes, a line break two (carriage return and line feed).
@@ -130,7 +131,7 @@ private slots:
         if (accepted) {
             QVERIFY(GenerateWith(window, kGenerateButton));
             QVERIFY(platform_.messages.empty());
-            const auto decoded = testsupport::DecodeBmp(*Named<PictureBox>(window, "图片框1")->PictureBytes());
+            const auto decoded = DecodeImage(Named<PictureBox>(window, "图片框1")->Image());
             QVERIFY(decoded);
             QCOMPARE(QString::fromUtf8(decoded->data(), static_cast<qsizetype>(decoded->size())), text);
         } else {
@@ -147,7 +148,8 @@ private slots:
         }
     }
 
-    // The picture zbar reads back is the text, drawn black on white at the picture box's size.
+    // The picture zbar reads back from the box is the text, drawn black on white at the picture
+// box's size.
     void generationShowsTheTextInBlack() {
         MainWindow window(platform_, {});
         window.show();
@@ -155,7 +157,7 @@ private slots:
         window.SetEditText(text);
         QVERIFY(GenerateWith(window, kGenerateButton));
         const auto* box = Named<PictureBox>(window, "图片框1");
-        const auto decoded = testsupport::DecodeBmp(*box->PictureBytes());
+        const auto decoded = DecodeImage(box->Image());
         QVERIFY(decoded);
         QCOMPARE(QString::fromUtf8(decoded->data(), static_cast<qsizetype>(decoded->size())), text);
         const auto picture = ShownPicture(window);
@@ -233,14 +235,14 @@ private slots:
         QVERIFY(platform_.messages[0].icon == BoxIcon::Error);
         QCOMPARE(window.EditText(), QStringLiteral("   "));
         QVERIFY(window.isVisible());
-        QVERIFY(!Named<PictureBox>(window, "图片框1")->PictureBytes());
+        QVERIFY(!window.Presenter().PictureFile());
         QVERIFY(Named<QPushButton>(window, kGenerateButton)->isEnabled());
         QVERIFY(Named<QLabel>(window, "标签2")->isHidden());
 
         window.SetEditText(QStringLiteral(" ok "));
         QVERIFY(GenerateWith(window, kGenerateButton));
         QCOMPARE(platform_.messages.size(), std::size_t{1});
-        QCOMPARE(testsupport::DecodeBmp(*Named<PictureBox>(window, "图片框1")->PictureBytes()), std::string(" ok "));
+        QCOMPARE(DecodeImage(Named<PictureBox>(window, "图片框1")->Image()), std::string(" ok "));
     }
 
     // A text the module's code page cannot hold under this C library (two private-use
@@ -294,7 +296,7 @@ private slots:
         QCOMPARE(Named<QLabel>(window, "标签1")->text(), QStringLiteral("输入文本 - 4"));
         QVERIFY(GenerateWith(window, kGenerateButton));
         QCOMPARE(platform_.messages.size(), std::size_t(2));
-        QCOMPARE(testsupport::DecodeBmp(*Named<PictureBox>(window, "图片框1")->PictureBytes()),
+        QCOMPARE(DecodeImage(Named<PictureBox>(window, "图片框1")->Image()),
                  std::optional<std::string>("好ok"));
     }
 
@@ -337,7 +339,7 @@ private slots:
         }
         window.SetEditText(QStringLiteral("还在"));
         QVERIFY(GenerateWith(window, kGenerateButton));
-        QCOMPARE(testsupport::DecodeBmp(*Named<PictureBox>(window, "图片框1")->PictureBytes()),
+        QCOMPARE(DecodeImage(Named<PictureBox>(window, "图片框1")->Image()),
                  std::optional<std::string>("还在"));
     }
 

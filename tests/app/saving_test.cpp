@@ -111,7 +111,7 @@ private slots:
 
         const QString path = folder_ + QStringLiteral("/2019年7月3日12时5分9秒.bmp");
         const auto saved = FileBytes(path);
-        QCOMPARE(saved, *Named<PictureBox>(window, "图片框1")->PictureBytes());
+        QCOMPARE(saved, *window.Presenter().PictureFile());
         QCOMPARE(saved.size(), std::size_t{54 + 200 * 200 * 3});
         QCOMPARE(saved[0], std::uint8_t{'B'});
         QCOMPARE(saved[1], std::uint8_t{'M'});
@@ -125,7 +125,7 @@ private slots:
         RightClick(window);
         const QString beside = folder_ + QStringLiteral("/2019年7月3日12时5分9秒 (2).bmp");
         QCOMPARE(FileBytes(path), saved);
-        QCOMPARE(FileBytes(beside), *Named<PictureBox>(window, "图片框1")->PictureBytes());
+        QCOMPARE(FileBytes(beside), *window.Presenter().PictureFile());
         QCOMPARE(QDir(folder_).entryList(QDir::Files).size(), 2);
         QCOMPARE(platform_.messages.size(), std::size_t{2});
         QCOMPARE(platform_.messages[1].text, QStringLiteral("输出图片到") + beside + QStringLiteral("成功"));

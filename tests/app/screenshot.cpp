@@ -16,7 +16,7 @@
 
 #include "application.h"
 #include "code_reading.h"
-#include "logo.h"
+#include "core/logo.h"
 #include "main_window.h"
 #include "picture_box.h"
 #include "pictures.h"
@@ -32,7 +32,7 @@ int main(int argc, char* argv[]) {
         return 2;
     }
     const QString output = QString::fromLocal8Bit(argv[argc - 1]);
-    QApplication::setWindowIcon(QIcon(QPixmap::fromImage(pixmond::app::LogoImage())));
+    QApplication::setWindowIcon(QIcon(QPixmap::fromImage(pixmond::app::ImageOf(pixmond::app::LogoBgra()))));
     pixmond::app::MainWindow window(platform, {});
     window.show();
     const auto shoot = [&] {

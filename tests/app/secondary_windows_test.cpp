@@ -9,7 +9,7 @@
 #include <QtTest>
 
 #include "app_fixture.h"
-#include "logo.h"
+#include "core/logo.h"
 #include "picture_box.h"
 #include "secondary_windows.h"
 #include "support/zbar_reader.h"
@@ -47,13 +47,6 @@ FormWindow* OpenForm(MainWindow& window, const WindowLayout& layout) {
     for (FormWindow* form : window.findChildren<FormWindow*>())
         if (&form->Layout() == &layout) return form;
     return nullptr;
-}
-
-std::optional<std::string> DecodeImage(const QImage& image) {
-    const QImage grey = image.convertToFormat(QImage::Format_Grayscale8);
-    std::vector<std::uint8_t> pixels;
-    for (int y = 0; y < grey.height(); ++y) pixels.insert(pixels.end(), grey.constScanLine(y), grey.constScanLine(y) + grey.width());
-    return testsupport::DecodeGrey(pixels, grey.width(), grey.height());
 }
 
 }  // namespace
@@ -134,7 +127,7 @@ private slots:
         window.SetEditText(QStringLiteral("x"));
         LargeView* view = OpenLargeView(window);
         QVERIFY(view);
-        QCOMPARE(Named<PictureBox>(*view, "图片框1")->Image(), pixmond::app::LogoImage());
+        QCOMPARE(Named<PictureBox>(*view, "图片框1")->Image(), pixmond::app::ImageOf(pixmond::app::LogoBgra()));
         view->close();
     }
 
@@ -338,7 +331,7 @@ private slots:
         const auto* picture = Named<PictureBox>(*other, "图片框1");
         QCOMPARE(picture->geometry(), QRect(37, 52, 150, 150));
         QCOMPARE(picture->Image().size(), QSize(200, 200));
-        QCOMPARE(testsupport::DecodeBmp(*picture->PictureBytes()), std::optional<std::string>("https://example.com/mobile"));
+        QCOMPARE(DecodeImage(picture->Image()), std::optional<std::string>("https://example.com/mobile"));
         other->close();
     }
 };

@@ -38,6 +38,19 @@ namespace {
 
 namespace fs = std::filesystem;
 
+// A picture the presenter showed, as the test support reads pictures.
+testsupport::Picture AsPicture(const BgraPicture& picture) {
+    testsupport::Picture read{picture.width, picture.height, {}};
+    for (std::size_t at = 0; at + 3 < picture.pixels.size(); at += 4)
+        read.pixels.push_back({picture.pixels[at + 2], picture.pixels[at + 1], picture.pixels[at]});
+    return read;
+}
+
+// The code zbar reads in a picture the presenter showed.
+std::optional<std::string> Decoded(const BgraPicture& picture) {
+    return testsupport::DecodeGrey(testsupport::ToGrey(AsPicture(picture)), picture.width, picture.height);
+}
+
 // The desktop and the window as a test sees them: what was shown and said is recorded, and
 // the user's answers are given beforehand.
 class RecordingFace : public Platform, public View {
@@ -95,13 +108,13 @@ public:
 
     // View
     std::map<Role, std::string> texts;
-    std::vector<std::uint8_t> picture;
+    BgraPicture picture;
     std::set<Role> disabled;
     std::set<Role> hidden;
     std::vector<std::string> windows;
 
     void SetText(Role control, std::string_view utf8) override { texts[control] = std::string(utf8); }
-    void ShowPicture(const std::vector<std::uint8_t>& bmp) override { picture = bmp; }
+    void ShowPicture(const BgraPicture& shown) override { picture = shown; }
     void Enable(Role control, bool enabled) override {
         if (enabled)
             disabled.erase(control);
@@ -115,9 +128,9 @@ public:
             hidden.insert(control);
     }
     void OpenLargeView(int screenHeight) override { windows.push_back("查看大图 " + std::to_string(screenHeight)); }
-    void OpenForm(const WindowLayout& form, std::vector<std::uint8_t> code) override {
+    void OpenForm(const WindowLayout& form, const BgraPicture& shown) override {
         std::string opened = &form == &kBusinessCard ? "个人名片" : std::string(form.title);
-        if (!code.empty()) opened += " " + testsupport::DecodeBmp(code).value_or("?");
+        if (!shown.pixels.empty()) opened += " " + Decoded(shown).value_or("?");
         windows.push_back(opened);
     }
 
@@ -168,18 +181,15 @@ BgraPicture SideBySide(const BgraPicture& left, const BgraPicture& right) {
     return both;
 }
 
-BgraPicture PictureOf(const std::vector<std::uint8_t>& bmp) {
-    const auto read = testsupport::ReadBmp(bmp);
-    BgraPicture picture{read->width, read->height, {}, true, {}};
-    for (const auto& p : read->pixels) picture.pixels.insert(picture.pixels.end(), {p.b, p.g, p.r, 255});
-    return picture;
-}
-
-// While the worker makes the picture, both generate buttons wait and "Loading..." shows; then
-// the picture is the text's code, read back by zbar.
+// The window starts with the logo, whose pattern is a real code; while the worker makes the
+// picture, both generate buttons wait and "Loading..." shows; then the picture is the text's
+// code, read back by zbar, and the module's file of it is kept for saving.
 TEST(Presenter, GeneratesTheTextsCode) {
     Window window;
     EXPECT_TRUE(window.face.hidden.contains(Role::Loading));
+    EXPECT_EQ(window.face.picture.width, 512);
+    EXPECT_EQ(Decoded(window.face.picture), "Pixmond");
+    EXPECT_FALSE(window.presenter.PictureFile());
     window.Type("Pixmond 你好");
     EXPECT_EQ(window.face.texts[Role::Counter], "输入文本 - 12");
     window.presenter.Press(Role::Generate);
@@ -191,15 +201,16 @@ TEST(Presenter, GeneratesTheTextsCode) {
     EXPECT_FALSE(window.presenter.IsBusy(Work::Generation));
     EXPECT_TRUE(window.face.disabled.empty());
     EXPECT_TRUE(window.face.hidden.contains(Role::Loading));
-    EXPECT_EQ(testsupport::DecodeBmp(window.face.picture), "Pixmond 你好");
+    EXPECT_EQ(Decoded(window.face.picture), "Pixmond 你好");
+    ASSERT_TRUE(window.presenter.PictureFile());
+    EXPECT_EQ(testsupport::DecodeBmp(*window.presenter.PictureFile()), "Pixmond 你好");
     EXPECT_TRUE(window.face.messages.empty());
     EXPECT_FALSE(window.presenter.LastColourSeed());
 
     window.Generate(Role::RandomColour);
     EXPECT_TRUE(window.presenter.LastColourSeed());
-    const auto coloured = testsupport::ReadBmp(window.face.picture);
-    ASSERT_TRUE(coloured);
-    EXPECT_TRUE(std::any_of(coloured->pixels.begin(), coloured->pixels.end(),
+    const auto coloured = AsPicture(window.face.picture);
+    EXPECT_TRUE(std::any_of(coloured.pixels.begin(), coloured.pixels.end(),
                             [](const auto& p) { return p.r != p.g || p.g != p.b; }));
 }
 
@@ -268,7 +279,7 @@ TEST(Presenter, PictureClicksEnlargeAndSave) {
     const fs::path file = home.path() / PathFromUtf8("Pixmond保存的二维码") / PathFromUtf8("2019年7月3日12时5分9秒.bmp");
     ASSERT_EQ(window.face.messages.size(), 1u);
     EXPECT_EQ(window.face.messages[0], (Message{"输出图片到" + Utf8FromPath(file) + "成功", "信息：", BoxIcon::None}));
-    EXPECT_EQ(testsupport::DecodeBmp(window.face.picture), "保存");
+    EXPECT_EQ(Decoded(window.face.picture), "保存");
 }
 
 // What each gesture on a picture does, in the main window and in the large view.
@@ -334,7 +345,7 @@ TEST(Presenter, ReadCodesFillTheEditBox) {
     Window window;
     window.Type("名片 ABC");
     window.Generate();
-    const BgraPicture code = PictureOf(window.face.picture);
+    const BgraPicture code = window.face.picture;
     window.Type("");
 
     window.face.clipboardPicture = code;
@@ -349,8 +360,8 @@ TEST(Presenter, ReadCodesFillTheEditBox) {
     testsupport::ScratchDir folder;
     const fs::path file = folder.path() / "名片.bmp";
     std::ofstream(file, std::ios::binary)
-        .write(reinterpret_cast<const char*>(window.face.picture.data()),
-               static_cast<std::streamsize>(window.face.picture.size()));
+        .write(reinterpret_cast<const char*>(window.presenter.PictureFile()->data()),
+               static_cast<std::streamsize>(window.presenter.PictureFile()->size()));
     window.face.clipboardPicture.reset();
     window.face.chosenFiles = {Utf8FromPath(file)};
     window.Type("");
@@ -360,10 +371,10 @@ TEST(Presenter, ReadCodesFillTheEditBox) {
 
     window.Type("一");
     window.Generate();
-    BgraPicture both = PictureOf(window.face.picture);
+    BgraPicture both = window.face.picture;
     window.Type("二");
     window.Generate();
-    both = SideBySide(both, PictureOf(window.face.picture));
+    both = SideBySide(both, window.face.picture);
     window.face.clipboardPicture = both;
     window.face.pick = 1;
     window.presenter.Press(Role::ReadCode);
@@ -431,8 +442,8 @@ TEST(Presenter, ClipboardWithoutACodeGoesOnToTheFileDialog) {
     testsupport::ScratchDir folder;
     const fs::path file = folder.path() / "code.bmp";
     std::ofstream(file, std::ios::binary)
-        .write(reinterpret_cast<const char*>(window.face.picture.data()),
-               static_cast<std::streamsize>(window.face.picture.size()));
+        .write(reinterpret_cast<const char*>(window.presenter.PictureFile()->data()),
+               static_cast<std::streamsize>(window.presenter.PictureFile()->size()));
     window.Type("");
     BgraPicture blank{64, 64, std::vector<std::uint8_t>(64 * 64 * 4, 0xFF), true, {}};
     window.face.clipboardPicture = blank;
@@ -487,7 +498,7 @@ TEST(Presenter, MenusAndWindows) {
     window.presenter.Press(Role::ProgramMenu);
     window.presenter.Press(Role::About);
     window.presenter.Press(Role::BusinessCard);
-    EXPECT_EQ(window.face.windows, (std::vector<std::string>{"关于", "个人名片"}));
+    EXPECT_EQ(window.face.windows, (std::vector<std::string>{"关于 Pixmond", "个人名片"}));
     EXPECT_TRUE(window.face.messages.empty());
     window.presenter.Press(Role::OtherVersions);  // no mobile address in this build
     ASSERT_EQ(window.face.messages.size(), 1u);
@@ -558,7 +569,7 @@ TEST(PictureMenu, CopiesTheShownCode) {
     window.Generate(Role::RandomColour);
     window.Type("typed later");
     const Symbol symbol = Encode("复制 Pixmond");
-    const auto shown = testsupport::ReadModuleGrid(*testsupport::ReadBmp(window.face.picture), symbol.size());
+    const auto shown = testsupport::ReadModuleGrid(AsPicture(window.face.picture), symbol.size());
     ASSERT_TRUE(shown);
     EXPECT_EQ(shown->dark, ModulesOf(symbol));
     for (const std::int32_t side : {200, 931}) {

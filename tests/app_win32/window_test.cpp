@@ -193,7 +193,7 @@ TEST_F(WindowTest, ControlsSitWhereTheyBelong) {
         entries.push_back(Utf8(text));
     }
     EXPECT_EQ(entries, (std::vector<std::string>{"程序相关", "其他版本", "关于"}));
-    EXPECT_FALSE(PictureBytes(Control("图片框1")));
+    EXPECT_FALSE(window_->Presenter().PictureFile());
 }
 
 // "生成": the buttons wait and "Loading..." shows while the worker runs; the picture box then
@@ -284,8 +284,8 @@ TEST_F(WindowTest, RightClickSavesIntoTheDesktopFolder) {
     const fs::path file = scratch_.path() / u8"桌面" / u8"Pixmond保存的二维码" / u8"2019年7月3日12时5分9秒.bmp";
     std::ifstream saved(file, std::ios::binary);
     const std::vector<std::uint8_t> bytes{std::istreambuf_iterator<char>(saved), {}};
-    ASSERT_TRUE(PictureBytes(Control("图片框1")));
-    EXPECT_EQ(bytes, *PictureBytes(Control("图片框1")));
+    ASSERT_TRUE(window_->Presenter().PictureFile());
+    EXPECT_EQ(bytes, *window_->Presenter().PictureFile());
     EXPECT_EQ(bytes.size(), 54u + 200 * 200 * 3);
     ASSERT_EQ(platform_.messages.size(), 1u);
     EXPECT_EQ(platform_.messages[0].text, "输出图片到" + Utf8FromPath(file) + "成功");
@@ -326,7 +326,7 @@ TEST_F(WindowTest, UnholdableTextIsReportedAndTheWindowLivesOn) {
     window_->SetEditText("好ok");
     ASSERT_TRUE(Generate("按钮3"));
     EXPECT_EQ(platform_.messages.size(), 2u);
-    EXPECT_TRUE(PictureBytes(Control("图片框1")));
+    EXPECT_TRUE(window_->Presenter().PictureFile());
 }
 
 // "取剪切板文本" with a clipboard that holds no text empties the box, and the edit box's undo
@@ -375,8 +375,9 @@ TEST_F(WindowTest, SecondaryWindows) {
     EXPECT_LE(place.bottom, work.bottom);
     EXPECT_EQ(picture.right - picture.left, side - 50);
     EXPECT_EQ(picture.bottom - picture.top, side - 50);
-    ASSERT_TRUE(PictureBytes(view->ControlNamed("图片框1")));
-    EXPECT_EQ(*PictureBytes(view->ControlNamed("图片框1")), *PictureBytes(Control("图片框1")));
+    ASSERT_TRUE(ShownPicture(view->ControlNamed("图片框1")));
+    EXPECT_EQ(ShownPicture(view->ControlNamed("图片框1"))->width, 200);
+    EXPECT_EQ(ShownPicture(view->ControlNamed("图片框1"))->pixels, ShownPicture(Control("图片框1"))->pixels);
     SendMessageW(view->Handle(), WM_CLOSE, 0, 0);
     EXPECT_TRUE(IsWindowEnabled(window_->Handle()));
 
@@ -420,7 +421,7 @@ TEST_F(WindowTest, EnterPressesTheFocusedButton) {
     Deliver(enter);
     EXPECT_TRUE(window_->IsGenerating());
     ASSERT_TRUE(PumpUntil([this] { return !window_->IsGenerating(); }));
-    EXPECT_TRUE(PictureBytes(Control("图片框1")));
+    EXPECT_TRUE(window_->Presenter().PictureFile());
 }
 
 // Escape and Enter where no control takes them come to the window as IDCANCEL and IDOK from the
