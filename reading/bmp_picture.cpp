@@ -5,35 +5,23 @@
 #include <string>
 
 #include "decoding.h"
+#include "pixmond/reading/bmp_header.h"
 
 namespace pixmond::reading::detail {
 namespace {
 
-constexpr std::size_t kFileHeaderBytes = 14;
 // The header sizes of the versions read: OS/2's and Windows' first (12), Windows 3 (40), the
 // ones with colour masks (52, 56), and Windows 95's and 98's (108, 124).
 constexpr std::array<std::uint32_t, 6> kHeaderSizes = {12, 40, 52, 56, 108, 124};
-constexpr std::uint32_t kRgb = 0, kBitFields = 3;
 
 [[noreturn]] void Refuse(const std::string& reason) { Damaged("BMP", reason); }
 
-// Little-endian fields at fixed places, each checked to lie inside the bytes.
-class Fields {
-public:
-    explicit Fields(std::span<const std::uint8_t> bytes) : bytes_(bytes) {}
-    std::uint32_t U16(std::size_t at) const { return Get(at, 2); }
-    std::uint32_t U32(std::size_t at) const { return Get(at, 4); }
-    std::int32_t I32(std::size_t at) const { return static_cast<std::int32_t>(Get(at, 4)); }
-
-private:
-    std::uint32_t Get(std::size_t at, std::size_t n) const {
-        if (at > bytes_.size() || bytes_.size() - at < n) Refuse("the file ends inside its header");
-        std::uint32_t v = 0;
-        for (std::size_t i = n; i-- > 0;) v = v << 8 | bytes_[at + i];
-        return v;
-    }
-    std::span<const std::uint8_t> bytes_;
-};
+// A field of the headers, which the file must hold.
+template <class T>
+T Held(std::optional<T> field) {
+    if (!field) Refuse("the file ends inside its header");
+    return *field;
+}
 
 // One colour channel of a 32-bit pixel: where its bits lie, brought to 0..255.
 struct Channel {
@@ -59,24 +47,22 @@ struct Channel {
 }  // namespace
 
 GreyImage DecodeBmp(std::span<const std::uint8_t> bytes, std::int64_t maxPixels) {
-    const Fields f(bytes);
-    const std::uint32_t dataAt = f.U32(10);
-    const std::uint32_t headerSize = f.U32(14);
+    const std::uint32_t dataAt = Held(BmpRowsAt(bytes));
+    const std::span<const std::uint8_t> dib = bytes.subspan(kBmpFileHeaderSize);
+    const std::uint32_t headerSize = Held(BmpHeaderSize(dib));
     bool known = false;
     for (const std::uint32_t size : kHeaderSizes) known = known || size == headerSize;
     if (!known) Refuse("a header of " + std::to_string(headerSize) + " bytes, which no version read has");
-    const bool core = headerSize == 12;
-    const std::int64_t width = core ? std::int64_t{f.U16(18)} : std::int64_t{f.I32(18)};
-    const std::int64_t height = core ? std::int64_t{f.U16(20)} : std::int64_t{f.I32(22)};
-    const std::uint32_t planes = f.U16(core ? 22 : 26);
-    const std::uint32_t bits = f.U16(core ? 24 : 28);
-    const std::uint32_t compression = core ? kRgb : f.U32(30);
-    const std::uint32_t coloursUsed = core ? 0 : f.U32(46);
+    const BmpHeader header = Held(ReadBmpHeader(dib));
+    const bool core = headerSize == kBmpCoreHeaderSize;
+    const std::int64_t width = header.width, height = header.height;
+    const std::uint32_t planes = header.planes, bits = header.bits, compression = header.compression,
+                        coloursUsed = header.coloursUsed;
     if (planes != 1) Refuse(std::to_string(planes) + " planes, where there is only ever 1");
     if (bits != 1 && bits != 4 && bits != 8 && bits != 24 && bits != 32)
         Refuse(std::to_string(bits) + " bits a pixel; 1, 4, 8, 24 and 32 are read");
-    if (compression == kBitFields && bits != 32) Refuse("colour masks on a picture of fewer than 32 bits a pixel");
-    if (compression != kRgb && compression != kBitFields)
+    if (compression == kBmpBitFields && bits != 32) Refuse("colour masks on a picture of fewer than 32 bits a pixel");
+    if (compression != kBmpUncompressed && compression != kBmpBitFields)
         Refuse("compression " + std::to_string(compression) + "; only uncompressed pictures are read");
     // Rows from the bottom up, unless the height is negative.
     const bool topDown = height < 0;
@@ -87,14 +73,12 @@ GreyImage DecodeBmp(std::span<const std::uint8_t> bytes, std::int64_t maxPixels)
     // 32-bit pixels: blue, green, red, unused; or as masks say, which follow a Windows 3 header
     // and are part of the later ones.
     Channel red = Channel::Of(0x00FF0000), green = Channel::Of(0x0000FF00), blue = Channel::Of(0x000000FF), alpha;
-    std::size_t after = kFileHeaderBytes + headerSize;
-    if (compression == kBitFields) {
-        const std::size_t masks = headerSize == 40 ? after : kFileHeaderBytes + 40;
-        if (headerSize == 40) after += 12;
-        red = Channel::Of(f.U32(masks));
-        green = Channel::Of(f.U32(masks + 4));
-        blue = Channel::Of(f.U32(masks + 8));
-        if (headerSize >= 56) alpha = Channel::Of(f.U32(masks + 12));
+    const std::size_t after = kBmpFileHeaderSize + BmpHeaderEnd(header);
+    if (compression == kBmpBitFields) {
+        red = Channel::Of(Held(ReadBmpMask(dib, BmpMask::Red)));
+        green = Channel::Of(Held(ReadBmpMask(dib, BmpMask::Green)));
+        blue = Channel::Of(Held(ReadBmpMask(dib, BmpMask::Blue)));
+        if (headerSize >= kBmpAlphaHeaderSize) alpha = Channel::Of(Held(ReadBmpMask(dib, BmpMask::Alpha)));
         if (red.mask == 0 || green.mask == 0 || blue.mask == 0) Refuse("a colour mask with no bits");
     }
 
@@ -109,8 +93,9 @@ GreyImage DecodeBmp(std::span<const std::uint8_t> bytes, std::int64_t maxPixels)
         for (std::uint32_t i = 0; i < count; ++i) {
             const std::size_t at = after + i * entry;
             if (at + 3 > dataAt) Refuse("the palette runs into the pixels");
-            const std::uint32_t bgr = f.U32(at) & 0xFFFFFF;  // within the bytes: the pixels follow
-            palette[i] = GreyOf(bgr >> 16 & 0xFF, bgr >> 8 & 0xFF, bgr & 0xFF);
+            // Read as a four-byte field, which the file must hold.
+            if (at > bytes.size() || bytes.size() - at < 4) Refuse("the file ends inside its header");
+            palette[i] = GreyOf(bytes[at + 2], bytes[at + 1], bytes[at]);
         }
     }
 
