@@ -106,38 +106,31 @@ run_with_stand_ins "$clone/scripts/run" --version
 [ ! -s "$work/err" ] || fail "a run with nothing to do printed: $(cat "$work/err")"
 ! grep -q '^cmake -S' "$calls" || fail "a run with a build system configured again: $(cat "$calls")"
 
-# A first configure that failed, or was interrupted, leaves a cache and no Makefile. The run
-# after it says where the log is and how to start clean; the next one configures again and builds.
-rm -rf "$work/build"
-touch "$work/configure-fails"
-run_with_stand_ins "$clone/scripts/run" --version
-status=$?
-[ "$status" -eq 125 ] || fail "a failed first configure: scripts/run exited $status, not 125"
-grep -qF "the configure step failed; the whole log is $work/build/run-build.log" "$work/err" ||
-  fail "a failed configure did not name its log: $(cat "$work/err")"
-grep -qF "rm -rf $work/build" "$work/err" || fail "a failed configure did not say how to start clean: $(cat "$work/err")"
-rm "$work/configure-fails"
-[ -f "$work/build/CMakeCache.txt" ] && [ ! -f "$work/build/Makefile" ] || fail "the stand-in left no half-configured folder"
-run_with_stand_ins "$clone/scripts/run" --version
-status=$?
-[ "$status" -eq 0 ] || fail "the run after a failed first configure exited $status: $(cat "$work/err")"
-grep -q -- '--preset cli ' "$calls" || fail "the run after a failed first configure did not configure: $(cat "$calls")"
-[ "$(cat "$work/out")" = "ran --version" ] || fail "the program did not run: $(cat "$work/out")"
-
-# A first build that failed (or was interrupted) after the configure: the next run builds again
-# and still says so, with the log's path.
-rm -rf "$work/build"
-touch "$work/build-fails"
-run_with_stand_ins "$clone/scripts/run" --version
-status=$?
-[ "$status" -eq 125 ] || fail "a failed first build: scripts/run exited $status, not 125"
-grep -qF "the build step failed; the whole log is $work/build/run-build.log" "$work/err" ||
-  fail "a failed build did not name its log: $(cat "$work/err")"
-rm "$work/build-fails"
-run_with_stand_ins "$clone/scripts/run" --version
-status=$?
-[ "$status" -eq 0 ] || fail "the run after a failed first build exited $status: $(cat "$work/err")"
-grep -qF "setup: building pixmond-cli" "$work/err" || fail "the build after a failed one was silent: $(cat "$work/err")"
+# A first build whose configure or build step failed (or was interrupted): a failed configure
+# leaves a cache and no Makefile. The run says where the log is and how to start clean; the
+# next one takes the first build up again, says so, and runs the program.
+for step in configure build; do
+  rm -rf "$work/build"
+  touch "$work/$step-fails"
+  run_with_stand_ins "$clone/scripts/run" --version
+  status=$?
+  [ "$status" -eq 125 ] || fail "a failed first $step: scripts/run exited $status, not 125"
+  grep -qF "the $step step failed; the whole log is $work/build/run-build.log" "$work/err" ||
+    fail "a failed $step did not name its log: $(cat "$work/err")"
+  grep -qF "rm -rf $work/build" "$work/err" || fail "a failed $step did not say how to start clean: $(cat "$work/err")"
+  rm "$work/$step-fails"
+  if [ "$step" = configure ]; then
+    [ -f "$work/build/CMakeCache.txt" ] && [ ! -f "$work/build/Makefile" ] || fail "the stand-in left no half-configured folder"
+  fi
+  run_with_stand_ins "$clone/scripts/run" --version
+  status=$?
+  [ "$status" -eq 0 ] || fail "the run after a failed first $step exited $status: $(cat "$work/err")"
+  [ "$(cat "$work/out")" = "ran --version" ] || fail "after a failed $step, the program did not run: $(cat "$work/out")"
+  grep -qF "setup: building pixmond-cli" "$work/err" || fail "the build after a failed $step was silent: $(cat "$work/err")"
+  if [ "$step" = configure ]; then
+    grep -q -- '--preset cli ' "$calls" || fail "the run after a failed first configure did not configure: $(cat "$calls")"
+  fi
+done
 
 # A first build that failed (or was interrupted) after the configure: the next run builds again
 # and still says so, with the log's path.
