@@ -136,7 +136,13 @@ public:
     void Progress(const std::string& bar) {
         if (!progressBar_) return;
         const std::lock_guard lock(mutex_);
-        std::fprintf(stderr, "\r%s\x1b[K", bar.c_str());
+        if (escapes_) {
+            std::fprintf(stderr, "\r%s\x1b[K", bar.c_str());
+        } else {
+            // A console without escape sequences: spaces wipe what a longer bar left.
+            std::fprintf(stderr, "\r%s%*s", bar.c_str(), static_cast<int>(shownLength_ > bar.size() ? shownLength_ - bar.size() : 0), "");
+            shownLength_ = bar.size();
+        }
         std::fflush(stderr);
         barShown_ = true;
     }
@@ -149,13 +155,20 @@ public:
 private:
     void ClearBarLocked() {
         if (!barShown_) return;
-        std::fputs("\r\x1b[K", stderr);
+        if (escapes_) {
+            std::fputs("\r\x1b[K", stderr);
+        } else {
+            std::fprintf(stderr, "\r%*s\r", static_cast<int>(shownLength_), "");
+            shownLength_ = 0;
+        }
         barShown_ = false;
     }
 
     std::mutex mutex_;
     bool progressBar_;
+    bool escapes_ = TerminalTakesEscapes(stderr);
     bool barShown_ = false;
+    std::size_t shownLength_ = 0;  // the bar last shown, in bytes, without escape sequences
 };
 
 struct Counts {

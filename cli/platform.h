@@ -36,6 +36,18 @@ int CloseFile(int fd);
 
 // Whether the stream is an interactive terminal (on Windows, a console).
 bool IsTerminal(std::FILE* stream);
+// Whether a terminal acts on the escape sequences of colours and line clearing, rather than
+// showing them as text: always on POSIX systems (TERM and NO_COLOR are asked elsewhere); on
+// Windows, whether the console took virtual-terminal mode in PrepareProcess, which Wine's
+// console and consoles before Windows 10 refuse. False for a stream that is no terminal.
+bool TerminalTakesEscapes(std::FILE* stream);
+
+// Whether the program was started with a console of its own and nothing else in it, as a double
+// click in Explorer starts it: standard input is that console, and no shell shares it. Never on
+// POSIX systems.
+bool StartedInOwnConsole();
+// Waits until a key is pressed in the console (Windows; returns at once elsewhere).
+void WaitForKeyPress();
 
 // A path from UTF-8 and back, the same bytes on every system.
 inline std::filesystem::path Utf8Path(std::string_view utf8) {

@@ -48,6 +48,12 @@ int CloseFile(int fd) { return ::close(fd) == 0 ? 0 : errno; }
 
 bool IsTerminal(std::FILE* stream) { return ::isatty(::fileno(stream)); }
 
+bool TerminalTakesEscapes(std::FILE* stream) { return IsTerminal(stream); }
+
+bool StartedInOwnConsole() { return false; }
+
+void WaitForKeyPress() {}
+
 std::FILE* OpenFile(const std::string& path, const char* mode) {
     return std::fopen(path.c_str(), (std::string(mode) + "e").c_str());
 }

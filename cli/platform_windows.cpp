@@ -44,6 +44,9 @@ std::string Utf8(const wchar_t* wide, std::size_t length) {
 // (g_held) it leaves the signal to the batch; otherwise the program ends at once with the
 // status a shell gives a program that SIGINT ended on Linux.
 std::atomic<int> g_blocking{0};
+// Whether standard output and standard error, consoles, took virtual-terminal mode.
+bool g_escapesOut = false;
+bool g_escapesErr = false;
 std::atomic<bool> g_held{false};
 std::atomic<int> g_pending{0};
 
@@ -84,12 +87,29 @@ void PrepareProcess() {
     // A console shows our UTF-8 as UTF-8 and our colour sequences as colours. A redirected
     // stream gets the bytes as they are, as on Linux.
     if (IsTerminal(stdout) || IsTerminal(stderr)) SetConsoleOutputCP(CP_UTF8);
-    for (const DWORD which : {STD_OUTPUT_HANDLE, STD_ERROR_HANDLE}) {
+    // A console that refuses the mode (Wine's, and those before Windows 10) would show the
+    // sequences as text: then none are written.
+    const auto takeEscapes = [](DWORD which) {
         const HANDLE handle = GetStdHandle(which);
         DWORD mode = 0;
-        if (handle != INVALID_HANDLE_VALUE && GetConsoleMode(handle, &mode))
-            SetConsoleMode(handle, mode | ENABLE_VIRTUAL_TERMINAL_PROCESSING);
-    }
+        if (handle == INVALID_HANDLE_VALUE || !GetConsoleMode(handle, &mode)) return false;
+        if (!SetConsoleMode(handle, mode | ENABLE_VIRTUAL_TERMINAL_PROCESSING)) return false;
+        // Wine's console window takes the mode and still shows the sequences as text. A
+        // sequence that does nothing tells: a console that acts on it leaves the cursor where it
+        // was; one that shows it moves on, and the text is wiped again.
+        CONSOLE_SCREEN_BUFFER_INFO before{}, after{};
+        if (!GetConsoleScreenBufferInfo(handle, &before)) return false;
+        DWORD written = 0;
+        if (!WriteConsoleA(handle, "\x1b[0m", 4, &written, nullptr)) return false;
+        if (!GetConsoleScreenBufferInfo(handle, &after)) return false;
+        if (after.dwCursorPosition.X == before.dwCursorPosition.X && after.dwCursorPosition.Y == before.dwCursorPosition.Y)
+            return true;
+        FillConsoleOutputCharacterW(handle, L' ', written, before.dwCursorPosition, &written);
+        SetConsoleCursorPosition(handle, before.dwCursorPosition);
+        return false;
+    };
+    g_escapesOut = takeEscapes(STD_OUTPUT_HANDLE);
+    g_escapesErr = takeEscapes(STD_ERROR_HANDLE);
     SetConsoleCtrlHandler(OnConsoleEvent, TRUE);
 }
 
@@ -117,6 +137,29 @@ bool IsTerminal(std::FILE* stream) {
     const auto handle = reinterpret_cast<HANDLE>(_get_osfhandle(_fileno(stream)));
     DWORD mode = 0;
     return handle != INVALID_HANDLE_VALUE && GetConsoleMode(handle, &mode);
+}
+
+bool TerminalTakesEscapes(std::FILE* stream) {
+    if (!IsTerminal(stream)) return false;
+    return stream == stderr ? g_escapesErr : stream == stdout ? g_escapesOut : false;
+}
+
+bool StartedInOwnConsole() {
+    // Explorer gives a console program a new console; a shell's program shares the shell's.
+    DWORD processes[2];
+    const HANDLE input = GetStdHandle(STD_INPUT_HANDLE);
+    DWORD mode = 0;
+    return input != INVALID_HANDLE_VALUE && GetConsoleMode(input, &mode) && GetConsoleProcessList(processes, 2) == 1;
+}
+
+void WaitForKeyPress() {
+    const HANDLE input = GetStdHandle(STD_INPUT_HANDLE);
+    FlushConsoleInputBuffer(input);
+    INPUT_RECORD record{};
+    DWORD read = 0;
+    while (ReadConsoleInputW(input, &record, 1, &read)) {
+        if (read == 1 && record.EventType == KEY_EVENT && record.Event.KeyEvent.bKeyDown) return;
+    }
 }
 
 std::FILE* OpenFile(const std::string& path, const char* mode) {

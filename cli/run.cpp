@@ -53,7 +53,7 @@ int RunSingle(const Options& o) {
     PictureRequest request{utf8, o.picture, false};
     if (o.randomColour) request.settings.foreground = RandomColour();
     request.ansiColours = WantsAnsiColours(o.destination == Destination::Stdout &&
-                                           render::FormatInfo(format).textStyle && IsTerminal(stdout));
+                                           render::FormatInfo(format).textStyle && TerminalTakesEscapes(stdout));
 
     PictureWorkspace workspace;
     std::optional<Picture> picture;
@@ -90,6 +90,17 @@ int RunSingle(const Options& o) {
 
 int Run(int argc, char** argv) {
     const std::vector<std::string> utf8Args = Utf8Arguments(argc, argv);
+    // Double-clicked in Explorer: a console of its own that would wait, blank, for a text and
+    // vanish with whatever was said. The help is shown instead, until a key is pressed.
+    if (utf8Args.empty() && StartedInOwnConsole()) {
+        std::fputs(HelpText().c_str(), stdout);
+        std::fputs("\npixmond-cli is a command-line program: run it in a command prompt or PowerShell.\n"
+                   "Press any key to close this window.\n",
+                   stdout);
+        std::fflush(stdout);
+        WaitForKeyPress();
+        return kWritten;
+    }
     const std::vector<std::string_view> args(utf8Args.begin(), utf8Args.end());
     const ParseResult parsed = ParseArguments(args);
     if (parsed.error) return UsageError(*parsed.error);

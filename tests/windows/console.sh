@@ -1,0 +1,25 @@
+#!/usr/bin/env bash
+# pixmond-cli.exe in Wine's console window (under Xvfb), which shows escape sequences as text
+# whatever mode it is asked for: the half-block code must come without them.
+#   console.sh BUILD HARNESS CLI
+set -euo pipefail
+build=$1 harness=$2 cli=$3
+# A prefix of its own: the window tests' prefix names Wine's null display, which has no console
+# window.
+export WINEPREFIX="$build/wine-console-prefix" WINEDEBUG=-all LC_ALL=C.UTF-8
+export WINEDLLOVERRIDES="mscoree,mshtml=;winedbg.exe=d"
+export WINEPATH="$build/third-party/prefix/bin"
+work=$(mktemp -d)
+trap 'wineserver -k >/dev/null 2>&1 || true; rm -rf "$work"' EXIT
+run() { xvfb-run -a setarch "$(uname -m)" -R wine "$@" </dev/null >/dev/null 2>&1; }
+[[ -f "$WINEPREFIX/.pixmond-ready" ]] || { run wineboot -i; wineserver -w; touch "$WINEPREFIX/.pixmond-ready"; }
+failed=0
+fail() { echo "console.sh: $1" >&2; failed=1; }
+
+run "$harness" colour "$work/colour.txt" "$cli" || fail "the harness failed ($?)"
+# The code's first row: its quiet zone, half blocks only.
+grep -q '^█████' "$work/colour.txt" || fail "no half-block code on the console"
+if grep -q '\[97;40m\|\[0m' "$work/colour.txt"; then fail "escape sequences shown as text"; fi
+[[ $failed == 0 ]] || cat "$work/colour.txt" >&2 || true
+
+exit "$failed"
