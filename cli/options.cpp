@@ -4,7 +4,10 @@
 #include <charconv>
 #include <filesystem>
 
+#include "cli/io.h"
+#include "cli/output_target.h"
 #include "cli/platform.h"
+#include "pixmond/picture.h"
 #include "pixmond/qr.h"
 
 namespace pixmond::cli {
@@ -61,6 +64,17 @@ const OptionRule* FindShort(char c) {
     return nullptr;
 }
 
+// A device, FIFO or socket, or standard output or error by another name (/dev/stdout): written
+// straight, as "-o -" is, so a name without an extension gets what "-o -" gets. What cannot be
+// examined is left for the writing to report.
+bool IsStream(const std::string& path) {
+    try {
+        return FindOutputTarget(path).kind != TargetKind::File;
+    } catch (const OutputError&) {
+        return false;
+    }
+}
+
 // What the command line said, before the rules that tie options together are applied.
 struct Raw {
     Options options;
@@ -95,7 +109,9 @@ std::optional<std::string> Apply(Raw& raw, const OptionRule& rule, std::string_v
             break;
         case Id::Size: {
             const auto size = ParseSize(value);
-            if (!size) return "size must be N or WxH with whole numbers from 1, not '" + std::string(value) + "'";
+            if (!size)
+                return "size must be N or WxH with whole numbers from 1 to " + std::to_string(kMaxDrawnPictureSide) +
+                       ", not '" + std::string(value) + "'";
             o.picture.size = *size;
             break;
         }
@@ -184,7 +200,8 @@ std::optional<std::string> Resolve(Raw& raw) {
     } else {
         o.destination = Destination::File;
         o.outputPath = *raw.output;
-        const auto byName = FormatFromFileName(*raw.output);
+        auto byName = FormatFromFileName(*raw.output);
+        if (!raw.type && !byName && IsStream(*raw.output)) byName = render::PictureFormat::Png;
         if (!raw.type && !byName)
             return "cannot tell the format of '" + *raw.output + "' from its name; add -t bmp|png|svg|utf8|ascii";
         o.picture.format = raw.type ? *raw.type : *byName;
@@ -216,7 +233,7 @@ std::optional<PictureSize> ParseSize(std::string_view text) {
     const auto x = text.find_first_of("xX");
     const auto w = ParseDecimal<std::int32_t>(text.substr(0, x));
     const auto h = x == std::string_view::npos ? w : ParseDecimal<std::int32_t>(text.substr(x + 1));
-    if (!w || !h || *w < 1 || *h < 1) return std::nullopt;
+    if (!w || !h || *w < 1 || *h < 1 || *w > kMaxDrawnPictureSide || *h > kMaxDrawnPictureSide) return std::nullopt;
     return PictureSize{*w, *h};
 }
 
@@ -301,9 +318,10 @@ Options:
   -t, --type TYPE     bmp, png, svg, utf8 (half blocks) or ascii; overrides the
                       extension.
   -l, --level X       error-correction level L, M, Q or H (default H).
-  -s, --size N|WxH    picture size in pixels (default 200). The code is enlarged
-                      by whole pixels and centred; a size below the code and its
-                      margin (21 + 4 × version pixels a side) is refused.
+  -s, --size N|WxH    picture size in pixels, 1 to 16384 (default 200). The code
+                      is enlarged by whole pixels and centred; a size below the
+                      code and its margin (21 + 4 × version pixels a side) is
+                      refused.
       --fg RRGGBB     colour of the dark modules (default 000000).
       --bg RRGGBB     colour of the light modules and margin (default FFFFFF).
       --random-colour
@@ -381,14 +399,23 @@ Examples:
   pixmond-cli --version
                       the version
 
+Environment:
+  NO_COLOR            when set and not empty, the code in a terminal is printed
+                      without colour escapes (so it is when TERM is dumb).
+
 Exit status:
   0    written (with --decode: every file held a code).
   1    the QR module refused the text (its report on standard error); in batch
        mode, at least one line failed; with --decode, some file held no code
        (named on standard error).
   2    a usage or input error (one line): an unknown option, a text not UTF-8,
-       a size too small for the code, a file that cannot be read or written, a
-       batch that cannot start a thread.
+       a size out of range or too small for the code, a code wider than the
+       terminal, a file that cannot be read or written, a batch that cannot
+       start a thread.
+  3    an internal error (one line): out of memory, or a fault of the
+       program's own; never the text's or the options' fault.
+  141  standard output's reader closed it before the end (| head -c 2):
+       nothing is said.
 )";
 }
 

@@ -18,8 +18,7 @@ namespace pixmond::cli {
 std::optional<render::PictureFormat> FormatFromFileName(std::string_view fileName);
 // "RRGGBB" with an optional leading '#', to the module's 0x00BBGGRR.
 std::optional<Colour> ParseColour(std::string_view text);
-// "N" or "WxH" with positive decimal numbers no larger than a 32-bit int; nullopt otherwise.
-// Sides the module cannot draw are left for the module to refuse with its own report.
+// "N" or "WxH" with decimal numbers from 1 to kMaxDrawnPictureSide (16384); nullopt otherwise.
 std::optional<PictureSize> ParseSize(std::string_view text);
 
 // Where the single picture goes.

@@ -49,6 +49,10 @@ bool StartedInOwnConsole();
 // Waits until a key is pressed in the console (Windows; returns at once elsewhere).
 void WaitForKeyPress();
 
+// The width of the terminal (console window) the stream shows on, in columns; 0 when it is none
+// or does not say.
+int TerminalColumns(std::FILE* stream);
+
 // A path from UTF-8 and back, the same bytes on every system.
 inline std::filesystem::path Utf8Path(std::string_view utf8) {
     return std::filesystem::path(std::u8string(utf8.begin(), utf8.end()));

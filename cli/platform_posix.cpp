@@ -4,6 +4,7 @@
 
 #include <fcntl.h>
 #include <pthread.h>
+#include <sys/ioctl.h>
 #include <sys/random.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -53,6 +54,11 @@ bool TerminalTakesEscapes(std::FILE* stream) { return IsTerminal(stream); }
 bool StartedInOwnConsole() { return false; }
 
 void WaitForKeyPress() {}
+
+int TerminalColumns(std::FILE* stream) {
+    struct winsize size {};
+    return ::ioctl(::fileno(stream), TIOCGWINSZ, &size) == 0 ? size.ws_col : 0;
+}
 
 std::FILE* OpenFile(const std::string& path, const char* mode) {
     return std::fopen(path.c_str(), (std::string(mode) + "e").c_str());

@@ -162,6 +162,13 @@ void WaitForKeyPress() {
     }
 }
 
+int TerminalColumns(std::FILE* stream) {
+    const auto handle = reinterpret_cast<HANDLE>(_get_osfhandle(_fileno(stream)));
+    CONSOLE_SCREEN_BUFFER_INFO info{};
+    if (handle == INVALID_HANDLE_VALUE || !GetConsoleScreenBufferInfo(handle, &info)) return 0;
+    return info.srWindow.Right - info.srWindow.Left + 1;
+}
+
 std::FILE* OpenFile(const std::string& path, const char* mode) {
     // N: not inherited by child processes.
     return _wfopen(Wide(path).c_str(), Wide(std::string(mode) + "N").c_str());

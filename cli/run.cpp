@@ -67,6 +67,16 @@ int RunSingle(const Options& o) {
         return UsageError(e.what());
     }
 
+    // A code wider than its terminal wraps and cannot be read: nothing is printed. A pipe or a
+    // file gets the text whatever its width.
+    if (const auto style = render::FormatInfo(format).textStyle; o.destination == Destination::Stdout && style) {
+        const int columns = IsTerminal(stdout) ? TerminalColumns(stdout) : 0;
+        const int needed = render::TerminalColumns(picture->symbol.size(), *style);
+        if (columns > 0 && needed > columns)
+            return UsageError("the code is " + std::to_string(needed) + " columns wide and the terminal " +
+                              std::to_string(columns) + "; widen the terminal, or write a picture with -o FILE");
+    }
+
     // The picture is drawn straight into its file or stream: nothing to draw for --json alone.
     try {
         if (o.destination == Destination::File) {

@@ -18,6 +18,11 @@ void AppendHalfBlock(std::string& out, bool top, bool bottom) {
 
 }  // namespace
 
+std::int32_t TerminalColumns(std::int32_t symbolSize, TextStyle style, std::int32_t margin) noexcept {
+    const std::int32_t side = symbolSize + 2 * margin;
+    return style == TextStyle::Ascii ? 2 * side : side;
+}
+
 std::string TerminalText(const Symbol& symbol, TextStyle style, bool ansiColours, std::int32_t margin) {
     const std::int32_t side = symbol.size() + 2 * margin;
     auto light = [&](std::int32_t x, std::int32_t y) {

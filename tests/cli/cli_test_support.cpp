@@ -180,14 +180,18 @@ RunResult RunCliPiped(const std::vector<std::string>& args, const std::string& i
     return result;
 }
 
-RunResult RunOnTerminal(const std::vector<std::string>& args, const Environment& environment) {
+RunResult RunOnTerminal(const std::vector<std::string>& args, const Environment& environment,
+                        unsigned short columns) {
     std::vector<std::string> argvStrings{PIXMOND_CLI};
     argvStrings.insert(argvStrings.end(), args.begin(), args.end());
     std::vector<char*> argv;
     for (std::string& a : argvStrings) argv.push_back(a.data());
     argv.push_back(nullptr);
     int master = -1;
-    const pid_t pid = ::forkpty(&master, nullptr, nullptr, nullptr);
+    struct winsize size {};
+    size.ws_row = 24;
+    size.ws_col = columns;
+    const pid_t pid = ::forkpty(&master, nullptr, nullptr, columns > 0 ? &size : nullptr);
     if (pid < 0) throw std::runtime_error("forkpty failed");
     if (pid == 0) {
         ::setenv("TERM", "xterm", 1);

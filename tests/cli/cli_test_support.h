@@ -57,9 +57,11 @@ RunResult RunCliPiped(const std::vector<std::string>& args, const std::string& i
 
 // The same with standard output and standard error on a pseudo-terminal; out holds both. The
 // child's environment is the test's with TERM=xterm and NO_COLOR unset, then the changes in
-// environment (a value of nullopt unsets the variable).
+// environment (a value of nullopt unsets the variable). columns > 0 gives the terminal that
+// width (and 24 rows); 0 leaves its size unset.
 using Environment = std::vector<std::pair<std::string, std::optional<std::string>>>;
-RunResult RunOnTerminal(const std::vector<std::string>& args, const Environment& environment = {});
+RunResult RunOnTerminal(const std::vector<std::string>& args, const Environment& environment = {},
+                        unsigned short columns = 0);
 
 // A fresh folder, removed with everything in it when the value goes.
 class TempDir {

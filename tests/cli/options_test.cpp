@@ -91,10 +91,12 @@ TEST(ParseArguments, UsageErrorsAreOneLineNamingTheReason) {
         {{"x", "--level=h1"}, "unknown level 'h1' (L, M, Q or H)"},
         {{"x", "-l", " H"}, "unknown level ' H' (L, M, Q or H)"},
         {{"--batch", "l", "-d", "o", "-l", ""}, "unknown level '' (L, M, Q or H)"},
-        {{"x", "-s", "0"}, "size must be N or WxH with whole numbers from 1, not '0'"},
-        {{"x", "-s", "-5"}, "size must be N or WxH with whole numbers from 1, not '-5'"},
-        {{"x", "-s", "10x"}, "size must be N or WxH with whole numbers from 1, not '10x'"},
-        {{"x", "-s", "2147483648"}, "size must be N or WxH with whole numbers from 1, not '2147483648'"},
+        {{"x", "-s", "0"}, "size must be N or WxH with whole numbers from 1 to 16384, not '0'"},
+        {{"x", "-s", "-5"}, "size must be N or WxH with whole numbers from 1 to 16384, not '-5'"},
+        {{"x", "-s", "10x"}, "size must be N or WxH with whole numbers from 1 to 16384, not '10x'"},
+        {{"x", "-s", "2147483648"}, "size must be N or WxH with whole numbers from 1 to 16384, not '2147483648'"},
+        {{"x", "-s", "16385"}, "size must be N or WxH with whole numbers from 1 to 16384, not '16385'"},
+        {{"x", "-s", "200x99999"}, "size must be N or WxH with whole numbers from 1 to 16384, not '200x99999'"},
         {{"x", "--fg", "12345"}, "--fg takes a colour as RRGGBB, not '12345'"},
         {{"x", "--bg", "GGGGGG"}, "--bg takes a colour as RRGGBB, not 'GGGGGG'"},
         {{"x", "--fg", "000000", "--random-colour"}, "--fg and --random-colour cannot be used together"},
@@ -135,7 +137,8 @@ TEST(ParseColourAndSize, Values) {
         EXPECT_FALSE(ParseColour(bad)) << bad;
 
     EXPECT_EQ(ParseSize("1"), (PictureSize{1, 1}));
-    EXPECT_EQ(ParseSize("16385X7"), (PictureSize{16385, 7}));
-    EXPECT_EQ(ParseSize("2147483647"), (PictureSize{2147483647, 2147483647}));
-    for (const char* bad : {"", "x", "0", "5x0", "x5", "+5", " 5", "5x5x5", "1e3"}) EXPECT_FALSE(ParseSize(bad)) << bad;
+    EXPECT_EQ(ParseSize("16384X7"), (PictureSize{16384, 7}));
+    EXPECT_EQ(ParseSize("16384"), (PictureSize{16384, 16384}));
+    for (const char* bad : {"", "x", "0", "5x0", "x5", "+5", " 5", "5x5x5", "1e3", "16385", "7x16385", "2147483647"})
+        EXPECT_FALSE(ParseSize(bad)) << bad;
 }

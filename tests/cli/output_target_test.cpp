@@ -39,22 +39,25 @@ std::optional<std::string> DecodePng(const std::string& bytes) {
 // runs, then reads what came: a picture of a few hundred bytes fits in the pipe's buffer, so the
 // program need not wait for the reads. A program that renames a file over the FIFO leaves the
 // test's end with nothing to read.
+// A FIFO named without an extension gets a PNG, as standard output does.
 TEST(OutputTarget, AFifoIsWrittenStraightAndStaysAFifo) {
-    const TempDir dir;
-    const fs::path fifo = dir / "f.png";
-    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
-    const int fd = ::open(fifo.c_str(), O_RDONLY | O_NONBLOCK);
-    ASSERT_GE(fd, 0);
-    const auto r = RunCli({"你好", "-o", "f.png"}, "", dir.path());
-    std::string received;
-    char buffer[4096];
-    for (ssize_t n; (n = ::read(fd, buffer, sizeof buffer)) > 0;) received.append(buffer, static_cast<std::size_t>(n));
-    ::close(fd);
-    EXPECT_EQ(r.status, 0) << r.err;
-    EXPECT_TRUE(fs::is_fifo(fs::symlink_status(fifo)));
-    EXPECT_EQ(received, PngOnStdout("你好"));
-    EXPECT_EQ(DecodePng(received), "你好");
-    EXPECT_EQ(dir.Names(), std::vector<std::string>{"f.png"}) << "a temporary file left behind";
+    for (const char* name : {"f.png", "f"}) {
+        const TempDir dir;
+        const fs::path fifo = dir / name;
+        ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+        const int fd = ::open(fifo.c_str(), O_RDONLY | O_NONBLOCK);
+        ASSERT_GE(fd, 0);
+        const auto r = RunCli({"你好", "-o", name}, "", dir.path());
+        std::string received;
+        char buffer[4096];
+        for (ssize_t n; (n = ::read(fd, buffer, sizeof buffer)) > 0;) received.append(buffer, static_cast<std::size_t>(n));
+        ::close(fd);
+        EXPECT_EQ(r.status, 0) << name << ": " << r.err;
+        EXPECT_TRUE(fs::is_fifo(fs::symlink_status(fifo))) << name;
+        EXPECT_EQ(received, PngOnStdout("你好")) << name;
+        EXPECT_EQ(DecodePng(received), "你好") << name;
+        EXPECT_EQ(dir.Names(), std::vector<std::string>{name}) << "a temporary file left behind";
+    }
 }
 
 // Relative link targets count from the link's folder, not the current one; a link to a file
@@ -100,8 +103,11 @@ TEST(OutputTarget, ACharacterDeviceIsWrittenStraightAndStaysADevice) {
         ASSERT_GE(probe, 0) << "the test's null device cannot be opened: " << std::strerror(errno);
         ::close(probe);
     }
-    for (const char* type : {"png", "bmp", "svg"}) {
-        const auto r = RunCli({"你好", "-o", device.string(), "-t", type}, "", dir.path());
+    // Without -t the device gets a PNG, as standard output does.
+    for (const std::string type : {"png", "bmp", "svg", ""}) {
+        std::vector<std::string> args{"你好", "-o", device.string(), "-t", type};
+        if (type.empty()) args.resize(3);
+        const auto r = RunCli(args, "", dir.path());
         EXPECT_EQ(r.status, 0) << type << ": " << r.err;
         struct stat status {};
         ASSERT_EQ(::stat(device.c_str(), &status), 0);
@@ -115,9 +121,14 @@ TEST(OutputTarget, DevStdoutWritesToStandardOutput) {
     const TempDir dir;
     fs::permissions(dir.path(), fs::perms::all);
     for (const char* name : {"/dev/stdout", "/dev/fd/1"}) {
-        const auto r = clitest::RunCliAsAnotherUser({"你好", "-o", name, "-t", "png"}, dir.path());
-        ASSERT_EQ(r.status, 0) << name << ": " << r.err;
-        EXPECT_EQ(r.out, PngOnStdout("你好")) << name;
+        // With -t and without: standard output by any name gets a PNG unless -t says otherwise.
+        for (const bool typed : {true, false}) {
+            std::vector<std::string> args{"你好", "-o", name, "-t", "png"};
+            if (!typed) args.resize(3);
+            const auto r = clitest::RunCliAsAnotherUser(args, dir.path());
+            ASSERT_EQ(r.status, 0) << name << ": " << r.err;
+            EXPECT_EQ(r.out, PngOnStdout("你好")) << name;
+        }
     }
     EXPECT_TRUE(dir.Names().empty());
 }

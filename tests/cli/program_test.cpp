@@ -155,6 +155,41 @@ TEST(Program, OnATerminalTextIsColouredAndPicturesAreRefused) {
     EXPECT_EQ(png.out.find("PNG"), std::string::npos) << "no picture bytes on the screen";
 }
 
+// A line wider than the terminal wraps and the code cannot be read: nothing is printed there,
+// and the message says how many columns it needs. 51 bytes at H take version 6, 41 modules, and
+// 49 columns with the margin of four; "你好" takes version 1, 29 columns.
+TEST(Program, ACodeWiderThanItsTerminalIsNotPrintedThere) {
+    const std::string address = "https://example.com/" + std::string(31, 'a');
+    ASSERT_EQ(address.size(), 51u);
+    const struct {
+        std::vector<std::string> args;
+        unsigned short columns;
+        int needed;  // 0: it fits
+    } cases[] = {
+        {{address}, 40, 49},           {{address}, 48, 49},   {{address}, 49, 0},  {{address}, 80, 0},
+        {{address, "-t", "ascii"}, 80, 98}, {{address, "-t", "ascii"}, 98, 0}, {{"你好"}, 28, 29}, {{"你好"}, 29, 0},
+    };
+    for (const auto& c : cases) {
+        const auto r = RunOnTerminal(c.args, {{"NO_COLOR", "1"}}, c.columns);
+        const std::string what = c.args.back() + " in " + std::to_string(c.columns) + " columns";
+        if (c.needed == 0) {
+            EXPECT_EQ(r.status, 0) << what << "\n" << r.out;
+            EXPECT_TRUE(r.out.find("\u2584") != std::string::npos || r.out.find("##") != std::string::npos) << what;
+            continue;
+        }
+        EXPECT_EQ(r.status, 2) << what << "\n" << r.out;
+        EXPECT_NE(r.out.find("the code is " + std::to_string(c.needed) + " columns wide and the terminal " +
+                             std::to_string(c.columns)),
+                  std::string::npos)
+            << what << "\n" << r.out;
+        EXPECT_EQ(std::count(r.out.begin(), r.out.end(), '\n'), 1) << "one line, no code: " << r.out;
+    }
+    // A pipe has no width: it gets the text.
+    const auto piped = RunCli({address});
+    EXPECT_EQ(piped.status, 0);
+    EXPECT_EQ(std::count(piped.out.begin(), piped.out.end(), '\n'), (49 + 1) / 2);
+}
+
 TEST(Program, JsonDescribesTheSymbolInOneLine) {
     const TempDir dir;
     const std::string text = "Pixmond 二维码";
@@ -228,8 +263,6 @@ TEST(Program, ExitStatusAndMessagesForRefusalsAndBadInput) {
         {{"   ", "-o", "a.png"}, "", 1, kNothing + ModuleReport("   ", "H", 200) + "\n"},
         {{"　", "-o", "a.png"}, "", 1, kNothing + ModuleReport("　", "H", 200) + "\n"},  // ideographic space
         {{"-o", "a.png"}, "", 1, kNothing + ModuleReport("", "H", 200) + "\n"},          // empty standard input
-        {{"x", "-s", "16385", "-o", "a.png"}, "", 1,
-         "图片太大：宽和高最大为 16384 像素。\n" + ModuleReport("x", "H", 16385) + "\n"},
         {{std::string(1500, 'a'), "-o", "a.png"}, "", 1,
          "文本太长：1500 字节，H 级最多 1273 字节；改用 L 级最多 2953 字节。\n"
          "异常来源：[编码类]\r\n方法名称：初始化二维码()\r\n异常信息：\n"},
@@ -243,6 +276,10 @@ TEST(Program, ExitStatusAndMessagesForRefusalsAndBadInput) {
         {{"x", "-o", "missing/a.png"}, "", 2, "missing/a.png"},
         {{"x", "-o", "/proc/a.png"}, "", 2, "/proc/a.png"},
         {{"x", "--fg", "red"}, "", 2, "RRGGBB"},
+        // A size out of range is a usage error at both ends: too small for the code, too large to draw.
+        {{"x", "-s", "20", "-o", "a.png"}, "", 2, "-s 20 is too small for this code: at least 25 × 25 pixels"},
+        {{"x", "-s", "16385", "-o", "a.png"}, "", 2, "whole numbers from 1 to 16384, not '16385'"},
+        {{"x", "-s", "99999", "-o", "a.png"}, "", 2, "whole numbers from 1 to 16384, not '99999'"},
         // An unknown level is the options' fault, as a size is: one line, before any encoding.
         {{"x", "-l", "X", "-o", "a.png"}, "", 2, "unknown level 'X' (L, M, Q or H)"},
     };
@@ -349,6 +386,13 @@ TEST(Program, HelpShowsEveryOptionWithExamplesAndVersion) {
         // Each option's description is followed by a line that runs the program.
         EXPECT_NE(help.out.find("pixmond-cli ", at), std::string::npos) << option;
     }
+    // Every status the program ends with, each at the start of a line of its own section, and the
+    // variable that turns colours off.
+    const auto exits = help.out.find("\nExit status:\n");
+    ASSERT_NE(exits, std::string::npos);
+    for (const char* status : {"\n  0  ", "\n  1  ", "\n  2  ", "\n  3  ", "\n  141  "})
+        EXPECT_NE(help.out.find(status, exits), std::string::npos) << status;
+    EXPECT_NE(help.out.find("\n  NO_COLOR "), std::string::npos);
     const auto version = RunCli({"--version"});
     EXPECT_EQ(version.status, 0);
     EXPECT_EQ(version.out, "pixmond-cli " PIXMOND_VERSION "\n");

@@ -23,6 +23,10 @@ enum class TextStyle { HalfBlocks, Ascii };
 std::string TerminalText(const Symbol& symbol, TextStyle style, bool ansiColours,
                          std::int32_t margin = kTerminalMargin);
 
+// How many columns a line of TerminalText takes on a terminal: a half block is one column, "##"
+// two. symbolSize is 21 to 177, margin 0 to 64.
+std::int32_t TerminalColumns(std::int32_t symbolSize, TextStyle style, std::int32_t margin = kTerminalMargin) noexcept;
+
 // Whether a terminal wants colour escapes, by its environment: not when NO_COLOR is set to
 // anything but the empty text, nor when TERM is "dumb". noColor and term are the variables'
 // values, null when unset.
