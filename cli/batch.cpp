@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <cstring>
 #include <deque>
+#include <map>
 #include <filesystem>
 #include <mutex>
 #include <optional>
@@ -40,6 +41,7 @@ struct Job {
 struct Chunk {
     std::vector<Job> jobs;  // jobs[0 .. used) hold lines
     std::size_t used = 0;
+    std::uint64_t sequence = 0;  // 0, 1, 2, ... in list order
 };
 
 class ChunkQueue {
@@ -169,6 +171,67 @@ private:
     bool escapes_ = TerminalTakesEscapes(stderr);
     bool barShown_ = false;
     std::size_t shownLength_ = 0;  // the bar last shown, in bytes, without escape sequences
+};
+
+// A failed line's report, waiting for its turn.
+struct LineReport {
+    std::uint64_t line = 0;
+    std::string problem;  // empty when there was no memory to say more
+};
+
+// The failed lines are said in list order, whichever encoder finishes first: a chunk's reports
+// wait until every chunk before it has been said. Only failures wait, never pictures.
+class OrderedReports {
+public:
+    explicit OrderedReports(Console& console) : console_(console) {}
+
+    // The reports of chunk `sequence`, in order, taken out of reports. Every chunk an encoder
+    // took comes here once, with or without failures.
+    void Done(std::uint64_t sequence, std::vector<LineReport>& reports) {
+        const std::lock_guard lock(mutex_);
+        if (sequence != next_) {
+            try {
+                waiting_.emplace(sequence, std::move(reports));
+            } catch (const std::bad_alloc&) {
+                SayLocked(reports);  // out of turn rather than not at all
+            }
+            reports.clear();
+            return;
+        }
+        SayLocked(reports);
+        reports.clear();
+        ++next_;
+        for (auto it = waiting_.begin(); it != waiting_.end() && it->first == next_; it = waiting_.erase(it), ++next_)
+            SayLocked(it->second);
+    }
+
+    // Says what still waits, in order: after an interrupt some chunks never came.
+    void Flush() {
+        const std::lock_guard lock(mutex_);
+        for (auto& [sequence, reports] : waiting_) SayLocked(reports);
+        waiting_.clear();
+    }
+
+private:
+    // A thread lets no exception out: with no memory for a report (or none for the problem
+    // itself, which is then empty), a short one that needs none.
+    void SayLocked(const std::vector<LineReport>& reports) {
+        for (const LineReport& r : reports) {
+            if (!r.problem.empty()) {
+                try {
+                    console_.Report("pixmond-cli: line " + std::to_string(r.line) + ": " + r.problem);
+                    continue;
+                } catch (const std::bad_alloc&) {
+                }
+            }
+            console_.ReportNoMemory(r.line);
+        }
+    }
+
+    std::mutex mutex_;
+    Console& console_;
+    std::uint64_t next_ = 0;
+    std::map<std::uint64_t, std::vector<LineReport>> waiting_;
 };
 
 struct Counts {
@@ -312,11 +375,13 @@ public:
     BatchRun(const BatchSettings& s, OpenedList& opened)
         : s_(s),
           opened_(opened),
-          jobs_(std::max(1u, s.jobs)),
+          // No more encoders than lines: the others would only start and wait.
+          jobs_(static_cast<unsigned>(std::clamp<std::uint64_t>(s.jobs, 1, opened.size.texts))),
           // Chunks of up to 32 lines, smaller for a short list so that every thread gets a share.
           queue_(2 * static_cast<std::size_t>(jobs_) + 2,
                  static_cast<std::size_t>(std::clamp<std::uint64_t>(opened.size.texts / (4 * jobs_), 1, 32))),
-          console_(s.progressBar) {}
+          console_(s.progressBar),
+          reports_(console_) {}
     // Normally after Finish; after an exception (no memory), the threads are stopped and joined
     // here rather than left running.
     ~BatchRun();
@@ -335,7 +400,6 @@ private:
     void Tick();
     void Encode();
     void EncodeLines();
-    void ReportLine(std::uint64_t line, const std::string& problem);
     void EndTicker();
     bool CannotStart(const std::system_error& e);
 
@@ -348,6 +412,8 @@ private:
     const Clock::time_point start_ = Clock::now();
     ChunkQueue queue_;
     Console console_;
+    OrderedReports reports_;
+    std::uint64_t nextSequence_ = 0;  // the reader's
     Counts counts_;
     std::atomic<std::uint64_t> internal_{0};
     std::atomic<bool> noMemory_{false};  // an encoder could not start its work
@@ -445,7 +511,8 @@ void BatchRun::Encode() {
 // interrupt ends the chunk after the picture in progress.
 void BatchRun::EncodeLines() {
     WorkerBuffers buffers;
-    for (Chunk* chunk = queue_.Next(nullptr); chunk; chunk = queue_.Next(chunk))
+    std::vector<LineReport> reports;
+    for (Chunk* chunk = queue_.Next(nullptr); chunk; chunk = queue_.Next(chunk)) {
         for (std::size_t i = 0; i < chunk->used && !queue_.Stopped(); ++i) {
             const Job& job = chunk->jobs[i];
             LineOutcome outcome;
@@ -461,21 +528,14 @@ void BatchRun::EncodeLines() {
             ++counts_.failed;
             if (outcome.fault == LineFault::Usage) ++counts_.usage;
             if (outcome.fault == LineFault::Internal) ++internal_;
-            ReportLine(job.line, outcome.problem);
+            try {
+                reports.push_back({job.line, std::move(outcome.problem)});
+            } catch (const std::bad_alloc&) {
+                console_.ReportNoMemory(job.line);  // said now, out of turn, rather than lost
+            }
         }
-}
-
-// A thread lets no exception out: with no memory for the report (or none for the problem
-// itself, which is then empty), a short one that needs none.
-void BatchRun::ReportLine(std::uint64_t line, const std::string& problem) {
-    if (!problem.empty()) {
-        try {
-            console_.Report("pixmond-cli: line " + std::to_string(line) + ": " + problem);
-            return;
-        } catch (const std::bad_alloc&) {
-        }
+        reports_.Done(chunk->sequence, reports);
     }
-    console_.ReportNoMemory(line);
 }
 
 bool BatchRun::ReadLines() {
@@ -492,9 +552,13 @@ bool BatchRun::ReadLines() {
                 continue;
             }
             if (++chunk->used < chunk->jobs.size()) continue;
+            chunk->sequence = nextSequence_++;
             chunk = queue_.Push(chunk) ? queue_.TakeFree() : nullptr;
         }
-        if (chunk && chunk->used > 0) queue_.Push(chunk);
+        if (chunk && chunk->used > 0) {
+            chunk->sequence = nextSequence_++;
+            queue_.Push(chunk);
+        }
         return true;
     } catch (const InputError& e) {
         console_.Report("pixmond-cli: " + std::string(e.what()));
@@ -507,6 +571,7 @@ int BatchRun::Finish(bool listWhole) {
     queue_.Close();
     for (std::thread& t : workers_) t.join();
     EndTicker();
+    reports_.Flush();
     console_.ClearBar();
     signals_.reset();
     if (noMemory_) std::fputs("pixmond-cli: out of memory\n", stderr);

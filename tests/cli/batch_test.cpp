@@ -124,6 +124,25 @@ TEST(Batch, TheSameFilesWithOneThreadAndWithFour) {
     EXPECT_EQ(clitest::Decode(*clitest::ReadPng(clitest::ReadFile(dir / "four" / "0120.png"))), "第120行 line");
 }
 
+// Failures are reported in list order whichever thread finds them first. Two threads and 24
+// lines make chunks of three: the first thread spends its time on two large pictures (lines 1
+// and 2) before it meets line 3, which it refuses; the second refuses line 4 at once.
+TEST(Batch, FailuresAreReportedInListOrder) {
+    const TempDir dir;
+    std::string list = std::string(2900, 'a') + "\n" + std::string(2900, 'b') + "\n";
+    for (int line = 3; line <= 24; ++line)
+        list += line == 3 || line == 4 || line == 17 ? std::string(3000, 'x') + "\n" : "line " + std::to_string(line) + "\n";
+    clitest::WriteFile(dir / "list.txt", list);
+    const auto r = RunCli({"--batch", "list.txt", "-d", "out", "-l", "L", "-s", "4000", "-j", "2"}, "", dir.path());
+    EXPECT_EQ(r.status, 1) << r.err;
+    std::vector<std::string> failed;
+    for (std::size_t at = r.err.find("pixmond-cli: line "); at != std::string::npos;
+         at = r.err.find("pixmond-cli: line ", at + 1))
+        failed.push_back(r.err.substr(at + 18, r.err.find(':', at + 18) - at - 18));
+    EXPECT_EQ(failed, (std::vector<std::string>{"3", "4", "17"})) << r.err;
+    EXPECT_NE(r.err.find("21 written, 0 skipped (empty), 3 failed"), std::string::npos) << r.err;
+}
+
 TEST(Batch, FileNamesWidenWithTheNumberOfLines) {
     EXPECT_EQ(cli::LineFileStem(1, 1), "0001");
     EXPECT_EQ(cli::LineFileStem(42, 9999), "0042");

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <optional>
@@ -85,4 +86,24 @@ TEST(Batch, UnderAProcessLimitItStartsAsManyEncodersAsAllowed) {
         std::snprintf(name, sizeof name, "%04d.png", i);
         EXPECT_TRUE(fs::exists(dir / "some" / name)) << name;
     }
+}
+
+// -j beyond the number of lines starts one encoder a line: under a limit of the main thread, the
+// ticker and three encoders, a three-line list with -j 1000 starts them all and says nothing.
+TEST(Batch, NoMoreEncodersThanLines) {
+    if (::geteuid() != 0) GTEST_SKIP() << "only root can run the batch as a user of the test's own";
+    const NoLeakCheckInChildren noLeakCheck;
+    const TempDir dir;
+    fs::permissions(dir.path(), fs::perms::all);
+    clitest::WriteFile(dir / "list.txt", "one\ntwo\nthree\n");
+#ifdef __SANITIZE_THREAD__
+    constexpr rlim_t kLimit = 6;  // ThreadSanitizer's own background thread
+#else
+    constexpr rlim_t kLimit = 5;
+#endif
+    const auto r = clitest::RunCliAsAnotherUser({"--batch", "list.txt", "-d", "out", "-j", "1000"}, dir.path(), kLimit);
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.err.find("started"), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("3 written, 0 skipped (empty), 0 failed"), std::string::npos) << r.err;
+    EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << "the summary alone: " << r.err;
 }
