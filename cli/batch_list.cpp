@@ -54,10 +54,13 @@ BatchList::BatchList(const std::string& name) : shown_(name == "-" ? "standard i
     encoding_ = detector.Result();
     if (encoding_ != ListEncoding::Utf16Le && encoding_ != ListEncoding::Utf16Be) return;
 
-    // UTF-16 becomes UTF-8 once, so that lines are found and counted as in any other list.
+    // UTF-16 becomes UTF-8 once, so that lines are found and counted as in any other list; its
+    // mark, when it has one, is left behind.
     FromStart();
     char mark[2];
-    if (std::fread(mark, 1, 2, file_.get()) != 2) throw InputError("cannot read " + shown_ + " again");
+    const std::size_t markLength = detector.MarkLength();
+    if (std::fread(mark, 1, markLength, file_.get()) != markLength)
+        throw InputError("cannot read " + shown_ + " again");
     Utf16Decoder decoder(encoding_ == ListEncoding::Utf16Be);
     CopyToTemporary([&](std::string_view piece, std::string& out) { decoder.Feed(piece, out); },
                     [&](std::string& out) { decoder.Finish(out); });

@@ -36,9 +36,15 @@ void ListEncodingDetector::Feed(std::string_view bytes) noexcept {
     // The first three bytes are kept for the mark, and checked below like all the others.
     const std::string_view all = bytes;
     FeedMark(bytes);
+    const std::uint64_t start = total_;
     total_ += all.size();
-    for (const char ch : all) {
-        const auto b = static_cast<std::uint8_t>(ch);
+    for (std::size_t i = 0; i < all.size(); ++i) {
+        const auto b = static_cast<std::uint8_t>(all[i]);
+        const bool odd = (start + i) % 2 == 1;
+        if (b == 0) (odd ? nulOdd_ : nulEven_) = true;
+        if (odd && previous_ == 0x0A && b == 0) lineFeedLe_ = true;
+        if (odd && previous_ == 0 && b == 0x0A) lineFeedBe_ = true;
+        previous_ = b;
         if (utf8Valid_) {
             if (utf8Due_ > 0) {
                 if (b < utf8Low_ || b > utf8High_) {
@@ -89,7 +95,8 @@ void ListEncodingDetector::Feed(std::string_view bytes) noexcept {
                 gbHave_ = 0;
             }
         }
-        if (!utf8Valid_ && !gbValid_) break;
+        // Past this only the signs of UTF-16 matter; once they contradict each other, nothing does.
+        if (!utf8Valid_ && !gbValid_ && nulEven_ && nulOdd_ && lineFeedLe_ == lineFeedBe_ && lineFeedLe_) break;
     }
 }
 
@@ -102,6 +109,10 @@ std::size_t ListEncodingDetector::MarkLength() const noexcept {
 ListEncoding ListEncodingDetector::Result() const noexcept {
     if (MarkLength() == 2) return mark_[0] == 0xFF ? ListEncoding::Utf16Le : ListEncoding::Utf16Be;
     if (MarkLength() == 3) return ListEncoding::Utf8;
+    if ((nulEven_ || nulOdd_) && total_ % 2 == 0) {
+        if (lineFeedLe_ != lineFeedBe_) return lineFeedLe_ ? ListEncoding::Utf16Le : ListEncoding::Utf16Be;
+        if (!lineFeedLe_ && nulEven_ != nulOdd_) return nulOdd_ ? ListEncoding::Utf16Le : ListEncoding::Utf16Be;
+    }
     // A character cut off at the end is not well formed in either.
     if (utf8Valid_ && utf8Due_ == 0) return ListEncoding::Utf8;
     if (gbValid_ && gbHave_ == 0) return ListEncoding::Gb18030;

@@ -43,6 +43,9 @@ TEST(Batch, ListsFromWindowsAreReadInTheirEncoding) {
         // The same list as UTF-16BE with its mark (each pair of bytes swapped), and as UTF-8
         // with and without one.
         {"utf16be-bom.txt", Swapped(Fixture("utf16le-bom.txt")), "UTF-16BE", "ABC 一二三 😀"},
+        // Without their marks, told by the NUL bytes of their line feeds and ASCII.
+        {"utf16le.txt", Fixture("utf16le.txt"), "UTF-16LE", "ABC 一二三 😀"},
+        {"utf16be.txt", Swapped(Fixture("utf16le.txt")), "UTF-16BE", "ABC 一二三 😀"},
         {"utf8-bom.txt", "\xEF\xBB\xBF你好\r\n李四\r\n\r\nABC 一二三 😀\r\n", "UTF-8", "ABC 一二三 😀"},
         {"utf8.txt", "你好\n李四\n\nABC 一二三 😀", "UTF-8", "ABC 一二三 😀"},
     };

@@ -8,6 +8,8 @@
 
 using namespace pixmond;
 
+using namespace std::string_literals;
+
 namespace {
 
 ListEncoding Whole(std::string_view bytes) {
@@ -52,6 +54,21 @@ TEST(ListEncoding, MarksThenUtf8ThenGb18030) {
         {"\x81\x30\x81", E::Utf8, 0},                 // a four-byte character cut off
         {"\x80", E::Utf8, 0},                         // 80 alone is neither
         {"\xA1\x7F", E::Utf8, 0},                     // 7F is no second byte
+        // No mark: UTF-16's line feed at an even offset, else NUL bytes all at odd offsets
+        // (UTF-16LE) or all at even ones (UTF-16BE).
+        {"\x60\x4F\x7D\x59\x0A\x00"s, E::Utf16Le, 0},  // 你好 and a line feed
+        {"a\x00\n\x00"s, E::Utf16Le, 0},
+        {"\x00\x61\x00\x0A"s, E::Utf16Be, 0},
+        {"\x4F\x60\x59\x7D\x00\x0A"s, E::Utf16Be, 0},  // 你好 and a line feed, big endian
+        {"a\x00\n"s, E::Utf8, 0},                      // an odd length is no UTF-16
+        {"\x00\x00"s, E::Utf8, 0},                     // NUL bytes at both
+        {"a\x00\x00\x00"s, E::Utf8, 0},                // NUL bytes at both, no line feed
+        {"\xEF\xBB\xBF\x00" "a"s, E::Utf8, 3},        // a UTF-8 mark first
+        {"\xC4\xE3\x0A\x00"s, E::Utf16Le, 0},          // GB18030 bytes, yet NUL where UTF-16LE has it
+        {"\x00\x4E\x0A\x00"s, E::Utf16Le, 0},          // 一 (U+4E00) has a NUL byte at an even offset
+        {"\x4E\x00\x00\x0A"s, E::Utf16Be, 0},          // and in big endian at an odd one
+        {"\x00\x4E\x8C\x4E"s, E::Utf16Be, 0},          // 一二 with no line feed: as the NUL byte says
+        {"\x0A\x00\x00\x0A"s, E::Utf8, 0},             // both line feeds
     };
     for (const auto& c : cases) {
         EXPECT_EQ(Whole(c.bytes), c.encoding) << testing::PrintToString(c.bytes);

@@ -17,10 +17,12 @@ import {
 const browser = useBrowser();
 const LISTS = join(dirname(fileURLToPath(import.meta.url)), '..', 'fixtures', 'lists');
 
-test('GB18030 and UTF-16 lists open in their encoding and give pixmond-cli --batch\'s pictures', async () => {
+test('GB18030 and UTF-16 lists (with or without the mark) open in their encoding and give pixmond-cli --batch\'s pictures', async () => {
   const { page, close } = await openPage(browser());
+  // UTF-16 without its mark is told by its line feeds, by the same rule in both.
   for (const [name, encoding, last] of [['gb18030.txt', 'GB18030', 'ABC 一二三 𠀀'],
-                                        ['utf16le-bom.txt', 'UTF-16LE', 'ABC 一二三 😀']]) {
+                                        ['utf16le-bom.txt', 'UTF-16LE', 'ABC 一二三 😀'],
+                                        ['utf16le.txt', 'UTF-16LE', 'ABC 一二三 😀']]) {
     const list = join(LISTS, name);
     await page.getByLabel('打开文本文件').setInputFiles(list);
     await page.locator('#file-status', { hasText: `（${encoding}）：4 行，其中 3 行有文本` }).waitFor();

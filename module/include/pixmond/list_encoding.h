@@ -1,10 +1,14 @@
 #pragma once
 // The encoding of a list of texts, one a line, as an editor saved it: the one rule that both the
 // command line's --batch and the batch page follow. Lists come from Chinese Windows editors in
-// UTF-8 with or without a byte-order mark, in UTF-16 ("Unicode" in Notepad, always with its
-// mark) or in the system's code page, GB18030 (GBK):
+// UTF-8 with or without a byte-order mark, in UTF-16 ("Unicode" in Notepad, with its mark; other
+// programs write it without) or in the system's code page, GB18030 (GBK):
 //  - a UTF-8 byte-order mark: UTF-8, the mark no part of the first line;
 //  - a UTF-16 byte-order mark (FF FE or FE FF): UTF-16, little or big endian;
+//  - without a mark, a list of an even length holding NUL bytes, which no text list holds but
+//    UTF-16 does in every ASCII character: UTF-16LE when it holds UTF-16LE's line feed (0A 00
+//    at an even offset, counted from 0) and not UTF-16BE's (00 0A at an even offset), or, with
+//    neither, when every NUL byte is at an odd offset; UTF-16BE the other way round;
 //  - otherwise UTF-8 when every byte is part of well-formed UTF-8;
 //  - otherwise GB18030 when the whole list is well-formed GB18030;
 //  - otherwise UTF-8, so that the lines that are not are refused one by one.
@@ -42,6 +46,13 @@ private:
     std::uint8_t mark_[3] = {};
     std::size_t markSeen_ = 0;  // first bytes looked at for a mark, up to 3
     std::uint64_t total_ = 0;
+    // NUL bytes seen at even and at odd offsets; the line feeds of UTF-16LE and UTF-16BE seen at
+    // even offsets; the byte before the current one.
+    bool nulEven_ = false;
+    bool nulOdd_ = false;
+    bool lineFeedLe_ = false;
+    bool lineFeedBe_ = false;
+    std::uint8_t previous_ = 0xFF;
     // UTF-8: continuation bytes still due, and the range the next one must be in.
     bool utf8Valid_ = true;
     int utf8Due_ = 0;
