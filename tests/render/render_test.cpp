@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <zlib.h>
 
+#include <algorithm>
 #include <fstream>
 #include <iterator>
 #include <random>
@@ -352,6 +353,21 @@ TEST(RenderTerminal, ColourOnlyWhenTheEnvironmentAllows) {
     for (const auto& c : cases)
         EXPECT_EQ(TerminalWantsColour(c.noColor, c.term), c.colour)
             << (c.noColor ? c.noColor : "(unset)") << " " << (c.term ? c.term : "(unset)");
+}
+
+// A line's width on a terminal, counted from the text itself: a character a column.
+TEST(RenderTerminal, ColumnsAreTheWidthOfEachLine) {
+    for (const std::size_t digits : {1, 300, 2000, 5000}) {
+        const Symbol symbol = Encode(std::string(digits, '1'), Level::L);
+        for (const TextStyle style : {TextStyle::HalfBlocks, TextStyle::Ascii}) {
+            const std::string text = TerminalText(symbol, style, false);
+            const std::string line = text.substr(0, text.find('\n'));
+            const auto characters = std::count_if(line.begin(), line.end(), [](char c) { return (c & 0xC0) != 0x80; });
+            EXPECT_EQ(characters, TerminalColumns(symbol.size(), style)) << symbol.version();
+        }
+    }
+    EXPECT_EQ(TerminalColumns(21, TextStyle::HalfBlocks), 29);
+    EXPECT_EQ(TerminalColumns(21, TextStyle::Ascii), 58);
 }
 
 // Our own encoder's zlib streams, read back by zlib's inflate: pictures' scan lines of many
