@@ -1,10 +1,20 @@
 #!/usr/bin/env bash
-# Runs the commands a reader would paste from the docs: every fenced sh block that calls
-# scripts/run or pixmond-cli, line by line and in order, in one empty folder, where scripts/run
-# and pixmond-cli are the program of this build (scripts.run tests scripts/run itself). Each
-# command must exit 0. A command whose first word is not one of KNOWN fails too, so that a new
-# kind of example is looked at rather than passed over; scripts/test (the README's second
-# command, which is the test run itself) is left out.
+# Runs the commands the docs show: every fenced sh block of the Markdown files given, in order,
+# in one scratch folder, which is HOME as well, and checks each command's exit status: 0, or the
+# one its comment names ("# status 141"). A block is run in one shell, line by line (continued
+# lines joined), so that `export` and `cd` hold for the lines after them.
+#   - A block marked as an illustration (```sh illustration) is shown, not run: it needs a display,
+#     Windows, root's power over the machine (apt install), or it is one of the long builds and
+#     measurements that the scripts' own tests and CI run (scripts/setup, scripts/windows, the
+#     benchmarks). Such a block still has to hold commands, and one of each kind is counted.
+#   - A block naming a file (```cpp hello.cpp) is written into the folder for the commands after it.
+#   - In the folder, scripts/run is this build's pixmond-cli (scripts.run tests scripts/run itself)
+#     and build/ is this build folder.
+#   - scripts/test, the test run itself, is left out.
+#   - A command whose first word is not one of KNOWN fails, so that a new kind of command is
+#     looked at (run, or marked as an illustration) rather than run blindly.
+#   - g++ gets the flags in PIXMOND_DOC_CXXFLAGS first: the build's own, so that a sanitizer
+#     build's libraries link.
 #   doc_commands_test.sh BUILD_DIR MARKDOWN...   (a folder stands for the .md files in it)
 set -uo pipefail
 build=$(cd "$1" && pwd)
@@ -13,51 +23,105 @@ program=$build/cli/pixmond-cli
 [ -x "$program" ] || { echo "FAIL: $program is not built" >&2; exit 1; }
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
-mkdir -p "$work/run/scripts" "$work/run/build/cli" "$work/bin"
-printf '#!/bin/sh\nexec "%s" "$@"\n' "$program" >"$work/run/scripts/run"
-chmod +x "$work/run/scripts/run"
-ln -s "$program" "$work/run/build/cli/pixmond-cli"
+folder=$work/home
+mkdir -p "$folder/scripts" "$work/bin"
+printf '#!/bin/sh\nexec "%s" "$@"\n' "$program" >"$folder/scripts/run"
+chmod +x "$folder/scripts/run"
+ln -s "$build" "$folder/build"
 ln -s "$program" "$work/bin/pixmond-cli"
+# PIXMOND_DOC_CXXFLAGS: flags g++ adds, those the build was made with (a sanitizer build's).
+flags=${PIXMOND_DOC_CXXFLAGS:-}
+if [ -n "${flags// /}" ]; then
+  printf '#!/bin/sh\nexec "%s" %s "$@"\n' "$(command -v g++)" "$flags" >"$work/bin/g++"
+  chmod +x "$work/bin/g++"
+fi
 
-KNOWN='^(scripts/run|pixmond-cli|build/cli/pixmond-cli|printf|sort|echo|cat)$'
-calls='(^|[|;&(]|&&|\|\|)[[:space:]]*(scripts/run|(build/cli/)?pixmond-cli)([[:space:]]|$)'
+KNOWN='^(scripts/run|pixmond-cli|build/cli/pixmond-cli|printf|sort|echo|cat|head|export|cmake|ctest|g\+\+|pkg-config)$'
 
 docs=()
 for path in "$@"; do
   if [ -d "$path" ]; then docs+=("$path"/*.md); else docs+=("$path"); fi
 done
-failures=0 ran=0
+failures=0 ran=0 shown=0
+fail() { echo "FAIL: $*" >&2; failures=$((failures + 1)); }
 for doc in "${docs[@]}"; do
-  # The blocks' commands as "line number<TAB>command" (continued lines joined), one block after
-  # another, each block's commands only when one of them calls the program.
-  commands=$(awk -v calls="$calls" '
-    /^```sh[[:space:]]*$/ { inside = 1; n = 0; any = 0; next }
-    inside && /^```/ { inside = 0; if (any) for (i = 1; i <= n; i++) print lines[i]; next }
-    inside {
+  # Each block as records: "B<TAB>line<TAB>kind<TAB>file" at its start, then "C<TAB>line<TAB>command"
+  # for its commands, or "F<TAB>line<TAB>text" for the lines of a block naming a file.
+  records=$(awk '
+    !inside && /^```/ {
+      info = substr($0, 4); n = split(info, word, /[[:space:]]+/)
+      inside = 1; joined = ""
+      if (word[1] == "sh") { kind = (word[2] == "illustration") ? "illustration" : "run" }
+      else if (n >= 2 && word[2] != "") { kind = "file" }
+      else { kind = "other" }
+      if (kind != "other") print "B\t" NR "\t" kind "\t" word[2]
+      next
+    }
+    inside && /^```[[:space:]]*$/ { inside = 0; next }
+    inside && kind == "file" { print "F\t" NR "\t" $0; next }
+    inside && (kind == "run" || kind == "illustration") {
       if (joined != "") { joined = joined " " $0 } else { joined = $0; start = NR }
       if (joined ~ /\\$/) { sub(/\\$/, "", joined); next }
-      if (joined !~ /^[[:space:]]*(#|$)/) { lines[++n] = start "\t" joined; if (joined ~ calls) any = 1 }
+      if (joined !~ /^[[:space:]]*(#|$)/) print "C\t" start "\t" joined
       joined = ""
     }' "$doc")
-  while IFS=$'\t' read -r number command; do
-    [ -n "$command" ] || continue
-    first=${command%%[[:space:]]*}
-    [ "$first" = scripts/test ] && continue
-    if ! [[ $first =~ $KNOWN ]]; then
-      echo "FAIL: $doc:$number: '$first' is not a command this test runs: $command" >&2
-      failures=$((failures + 1))
-      continue
-    fi
-    ran=$((ran + 1))
-    (cd "$work/run" && PATH=$work/bin:$PATH bash -o pipefail -c "$command" </dev/null >"$work/out" 2>"$work/err")
-    status=$?
-    if [ "$status" -ne 0 ]; then
-      echo "FAIL: $doc:$number: exited $status: $command" >&2
-      head -c 600 "$work/err" >&2
-      failures=$((failures + 1))
-    fi
-  done <<<"$commands"
+  kind="" block_start=0 commands=() numbers=() file=""
+  run_block() {
+    case $kind in
+      file) return ;;
+      illustration)
+        ((${#commands[@]})) || fail "$doc:$block_start: an illustration without a command"
+        shown=$((shown + 1))
+        return ;;
+      run) ;;
+      *) return ;;
+    esac
+    ((${#commands[@]})) || { fail "$doc:$block_start: an sh block without a command"; return; }
+    local script=$work/block.sh i command first expected
+    : >"$work/statuses"
+    {
+      echo "cd \"$folder\""
+      for i in "${!commands[@]}"; do
+        command=${commands[$i]}
+        first=${command%%[[:space:]]*}
+        [ "$first" = scripts/test ] && continue
+        if ! [[ $first =~ $KNOWN ]]; then
+          fail "$doc:${numbers[$i]}: '$first' is not a command this test runs (mark the block as an illustration?): $command"
+          continue
+        fi
+        printf '{ %s\n} </dev/null >"%s/out.%s" 2>"%s/err.%s"; echo "%s $?" >>"%s/statuses"\n' \
+          "$command" "$work" "$i" "$work" "$i" "$i" "$work"
+      done
+    } >"$script"
+    (export HOME=$folder PATH=$work/bin:$PATH; bash -o pipefail "$script")
+    for i in "${!commands[@]}"; do
+      command=${commands[$i]}
+      [ "${command%%[[:space:]]*}" = scripts/test ] && continue
+      status=$(sed -n "s/^$i //p" "$work/statuses")
+      [ -n "$status" ] || continue  # not run: failed above
+      ran=$((ran + 1))
+      expected=0
+      [[ $command =~ \#[[:space:]]*status[[:space:]]+([0-9]+) ]] && expected=${BASH_REMATCH[1]}
+      if [ "$status" -ne "$expected" ]; then
+        fail "$doc:${numbers[$i]}: exited $status, not $expected: $command"
+        head -c 600 "$work/err.$i" >&2
+      fi
+    done
+  }
+  while IFS=$'\t' read -r type number rest; do
+    case $type in
+      B)
+        run_block
+        kind=${rest%%$'\t'*} file=${rest#*$'\t'} block_start=$number commands=() numbers=()
+        [ "$kind" != file ] || : >"$folder/$file"
+        ;;
+      C) commands+=("$rest") numbers+=("$number") ;;
+      F) printf '%s\n' "$rest" >>"$folder/$file" ;;
+    esac
+  done <<<"$records"
+  run_block
+  kind=""
 done
-((ran > 0)) || { echo "FAIL: no command found in ${docs[*]}: nothing was checked" >&2; exit 1; }
+((ran > 0)) || { echo "FAIL: no command ran from ${docs[*]}: nothing was checked" >&2; exit 1; }
 ((failures == 0)) || exit 1
-echo "doc commands: $ran commands ran, each exited 0"
+echo "doc commands: $ran commands ran, each with its status; $shown illustrations shown, not run"
