@@ -2,9 +2,11 @@
 // one or several of them; the logo's pattern is a real code too.
 
 #include <gtest/gtest.h>
+#ifndef _WIN32
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#endif
 
 #include <random>
 
@@ -88,10 +90,10 @@ TEST(CodeReading, SeveralCodesAreChosenFrom) {
     EXPECT_FALSE(Picked(outcome, -1));
 }
 
-// Blue, green, red, alpha laid on white: transparent is paper, half-transparent black is mid grey.
 // zbar does not check its allocations: under a memory limit too tight for its scan the reader
 // says so in a sentence, before zbar runs, instead of ending the program. Each limit is tried in
-// a child process, which reports the failure it was given.
+// a child process, which reports the failure it was given. Limits are set this way on Linux only.
+#ifndef _WIN32
 TEST(CodeReading, UnderAnyMemoryLimitSaysOutOfMemory) {
     constexpr std::int32_t kSide = 4000;
     std::vector<std::uint8_t> noise(std::size_t{kSide} * kSide);
@@ -126,7 +128,9 @@ TEST(CodeReading, UnderAnyMemoryLimitSaysOutOfMemory) {
         EXPECT_TRUE(said.empty() || said == "内存不足，读不下这张图片。") << said;
     }
 }
+#endif
 
+// Blue, green, red, alpha laid on white: transparent is paper, half-transparent black is mid grey.
 TEST(CodeReading, GreyOnWhite) {
     const std::vector<std::uint8_t> bgra{0, 0, 0, 255,      255, 255, 255, 255, 0, 0, 0, 0,
                                          0, 0, 0, 128,      0, 0, 255, 255,     255, 0, 0, 255};
