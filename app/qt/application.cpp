@@ -3,6 +3,7 @@
 #include <QException>
 #include <QThread>
 
+#include "picture_box.h"
 #include "platform.h"
 
 namespace pixmond::app {
@@ -19,7 +20,9 @@ Message FailureShown(std::exception_ptr failure) {
 }
 
 Application::Application(int& argc, char** argv, Platform& platform)
-    : QApplication(argc, argv), platform_(platform) {}
+    : QApplication(argc, argv), platform_(platform) {
+    InstallPictureAccessibility();
+}
 
 // Qt's own code between here and a handler does not expect to be unwound, so a handler should
 // still leave its window consistent before anything that may fail; this is the net under all

@@ -7,6 +7,7 @@
 #include <QTextCursor>
 
 #include "code_reading.h"
+#include "keys.h"
 #include "core/layout.h"
 #include "picture_box.h"
 #include "placing.h"
@@ -37,31 +38,29 @@ MainWindow::MainWindow(Platform& platform, AppSettings settings, QWidget* parent
 
     for (std::size_t i = 0; i < std::size(kMenuRoles); ++i) {
         const Role role = kMenuRoles[i];
-        connect(menuBar()->addAction(FromUtf8(kMenuEntries[i])), &QAction::triggered, this,
-                [this, role] { presenter_->Press(role); });
+        QAction* entry = menuBar()->addAction(FromUtf8(kMenuEntries[i]));
+        connect(entry, &QAction::triggered, this, [this, role] { presenter_->Press(role); });
+        // An entry this build cannot serve is greyed, and says why.
+        if (const std::string why = presenter_->Unavailable(role); !why.empty()) {
+            entry->setEnabled(false);
+            entry->setToolTip(FromUtf8(why));
+            entry->setStatusTip(FromUtf8(why));
+        }
     }
     for (const Role role : kButtonRoles) {
-        connect(ControlOn<QPushButton>(*client, FormName(role)), &QPushButton::clicked, this, [this, role] {
-            const bool generating = presenter_->IsBusy(Work::Generation);
-            const bool reading = presenter_->IsBusy(Work::Reading);
-            presenter_->Press(role);
-            if (!generating && presenter_->IsBusy(Work::Generation)) emit GenerationStarted();
-            if (!reading && presenter_->IsBusy(Work::Reading)) emit ReadingStarted();
-        });
+        connect(ControlOn<QPushButton>(*client, FormName(role)), &QPushButton::clicked, this,
+                [this, role] { presenter_->Press(role); });
     }
     picture_->TellGestures(*presenter_, kMainWindow);
+    picture_->setAccessibleName(FromUtf8(presenter_->PictureName(kMainWindow)));
+    new WindowKeys(*this, layout, *presenter_);
+    SetUpFocus(layout, *client);
     connect(edit_, &QPlainTextEdit::textChanged, this, [this] { presenter_->EditChanged(Utf8(EditText())); });
 
     // A code read from a dropped picture only fills the edit box; the user generates when ready.
     auto* drops = new PictureDrops(
-        [this](const QString& path) {
-            presenter_->DropFile(Utf8(path));
-            if (presenter_->IsBusy(Work::Reading)) emit ReadingStarted();
-        },
-        [this](const QImage& picture) {
-            presenter_->DropPicture(BgraOf(picture));
-            if (presenter_->IsBusy(Work::Reading)) emit ReadingStarted();
-        },
+        [this](const QString& path) { presenter_->DropFile(Utf8(path)); },
+        [this](const QImage& picture) { presenter_->DropPicture(BgraOf(picture)); },
         this);
     drops->AcceptDropsOn(this);
     drops->AcceptDropsOn(edit_->viewport());
@@ -95,20 +94,41 @@ void MainWindow::SetText(Role control, std::string_view utf8) {
         label->setText(FromUtf8(utf8));
 }
 
-void MainWindow::ShowPicture(const BgraPicture& picture) { picture_->SetPicture(picture); }
+void MainWindow::ShowPicture(const BgraPicture& picture) {
+    picture_->SetPicture(picture);
+    picture_->setAccessibleName(FromUtf8(presenter_->PictureName(kMainWindow)));
+}
 
+// The presenter holds a button back while its work runs: then the work has started.
 void MainWindow::Enable(Role control, bool enabled) {
     if (QWidget* widget = Control(control)) widget->setEnabled(enabled);
+    if (!enabled && control == Role::Generate) emit GenerationStarted();
+    if (!enabled && control == Role::ReadCode) emit ReadingStarted();
 }
 
 void MainWindow::SetVisible(Role control, bool visible) {
     if (QWidget* widget = Control(control)) widget->setVisible(visible);
 }
 
-void MainWindow::OpenLargeView(int screenHeight) { (new LargeView(*picture_, screenHeight, *presenter_, this))->show(); }
+// A window opened takes the keyboard at once.
+void MainWindow::OpenLargeView(int screenHeight) {
+    auto* view = new LargeView(*picture_, screenHeight, *presenter_, this);
+    view->show();
+    view->activateWindow();
+}
 
+// One form of a kind at a time: asked again, the open one comes forward.
 void MainWindow::OpenForm(const WindowLayout& form, const BgraPicture& picture) {
-    (new FormWindow(form, picture, *presenter_, this))->show();
+    for (FormWindow* open : findChildren<FormWindow*>(Qt::FindDirectChildrenOnly)) {
+        if (&open->Layout() == &form && open->isVisible()) {
+            open->raise();
+            open->activateWindow();
+            return;
+        }
+    }
+    auto* opened = new FormWindow(form, picture, *presenter_, this);
+    opened->show();
+    opened->activateWindow();
 }
 
 }  // namespace pixmond::app

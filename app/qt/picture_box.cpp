@@ -1,15 +1,23 @@
 #include "picture_box.h"
 
+#include <QAccessibleWidget>
 #include <QContextMenuEvent>
-#include <QKeyEvent>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPainter>
 
+#include "core/keys.h"
 #include "platform.h"
 #include "texts.h"
 
 namespace pixmond::app {
+
+void InstallPictureAccessibility() {
+    QAccessible::installFactory([](const QString& key, QObject* object) -> QAccessibleInterface* {
+        if (key != QLatin1String("pixmond::app::PictureBox")) return nullptr;
+        return new QAccessibleWidget(static_cast<QWidget*>(object), QAccessible::Graphic);
+    });
+}
 
 PictureBox::PictureBox(QWidget* parent) : QWidget(parent) {}
 
@@ -26,15 +34,20 @@ void PictureBox::CopyPicture(const PictureBox& other) {
 void PictureBox::TellGestures(MainPresenter& presenter, const WindowLayout& window) {
     presenter_ = &presenter;
     window_ = &window;
-    // A click gives it the focus, as in the Win32 face; Tab keeps going round the controls as before.
-    setFocusPolicy(Qt::ClickFocus);
 }
 
 void PictureBox::Gestured(PictureGesture gesture, QPoint at) {
     if (!presenter_ || !presenter_->PictureGestured(*window_, gesture, width())) return;
     QMenu menu(this);
     for (const Role item : kPictureMenuRoles) {
-        connect(menu.addAction(FromUtf8(PictureMenuLabel(item))), &QAction::triggered, this,
+        // The item's key after a tab, where menus show it.
+        const auto key = ShortcutOf(*window_, KeyAction::PictureItem, item);
+        std::string label(PictureMenuLabel(item));
+        if (key) {
+            label += '\t';
+            label += ChordText(*key);
+        }
+        connect(menu.addAction(FromUtf8(label)), &QAction::triggered, this,
                 [this, item] { presenter_->PictureMenu(item, width()); });
     }
     menu.exec(at);
@@ -47,12 +60,14 @@ void PictureBox::contextMenuEvent(QContextMenuEvent* event) {
     if (event->reason() != QContextMenuEvent::Mouse) Gestured(PictureGesture::MenuKey, event->globalPos());
 }
 
-void PictureBox::keyPressEvent(QKeyEvent* event) {
-    if (presenter_ && event->matches(QKeySequence::Copy)) {
-        Gestured(PictureGesture::CopyKey, {});
-        return;
-    }
-    QWidget::keyPressEvent(event);
+void PictureBox::focusInEvent(QFocusEvent* event) {
+    QWidget::focusInEvent(event);
+    update();
+}
+
+void PictureBox::focusOutEvent(QFocusEvent* event) {
+    QWidget::focusOutEvent(event);
+    update();
 }
 
 void PictureBox::paintEvent(QPaintEvent*) {
@@ -62,6 +77,11 @@ void PictureBox::paintEvent(QPaintEvent*) {
     const bool shrinking = image_.width() > width() || image_.height() > height();
     painter.setRenderHint(QPainter::SmoothPixmapTransform, shrinking);
     painter.drawImage(rect(), image_);
+    // The focus mark: a frame in the highlight colour, inside the code's quiet zone.
+    if (hasFocus()) {
+        painter.setPen(QPen(palette().color(QPalette::Highlight), 2, Qt::DashLine));
+        painter.drawRect(rect().adjusted(2, 2, -2, -2));
+    }
 }
 
 void PictureBox::mouseReleaseEvent(QMouseEvent* event) {

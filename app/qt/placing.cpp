@@ -7,6 +7,8 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 
+#include "core/accessible.h"
+#include "core/keys.h"
 #include "picture_box.h"
 
 namespace pixmond::app {
@@ -26,6 +28,9 @@ void MakeControls(const WindowLayout& layout, QWidget& window) {
             case ControlKind::ListBox: made = new QListWidget(parent); break;
         }
         made->setObjectName(FromUtf8(control.name));
+        made->setToolTip(FromUtf8(KeyTooltip(layout, control.name)));
+        if (const std::string_view name = AccessibleName(layout, control); !name.empty())
+            made->setAccessibleName(FromUtf8(name));
         made->setGeometry(control.x, control.y, control.width, control.height);
     }
 }

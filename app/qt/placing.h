@@ -9,7 +9,8 @@
 namespace pixmond::app {
 
 // Makes every control of layout on window: a control in a group box is the group box's child,
-// the others the window's. Found afterwards by name (findChild).
+// the others the window's. Found afterwards by name (findChild). Each carries its keys in its
+// tooltip and its name for assistive technology.
 void MakeControls(const WindowLayout& layout, QWidget& window);
 
 // The control of that name on window, of type W; nullptr when there is none (or no name).

@@ -1,3 +1,4 @@
+#include <QApplication>
 #include <QClipboard>
 #include <QDesktopServices>
 #include <QFileDialog>
@@ -36,9 +37,11 @@ QImage ImageOf(const BgraPicture& picture) {
     return shared.copy();
 }
 
+// The box belongs to the window the user is in (a form, say), which has the focus back after it.
 void QtPlatform::ShowMessage(const Message& message) {
+    QWidget* active = QApplication::activeWindow();
     QMessageBox box(message.icon == BoxIcon::Error ? QMessageBox::Critical : QMessageBox::NoIcon,
-                    FromUtf8(message.title), FromUtf8(message.text), QMessageBox::Ok, owner_);
+                    FromUtf8(message.title), FromUtf8(message.text), QMessageBox::Ok, active ? active : owner_);
     box.exec();
 }
 

@@ -7,6 +7,7 @@
 #include <QResizeEvent>
 #include <QScreen>
 
+#include "keys.h"
 #include "picture_box.h"
 #include "placing.h"
 #include "texts.h"
@@ -20,6 +21,9 @@ void SetUp(QDialog& dialog, const WindowLayout& layout) {
     dialog.setModal(layout.modal);
     dialog.setWindowTitle(FromUtf8(layout.title));
     if (layout.clientWidth > 0) dialog.setFixedSize(layout.clientWidth, layout.clientHeight);
+    // Closed, it hands the keyboard back to its owner, focus where it was.
+    if (QWidget* owner = dialog.parentWidget())
+        QObject::connect(&dialog, &QDialog::finished, owner, [owner] { owner->activateWindow(); });
 }
 
 }  // namespace
@@ -31,7 +35,9 @@ LargeView::LargeView(const PictureBox& source, int screenHeight, MainPresenter& 
     picture_ = ControlOn<PictureBox>(*this, "图片框1");
     picture_->CopyPicture(source);
     picture_->TellGestures(presenter, kLargeView);
-    picture_->setFocus();  // its one control: Ctrl+C and the menu key work at once
+    picture_->setAccessibleName(FromUtf8(presenter.PictureName(kLargeView)));
+    new WindowKeys(*this, kLargeView, presenter);
+    SetUpFocus(kLargeView, *this);  // its picture: Ctrl+C and the menu key work at once
     // Inside the work area of the screen that holds the main window.
     const QRect work = owner->screen()->availableGeometry();
     const LargeViewPlace place =
@@ -47,11 +53,31 @@ void LargeView::resizeEvent(QResizeEvent* event) {
 }
 
 FormWindow::FormWindow(const WindowLayout& form, const BgraPicture& picture, MainPresenter& presenter, QWidget* owner)
-    : QDialog(owner), form_(form) {
+    : QDialog(owner), form_(form), presenter_(presenter) {
     SetUp(*this, form);
     MakeControls(form, *this);
-    if (auto* box = ControlOn<PictureBox>(*this, "图片框1")) box->SetPicture(picture);
+    if (auto* box = ControlOn<PictureBox>(*this, "图片框1")) {
+        box->SetPicture(picture);
+        box->setAccessibleName(FromUtf8(presenter.PictureName(form)));
+    }
+    // What was typed the last time it was open.
+    for (const Control& control : form.controls) {
+        const QString kept = FromUtf8(presenter.FormText(form, control.name));
+        if (auto* line = ControlOn<QLineEdit>(*this, control.name)) line->setText(kept);
+        if (auto* box = ControlOn<QPlainTextEdit>(*this, control.name))
+            box->setPlainText(QString(kept).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
+    }
+    // However it closes: its button, Esc, its close box.
+    connect(this, &QDialog::finished, this,
+            [this] { presenter_.FormClosed(form_, [this](std::string_view name) { return Text(name); }); });
+    new WindowKeys(*this, form, presenter);
+    SetUpFocus(form, *this);
     for (QPushButton* button : findChildren<QPushButton*>()) {
+        // A button this build cannot serve is greyed, and says why.
+        if (const std::string why = presenter.Unavailable(form, Utf8(button->objectName())); !why.empty()) {
+            button->setEnabled(false);
+            button->setToolTip(FromUtf8(why));
+        }
         connect(button, &QPushButton::clicked, this, [this, button, &presenter] {
             if (presenter.FormPressed(form_, Utf8(button->objectName()), [this](std::string_view name) { return Text(name); }))
                 close();

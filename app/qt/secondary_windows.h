@@ -26,7 +26,7 @@ private:
 
 // A window made from its layout alone (see View::OpenForm), gone once closed. Its buttons go to
 // the presenter, which must outlive it, with the texts of its controls; it closes when the
-// presenter says it is done with.
+// presenter says it is done with, and its boxes open with what they held when it last closed.
 class FormWindow : public QDialog {
     Q_OBJECT
 public:
@@ -40,6 +40,7 @@ private:
     std::string Text(std::string_view control) const;
 
     const WindowLayout& form_;
+    MainPresenter& presenter_;
 };
 
 }  // namespace pixmond::app

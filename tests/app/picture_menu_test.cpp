@@ -104,7 +104,8 @@ QStringList RunMenu(PictureBox* box, QContextMenuEvent::Reason reason, const QSt
     return labels;
 }
 
-const QStringList kItems = {QStringLiteral("复制图片"), QStringLiteral("另存为…")};
+// Each with its key, where menus show one.
+const QStringList kItems = {QStringLiteral("复制图片\tCtrl+C"), QStringLiteral("另存为…\tCtrl+Shift+S")};
 
 }  // namespace
 

@@ -248,15 +248,15 @@ private slots:
         QTest::mouseClick(Named<QPushButton>(*about, "按钮1"), Qt::LeftButton);
         about->close();
 
+        // Without them "发送给开发者" and "其他版本" are greyed (see the keyboard's tests): nothing
+        // to press, and nothing said.
         if (!set) {
             QVERIFY(platform_.opened.empty());
-            QCOMPARE(platform_.messages.size(), std::size_t{2});
+            QCOMPARE(platform_.messages.size(), std::size_t{1});
             QVERIFY(platform_.messages[0].text.contains(QStringLiteral("批量生成网页")));
-            QVERIFY(platform_.messages[1].text.contains(QStringLiteral("推送服务")));
             TriggerMenu(window, QStringLiteral("其他版本"));
             QVERIFY(!OpenForm(window, pixmond::app::kOtherVersions));
-            QCOMPARE(platform_.messages.size(), std::size_t{3});
-            QVERIFY(platform_.messages[2].text.contains(QStringLiteral("手机版")));
+            QCOMPARE(platform_.messages.size(), std::size_t{1});
             return;
         }
         QCOMPARE(platform_.opened.size(), std::size_t{2});
