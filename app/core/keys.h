@@ -29,7 +29,7 @@ struct KeyChord {
 // What a row of the table does.
 enum class KeyAction {
     Press,            // the role's button or menu entry, as if pressed
-    PictureItem,      // the role's item of the picture's menu (kPictureMenuRoles)
+    PictureItem,      // the role's item of the picture's menu (kPictureMenuItems)
     SavePicture,      // saves as a right click on the main window's picture does
     Enlarge,          // the large view, as a left click on the main window's picture
     Close,            // closes the window as its close box does

@@ -50,8 +50,13 @@ extern const WindowLayout kChooseOne;
 
 // Where the main window opens, on the screen.
 inline constexpr int kMainWindowLeft = 50, kMainWindowTop = 50;
-// The main window's menu bar, left to right; "程序相关" does nothing.
-inline constexpr std::string_view kMenuEntries[] = {"程序相关", "其他版本", "关于"};
+// The controls of the forms that the presenter reads: the one button of the business card
+// ("生成代码") and of the about window ("发送给开发者"), the about window's feedback box, and the
+// business card's boxes in the order of CardFields (name, mobile number, note, email,
+// organisation, address).
+inline constexpr std::string_view kFormButton = "按钮1";
+inline constexpr std::string_view kFeedbackBox = "编辑框1";
+inline constexpr std::string_view kCardBoxes[] = {"编辑框1", "编辑框2", "编辑框3", "编辑框4", "编辑框5", "编辑框6"};
 
 
 // A part of the desktop, in its pixels: left and top inside, right and bottom just outside.

@@ -172,12 +172,12 @@ bool MainPresenter::FormPressed(const WindowLayout& form, std::string_view butto
                                 const std::function<std::string(std::string_view)>& text) noexcept {
     bool done = false;
     Guarded([&] {
-        if (button != "按钮1") return;
+        if (button != kFormButton) return;
         KeepFormTexts(form, text);
-        if (&form == &kAboutWindow) SendFeedback(text("编辑框1"));
+        if (&form == &kAboutWindow) SendFeedback(text(kFeedbackBox));
         if (&form == &kBusinessCard)
-            done = MakeCard({text("编辑框1"), text("编辑框2"), text("编辑框3"), text("编辑框4"), text("编辑框5"),
-                             text("编辑框6")});
+            done = MakeCard({text(kCardBoxes[0]), text(kCardBoxes[1]), text(kCardBoxes[2]), text(kCardBoxes[3]),
+                             text(kCardBoxes[4]), text(kCardBoxes[5])});
     });
     return done;
 }
@@ -206,7 +206,7 @@ std::string MainPresenter::Unavailable(Role item) const {
 }
 
 std::string MainPresenter::Unavailable(const WindowLayout& form, std::string_view button) const {
-    if (&form == &kAboutWindow && button == "按钮1" && !FeedbackAddress(settings_, {})) return NotSet(kPushWhat).text;
+    if (&form == &kAboutWindow && button == kFormButton && !FeedbackAddress(settings_, {})) return NotSet(kPushWhat).text;
     return {};
 }
 

@@ -71,7 +71,7 @@ public:
     // A gesture on a picture of the code: the main window's (kMainWindow), where a left click
     // enlarges and a plain right click saves, or the large view's (kLargeView). Ctrl+C copies
     // the picture. shownSide: the box's side in pixels. True when the face is to open the
-    // picture's context menu (kPictureMenuRoles), whose item chosen comes to PictureMenu.
+    // picture's context menu (kPictureMenuItems), whose item chosen comes to PictureMenu.
     bool PictureGestured(const WindowLayout& window, PictureGesture gesture, std::int32_t shownSide) noexcept;
 
     // A key pressed in window (kMainWindow, or one the view opened) while the focus is on the
@@ -88,7 +88,7 @@ public:
     // its button was pressed; empty the first time.
     std::string FormText(const WindowLayout& form, std::string_view control) const;
 
-    // Why a menu entry (a role of kMenuRoles) or a form's button cannot work in this build, for
+    // Why a menu entry (a role of kMenuItems) or a form's button cannot work in this build, for
     // its tooltip while it is shown disabled; empty when it can.
     std::string Unavailable(Role item) const;
     std::string Unavailable(const WindowLayout& form, std::string_view button) const;

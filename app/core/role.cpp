@@ -24,11 +24,9 @@ std::string_view FormName(Role role) {
 }
 
 std::string_view PictureMenuLabel(Role item) {
-    switch (item) {
-        case Role::CopyPicture: return "复制图片";
-        case Role::SavePictureAs: return "另存为…";
-        default: return {};
-    }
+    for (const MenuItem& entry : kPictureMenuItems)
+        if (entry.role == item) return entry.label;
+    return {};
 }
 
 }  // namespace pixmond::app

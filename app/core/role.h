@@ -38,11 +38,17 @@ std::string_view FormName(Role role);
 // The main window's buttons.
 inline constexpr Role kButtonRoles[] = {Role::Generate,  Role::ClipboardText, Role::RandomColour,
                                         Role::BatchPage, Role::BusinessCard,  Role::ReadCode};
-// The menu's items, left to right.
-inline constexpr Role kMenuRoles[] = {Role::ProgramMenu, Role::OtherVersions, Role::About};
-// The context menu of a picture of the code (the main window's and the large view's), top down,
-// and each item's label.
-inline constexpr Role kPictureMenuRoles[] = {Role::CopyPicture, Role::SavePictureAs};
+// An item of a menu: what it does, and its label.
+struct MenuItem {
+    Role role;
+    std::string_view label;
+};
+// The main window's menu bar, left to right; "程序相关" does nothing.
+inline constexpr MenuItem kMenuItems[] = {
+    {Role::ProgramMenu, "程序相关"}, {Role::OtherVersions, "其他版本"}, {Role::About, "关于"}};
+// The context menu of a picture of the code (the main window's and the large view's), top down.
+inline constexpr MenuItem kPictureMenuItems[] = {{Role::CopyPicture, "复制图片"}, {Role::SavePictureAs, "另存为…"}};
+// The label of an item of the picture's menu; empty for any other role.
 std::string_view PictureMenuLabel(Role item);
 
 }  // namespace pixmond::app

@@ -36,9 +36,8 @@ MainWindow::MainWindow(Platform& platform, AppSettings settings, QWidget* parent
             emit ReadingFinished();
     }, Qt::QueuedConnection);
 
-    for (std::size_t i = 0; i < std::size(kMenuRoles); ++i) {
-        const Role role = kMenuRoles[i];
-        QAction* entry = menuBar()->addAction(FromUtf8(kMenuEntries[i]));
+    for (const auto& [role, label] : kMenuItems) {
+        QAction* entry = menuBar()->addAction(FromUtf8(label));
         connect(entry, &QAction::triggered, this, [this, role] { presenter_->Press(role); });
         // An entry this build cannot serve is greyed, and says why.
         if (const std::string why = presenter_->Unavailable(role); !why.empty()) {

@@ -39,10 +39,10 @@ void PictureBox::TellGestures(MainPresenter& presenter, const WindowLayout& wind
 void PictureBox::Gestured(PictureGesture gesture, QPoint at) {
     if (!presenter_ || !presenter_->PictureGestured(*window_, gesture, width())) return;
     QMenu menu(this);
-    for (const Role item : kPictureMenuRoles) {
+    for (const auto& [item, itemLabel] : kPictureMenuItems) {
         // The item's key after a tab, where menus show it.
         const auto key = ShortcutOf(*window_, KeyAction::PictureItem, item);
-        std::string label(PictureMenuLabel(item));
+        std::string label(itemLabel);
         if (key) {
             label += '\t';
             label += ChordText(*key);

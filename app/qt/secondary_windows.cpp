@@ -32,7 +32,7 @@ LargeView::LargeView(const PictureBox& source, int screenHeight, MainPresenter& 
     : QDialog(owner) {
     SetUp(*this, kLargeView);
     MakeControls(kLargeView, *this);
-    picture_ = ControlOn<PictureBox>(*this, "图片框1");
+    picture_ = ControlOn<PictureBox>(*this, FormName(Role::Picture));
     picture_->CopyPicture(source);
     picture_->TellGestures(presenter, kLargeView);
     picture_->setAccessibleName(FromUtf8(presenter.PictureName(kLargeView)));
@@ -56,7 +56,7 @@ FormWindow::FormWindow(const WindowLayout& form, const BgraPicture& picture, Mai
     : QDialog(owner), form_(form), presenter_(presenter) {
     SetUp(*this, form);
     MakeControls(form, *this);
-    if (auto* box = ControlOn<PictureBox>(*this, "图片框1")) {
+    if (auto* box = ControlOn<PictureBox>(*this, FormName(Role::Picture))) {
         box->SetPicture(picture);
         box->setAccessibleName(FromUtf8(presenter.PictureName(form)));
     }

@@ -18,8 +18,8 @@ constexpr UINT_PTR kFirstMenuItem = 1000;
 
 HMENU MakeMenu() {
     HMENU menu = CreateMenu();
-    for (std::size_t i = 0; i < std::size(kMenuEntries); ++i)
-        AppendMenuW(menu, MF_STRING, kFirstMenuItem + i, Wide(kMenuEntries[i]).c_str());
+    for (std::size_t i = 0; i < std::size(kMenuItems); ++i)
+        AppendMenuW(menu, MF_STRING, kFirstMenuItem + i, Wide(kMenuItems[i].label).c_str());
     return menu;
 }
 
@@ -30,8 +30,8 @@ constexpr DWORD kMainStyle = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_MINIMI
 }  // namespace
 
 WPARAM MenuCommand(Role item) {
-    for (std::size_t i = 0; i < std::size(kMenuRoles); ++i)
-        if (kMenuRoles[i] == item) return kFirstMenuItem + i;
+    for (std::size_t i = 0; i < std::size(kMenuItems); ++i)
+        if (kMenuItems[i].role == item) return kFirstMenuItem + i;
     return 0;
 }
 
@@ -79,8 +79,8 @@ LRESULT MainWindow::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
 void MainWindow::OnCommand(std::string_view control, int code) {
     if (!presenter_) return;  // while the window and its controls are being made
     if (control.empty()) {
-        for (const Role item : kMenuRoles)
-            if (static_cast<WPARAM>(code) == MenuCommand(item)) presenter_->Press(item);
+        for (const MenuItem& item : kMenuItems)
+            if (static_cast<WPARAM>(code) == MenuCommand(item.role)) presenter_->Press(item.role);
         return;
     }
     if (control == FormName(Role::EditBox)) {

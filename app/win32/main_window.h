@@ -16,7 +16,7 @@
 
 namespace pixmond::app::win32 {
 
-// The WM_COMMAND identifier of a menu item (one of kMenuRoles).
+// The WM_COMMAND identifier of a menu item (one of kMenuItems).
 WPARAM MenuCommand(Role item);
 
 class MainWindow : public Window, private View {

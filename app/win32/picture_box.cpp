@@ -107,8 +107,8 @@ namespace {
 std::optional<Role> RunPictureMenu(HWND box, HWND owner) {
     HMENU menu = CreatePopupMenu();
     if (!menu) return std::nullopt;
-    for (std::size_t i = 0; i < std::size(kPictureMenuRoles); ++i)
-        AppendMenuW(menu, MF_STRING, i + 1, Wide(PictureMenuLabel(kPictureMenuRoles[i])).c_str());
+    for (std::size_t i = 0; i < std::size(kPictureMenuItems); ++i)
+        AppendMenuW(menu, MF_STRING, i + 1, Wide(kPictureMenuItems[i].label).c_str());
     POINT at;
     RECT place;
     GetWindowRect(box, &place);
@@ -117,8 +117,8 @@ std::optional<Role> RunPictureMenu(HWND box, HWND owner) {
     const UINT chosen = static_cast<UINT>(
         TrackPopupMenu(menu, TPM_RETURNCMD | TPM_RIGHTBUTTON | TPM_NONOTIFY, at.x, at.y, 0, owner, nullptr));
     DestroyMenu(menu);
-    if (chosen < 1 || chosen > std::size(kPictureMenuRoles)) return std::nullopt;
-    return kPictureMenuRoles[chosen - 1];
+    if (chosen < 1 || chosen > std::size(kPictureMenuItems)) return std::nullopt;
+    return kPictureMenuItems[chosen - 1].role;
 }
 
 }  // namespace

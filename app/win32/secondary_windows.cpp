@@ -58,8 +58,8 @@ public:
         const RECT& work = monitor.rcWork;
         const LargeViewPlace place = LargeViewOpening(screenHeight, {work.left, work.top, work.right, work.bottom});
         Open(WS_OVERLAPPEDWINDOW, place.left, place.top);
-        CopyPicture(ControlNamed("图片框1"), picture);
-        SetFocus(ControlNamed("图片框1"));  // its one control: Ctrl+C and the menu key work at once
+        CopyPicture(ControlNamed(FormName(Role::Picture)), picture);
+        SetFocus(ControlNamed(FormName(Role::Picture)));  // its one control: Ctrl+C and the menu key work at once
         SetWindowPos(window_, nullptr, place.left, place.top, place.side, place.side, SWP_NOZORDER);
     }
 
@@ -69,14 +69,15 @@ protected:
             RECT outer;
             GetWindowRect(window_, &outer);
             const int side = LargeViewPictureSide(outer.right - outer.left, outer.bottom - outer.top);
-            SetWindowPos(ControlNamed("图片框1"), nullptr, 0, 0, side, side, SWP_NOZORDER | SWP_NOACTIVATE);
+            SetWindowPos(ControlNamed(FormName(Role::Picture)), nullptr, 0, 0, side, side, SWP_NOZORDER | SWP_NOACTIVATE);
             return 0;
         }
         return Secondary::OnMessage(message, wParam, lParam);
     }
 
     void OnCommand(std::string_view control, int code) override {
-        if (control == "图片框1") PictureNotified(ControlNamed("图片框1"), window_, code, presenter_, kLargeView);
+        if (control == FormName(Role::Picture))
+            PictureNotified(ControlNamed(control), window_, code, presenter_, kLargeView);
     }
 
 private:
@@ -115,7 +116,7 @@ std::unique_ptr<Window> OpenForm(Platform& platform, HWND owner, const WindowLay
     auto window = std::make_unique<Form>(platform, form, owner, presenter);
     const POINT at = NextTo(owner);
     window->Open(kFixedStyle, at.x, at.y);
-    if (HWND box = window->ControlNamed("图片框1")) SetPicture(box, picture);
+    if (HWND box = window->ControlNamed(FormName(Role::Picture))) SetPicture(box, picture);
     return window;
 }
 
