@@ -45,24 +45,32 @@ static_assert([] {
     return true;
 }());
 
-void SetCell(std::uint64_t* rows, std::uint64_t* cols, std::int32_t x, std::int32_t y) noexcept {
-    rows[static_cast<std::size_t>(y * kLineWords + (x >> 6))] |= std::uint64_t{1} << (x & 63);
-    cols[static_cast<std::size_t>(x * kLineWords + (y >> 6))] |= std::uint64_t{1} << (y & 63);
-}
+// A set of cells as line-packed bits, by rows and by columns.
+struct CellPlanes {
+    std::vector<std::uint64_t> rows, cols;
 
-std::unique_ptr<Frame> MakeFrame(std::int32_t version) {
-    auto f = std::make_unique<Frame>();
+    explicit CellPlanes(std::size_t span) : rows(span), cols(span) {}
+    void Set(std::int32_t x, std::int32_t y) noexcept {
+        rows[static_cast<std::size_t>(y * kLineWords + (x >> 6))] |= std::uint64_t{1} << (x & 63);
+        cols[static_cast<std::size_t>(x * kLineWords + (y >> 6))] |= std::uint64_t{1} << (y & 63);
+    }
+};
+
+// The function patterns and version information of a version, with the format information's
+// cells claimed: laid only to claim them, as their values differ per level and mask.
+ByteMatrix FunctionCells(std::int32_t version, const MatrixApply& apply) {
     const std::int32_t dim = 17 + 4 * version;
-    f->dim = dim;
-    f->words = (dim + 63) / 64;
-    const MatrixApply apply;
     ByteMatrix m(dim, dim);
     MatrixApply::ResetCells(m);
     apply.PlaceFunctionPatterns(version, m);
-    // Lay format information only to claim its cells; their values differ per level and mask.
     apply.PlaceTypeInfo(EcLevel(2, 0, "M"), 0, m);
     MatrixApply::PlaceVersionInfo(version, m);
+    return m;
+}
 
+// Where each format bit goes (Frame::format); the format cells come back marked 1.
+ByteMatrix PlaceFormatCells(Frame& f, const MatrixApply& apply) {
+    const std::int32_t dim = f.dim;
     const auto& coords = apply.TypeInfoCoordinates();
     ByteMatrix isFormat(dim, dim);
     for (std::int32_t i = 0; i < 15; ++i) {
@@ -71,7 +79,7 @@ std::unique_ptr<Frame> MakeFrame(std::int32_t version) {
                              : Cell{8, static_cast<std::uint8_t>(dim - 7 + (i - 8))};
         for (std::size_t k = 0; k < 2; ++k) {
             const Cell c = k == 0 ? a : b;
-            f->format[static_cast<std::size_t>(2 * i) + k] = {
+            f.format[static_cast<std::size_t>(2 * i) + k] = {
                 static_cast<std::size_t>(c.y * kLineWords + (c.x >> 6)), static_cast<std::size_t>(c.x * kLineWords + (c.y >> 6)),
                 std::uint64_t{1} << (c.x & 63), std::uint64_t{1} << (c.y & 63), static_cast<std::size_t>(2 * c.y),
                 static_cast<std::size_t>(2 * c.x + 1)};
@@ -79,18 +87,26 @@ std::unique_ptr<Frame> MakeFrame(std::int32_t version) {
         isFormat.Set(a.x, a.y, 1);
         isFormat.Set(b.x, b.y, 1);
     }
-    // The dark function cells (every mask keeps them) and the data cells (each mask inverts
-    // its own share of them).
-    const std::size_t span = f->LineSpan();
-    std::vector<std::uint64_t> fixedRows(span), fixedCols(span), dataRows(span), dataCols(span);
-    for (std::int32_t y = 0; y < dim; ++y)
-        for (std::int32_t x = 0; x < dim; ++x)
-            if (m.Get(x, y) == 1 && isFormat.Get(x, y) == 0) SetCell(fixedRows.data(), fixedCols.data(), x, y);
+    return isFormat;
+}
 
-    // The zig-zag walk of the data region, as MatrixApply::PlaceDataBits makes it. Reserved
-    // once: grown by doubling, the slots would leave a trail of freed blocks that makes a
-    // program making one code touch several more pages.
-    f->slots.reserve(static_cast<std::size_t>(dim) * static_cast<std::size_t>(dim));
+// The dark function cells, which every mask keeps: the format cells are left to the placed bits.
+CellPlanes FixedCells(const Frame& f, const ByteMatrix& m, const ByteMatrix& isFormat) {
+    CellPlanes fixed(f.LineSpan());
+    for (std::int32_t y = 0; y < f.dim; ++y)
+        for (std::int32_t x = 0; x < f.dim; ++x)
+            if (m.Get(x, y) == 1 && isFormat.Get(x, y) == 0) fixed.Set(x, y);
+    return fixed;
+}
+
+// The zig-zag walk of the data region, as MatrixApply::PlaceDataBits makes it: the data cells
+// in placement order (Frame::slots), and as planes. The slots are reserved once: grown by
+// doubling, they would leave a trail of freed blocks that makes a program making one code touch
+// several more pages.
+CellPlanes WalkDataCells(Frame& f, const ByteMatrix& m) {
+    const std::int32_t dim = f.dim;
+    CellPlanes data(f.LineSpan());
+    f.slots.reserve(static_cast<std::size_t>(dim) * static_cast<std::size_t>(dim));
     std::int32_t direction = -1;
     std::int32_t y = dim - 1;
     for (std::int32_t x = dim - 1; x > 0; x -= 2) {
@@ -98,32 +114,38 @@ std::unique_ptr<Frame> MakeFrame(std::int32_t version) {
         for (; y >= 0 && y < dim; y += direction)
             for (std::int32_t cx : {x, x - 1})
                 if (m.Get(cx, y) == ByteMatrix::kEmpty) {
-                    f->slots.push_back(static_cast<std::uint32_t>(((y * kLineWords + (cx >> 6)) << 6) | (cx & 63)));
-                    SetCell(dataRows.data(), dataCols.data(), cx, y);
+                    f.slots.push_back(static_cast<std::uint32_t>(((y * kLineWords + (cx >> 6)) << 6) | (cx & 63)));
+                    data.Set(cx, y);
                 }
         direction = -direction;
         y += direction;
     }
-    const auto lines = static_cast<std::size_t>(dim);
-    f->masks.resize(f->Paired() ? 16 * lines : 16 * span);
+    return data;
+}
+
+// Per mask, the fixed cells and the data cells the mask inverts, laid out as Frame::masks says.
+void MaskLines(Frame& f, const CellPlanes& fixed, const CellPlanes& data) {
+    const std::size_t span = f.LineSpan();
+    const auto lines = static_cast<std::size_t>(f.dim);
+    f.masks.resize(f.Paired() ? 16 * lines : 16 * span);
     for (std::size_t mask = 0; mask < 8; ++mask) {
         const auto maskedRow = [&](std::size_t line, std::size_t w) {
             const std::size_t at = line * kLineWords + w;
-            return fixedRows[at] | (dataRows[at] & kMaskLines.rows[mask][line % 12][w]);
+            return fixed.rows[at] | (data.rows[at] & kMaskLines.rows[mask][line % 12][w]);
         };
         const auto maskedCol = [&](std::size_t line, std::size_t w) {
             const std::size_t at = line * kLineWords + w;
-            return fixedCols[at] | (dataCols[at] & kMaskLines.cols[mask][line % 12][w]);
+            return fixed.cols[at] | (data.cols[at] & kMaskLines.cols[mask][line % 12][w]);
         };
-        if (f->Paired()) {
-            std::uint64_t* pairs = f->masks.data() + mask * 2 * lines;
+        if (f.Paired()) {
+            std::uint64_t* pairs = f.masks.data() + mask * 2 * lines;
             for (std::size_t line = 0; line < lines; ++line) {
                 pairs[2 * line] = maskedRow(line, 0);
                 pairs[2 * line + 1] = maskedCol(line, 0);
             }
             continue;
         }
-        std::uint64_t* rows = f->masks.data() + 2 * mask * span;
+        std::uint64_t* rows = f.masks.data() + 2 * mask * span;
         std::uint64_t* cols = rows + span;
         for (std::size_t line = 0; line < lines; ++line)
             for (std::size_t w = 0; w < static_cast<std::size_t>(kLineWords); ++w) {
@@ -131,10 +153,14 @@ std::unique_ptr<Frame> MakeFrame(std::int32_t version) {
                 cols[line * kLineWords + w] = maskedCol(line, w);
             }
     }
-    const std::size_t whole = f->slots.size() / 8;
-    f->lies.resize(whole);
+}
+
+// How each whole code word of the slots lies (Frame::Lie): eight slots a code word.
+std::vector<Frame::Lie> Lies(const std::vector<std::uint32_t>& slots) {
+    const std::size_t whole = slots.size() / 8;
+    std::vector<Frame::Lie> lies(whole);
     for (std::size_t c = 0; c < whole; ++c) {
-        const std::uint32_t* s = f->slots.data() + 8 * c;
+        const std::uint32_t* s = slots.data() + 8 * c;
         // Cell b is x and cell b + 1 is x − 1 of the same row, both in one word.
         auto pair = [&](std::size_t b) { return s[b] == s[b + 1] + 1 && (s[b + 1] & 63) != 63; };
         for (const bool odd : {false, true}) {
@@ -149,9 +175,23 @@ std::unique_ptr<Frame> MakeFrame(std::int32_t version) {
             if (odd)
                 fits = fits && static_cast<std::int32_t>(s[0]) == static_cast<std::int32_t>(s[2]) - step &&
                        static_cast<std::int32_t>(s[7]) == static_cast<std::int32_t>(s[5]) + step;
-            if (fits) f->lies[c] = {static_cast<std::int8_t>(step / 64), odd};
+            if (fits) lies[c] = {static_cast<std::int8_t>(step / 64), odd};
         }
     }
+    return lies;
+}
+
+std::unique_ptr<Frame> MakeFrame(std::int32_t version) {
+    auto f = std::make_unique<Frame>();
+    f->dim = 17 + 4 * version;
+    f->words = (f->dim + 63) / 64;
+    const MatrixApply apply;
+    const ByteMatrix m = FunctionCells(version, apply);
+    const ByteMatrix isFormat = PlaceFormatCells(*f, apply);
+    const CellPlanes fixed = FixedCells(*f, m, isFormat);
+    const CellPlanes data = WalkDataCells(*f, m);
+    MaskLines(*f, fixed, data);
+    f->lies = Lies(f->slots);
     return f;
 }
 
