@@ -2,6 +2,8 @@
 
 #include <array>
 #include <bit>
+#include <optional>
+#include <span>
 #include <string>
 
 #include "decoding.h"
@@ -44,97 +46,132 @@ struct Channel {
     }
 };
 
-}  // namespace
+// How the pixels are told: 32-bit pixels by their masks (blue, green, red, unused unless masks
+// say otherwise), pictures of 8 bits or fewer by their palette, as grey.
+struct Colours {
+    Channel red = Channel::Of(0x00FF0000), green = Channel::Of(0x0000FF00), blue = Channel::Of(0x000000FF), alpha;
+    std::array<std::uint8_t, 256> palette{};
+};
 
-GreyImage DecodeBmp(std::span<const std::uint8_t> bytes, std::int64_t maxPixels) {
-    const std::uint32_t dataAt = Held(BmpRowsAt(bytes));
+// The file's headers, each field checked: the header of a version read, one plane, a depth
+// read, no compression, a size inside the limit.
+struct Layout {
+    BmpHeader header;
+    std::uint32_t dataAt = 0;  // where the rows start
+    std::int64_t rows = 0;
+    bool topDown = false;  // rows from the top, as a negative height says; else from the bottom
+    std::size_t after = 0;  // where the headers (and the masks after a Windows 3 header) end
+};
+
+Layout ReadLayout(std::span<const std::uint8_t> bytes, std::int64_t maxPixels) {
+    Layout layout;
+    layout.dataAt = Held(BmpRowsAt(bytes));
     const std::span<const std::uint8_t> dib = bytes.subspan(kBmpFileHeaderSize);
     const std::uint32_t headerSize = Held(BmpHeaderSize(dib));
     bool known = false;
     for (const std::uint32_t size : kHeaderSizes) known = known || size == headerSize;
     if (!known) Refuse("a header of " + std::to_string(headerSize) + " bytes, which no version read has");
-    const BmpHeader header = Held(ReadBmpHeader(dib));
-    const bool core = headerSize == kBmpCoreHeaderSize;
-    const std::int64_t width = header.width, height = header.height;
-    const std::uint32_t planes = header.planes, bits = header.bits, compression = header.compression,
-                        coloursUsed = header.coloursUsed;
-    if (planes != 1) Refuse(std::to_string(planes) + " planes, where there is only ever 1");
+    const BmpHeader header = layout.header = Held(ReadBmpHeader(dib));
+    if (header.planes != 1) Refuse(std::to_string(header.planes) + " planes, where there is only ever 1");
+    const std::uint32_t bits = header.bits;
     if (bits != 1 && bits != 4 && bits != 8 && bits != 24 && bits != 32)
         Refuse(std::to_string(bits) + " bits a pixel; 1, 4, 8, 24 and 32 are read");
-    if (compression == kBmpBitFields && bits != 32) Refuse("colour masks on a picture of fewer than 32 bits a pixel");
-    if (compression != kBmpUncompressed && compression != kBmpBitFields)
-        Refuse("compression " + std::to_string(compression) + "; only uncompressed pictures are read");
-    // Rows from the bottom up, unless the height is negative.
-    const bool topDown = height < 0;
-    const std::int64_t rows = topDown ? -height : height;
-    if (width < 1 || rows < 1) Refuse(std::to_string(width) + " x " + std::to_string(height) + " pixels");
-    CheckPictureSize(width, rows, maxPixels);
+    if (header.compression == kBmpBitFields && bits != 32)
+        Refuse("colour masks on a picture of fewer than 32 bits a pixel");
+    if (header.compression != kBmpUncompressed && header.compression != kBmpBitFields)
+        Refuse("compression " + std::to_string(header.compression) + "; only uncompressed pictures are read");
+    layout.topDown = header.height < 0;
+    layout.rows = layout.topDown ? -header.height : header.height;
+    if (header.width < 1 || layout.rows < 1)
+        Refuse(std::to_string(header.width) + " x " + std::to_string(header.height) + " pixels");
+    CheckPictureSize(header.width, layout.rows, maxPixels);
+    layout.after = kBmpFileHeaderSize + BmpHeaderEnd(header);
+    return layout;
+}
 
-    // 32-bit pixels: blue, green, red, unused; or as masks say, which follow a Windows 3 header
-    // and are part of the later ones.
-    Channel red = Channel::Of(0x00FF0000), green = Channel::Of(0x0000FF00), blue = Channel::Of(0x000000FF), alpha;
-    const std::size_t after = kBmpFileHeaderSize + BmpHeaderEnd(header);
-    if (compression == kBmpBitFields) {
-        red = Channel::Of(Held(ReadBmpMask(dib, BmpMask::Red)));
-        green = Channel::Of(Held(ReadBmpMask(dib, BmpMask::Green)));
-        blue = Channel::Of(Held(ReadBmpMask(dib, BmpMask::Blue)));
-        if (headerSize >= kBmpAlphaHeaderSize) alpha = Channel::Of(Held(ReadBmpMask(dib, BmpMask::Alpha)));
-        if (red.mask == 0 || green.mask == 0 || blue.mask == 0) Refuse("a colour mask with no bits");
+// The masks, which follow a Windows 3 header and are part of the later ones; then the palette of
+// a picture of 8 bits or fewer: four bytes a colour (three after the first header), blue first.
+Colours ReadColours(std::span<const std::uint8_t> bytes, const Layout& layout) {
+    const BmpHeader& header = layout.header;
+    Colours colours;
+    if (header.compression == kBmpBitFields) {
+        const std::span<const std::uint8_t> dib = bytes.subspan(kBmpFileHeaderSize);
+        colours.red = Channel::Of(Held(ReadBmpMask(dib, BmpMask::Red)));
+        colours.green = Channel::Of(Held(ReadBmpMask(dib, BmpMask::Green)));
+        colours.blue = Channel::Of(Held(ReadBmpMask(dib, BmpMask::Blue)));
+        if (header.size >= kBmpAlphaHeaderSize) colours.alpha = Channel::Of(Held(ReadBmpMask(dib, BmpMask::Alpha)));
+        if (colours.red.mask == 0 || colours.green.mask == 0 || colours.blue.mask == 0)
+            Refuse("a colour mask with no bits");
     }
-
-    // The palette of a picture of 8 bits or fewer, as grey: four bytes a colour (three after
-    // the first header), blue first.
-    std::array<std::uint8_t, 256> palette{};
-    if (bits <= 8) {
-        const std::uint32_t most = 1u << bits;
-        const std::uint32_t count = coloursUsed == 0 ? most : coloursUsed;
-        if (count > most) Refuse(std::to_string(count) + " palette colours for " + std::to_string(bits) + "-bit pixels");
-        const std::size_t entry = core ? 3 : 4;
-        for (std::uint32_t i = 0; i < count; ++i) {
-            const std::size_t at = after + i * entry;
-            if (at + 3 > dataAt) Refuse("the palette runs into the pixels");
-            // Read as a four-byte field, which the file must hold.
-            if (at > bytes.size() || bytes.size() - at < 4) Refuse("the file ends inside its header");
-            palette[i] = GreyOf(bytes[at + 2], bytes[at + 1], bytes[at]);
-        }
+    if (header.bits > 8) return colours;
+    const std::uint32_t most = 1u << header.bits;
+    const std::uint32_t count = header.coloursUsed == 0 ? most : header.coloursUsed;
+    if (count > most)
+        Refuse(std::to_string(count) + " palette colours for " + std::to_string(header.bits) + "-bit pixels");
+    const std::size_t entry = header.size == kBmpCoreHeaderSize ? 3 : 4;
+    for (std::uint32_t i = 0; i < count; ++i) {
+        const std::size_t at = layout.after + i * entry;
+        if (at + 3 > layout.dataAt) Refuse("the palette runs into the pixels");
+        // Read as a four-byte field, which the file must hold.
+        if (at > bytes.size() || bytes.size() - at < 4) Refuse("the file ends inside its header");
+        colours.palette[i] = GreyOf(bytes[at + 2], bytes[at + 1], bytes[at]);
     }
+    return colours;
+}
 
-    // Each row padded to whole four-byte words.
-    const std::uint64_t stride = (static_cast<std::uint64_t>(width) * bits + 31) / 32 * 4;
-    const std::uint64_t needed = std::uint64_t{dataAt} + stride * static_cast<std::uint64_t>(rows);
-    if (dataAt < after) Refuse("the pixels start inside the header");
+// The bytes from one row to the next, each padded to whole four-byte words, once the file is
+// found to hold every row after its headers.
+std::uint64_t CheckedStride(std::span<const std::uint8_t> bytes, const Layout& layout) {
+    const std::uint64_t stride =
+        (static_cast<std::uint64_t>(layout.header.width) * layout.header.bits + 31) / 32 * 4;
+    const std::uint64_t needed = std::uint64_t{layout.dataAt} + stride * static_cast<std::uint64_t>(layout.rows);
+    if (layout.dataAt < layout.after) Refuse("the pixels start inside the header");
     if (needed > bytes.size())
         Refuse("the file ends before its pixels do: it has " + std::to_string(bytes.size()) + " bytes of " +
                std::to_string(needed));
+    return stride;
+}
 
-    GreyImage out = WhiteImage(width, rows, maxPixels);
-    const auto w = static_cast<std::size_t>(width);
-    for (std::size_t y = 0; y < static_cast<std::size_t>(rows); ++y) {
-        const std::size_t fileRow = topDown ? y : static_cast<std::size_t>(rows) - 1 - y;
-        const std::uint8_t* in = bytes.data() + dataAt + fileRow * stride;
-        std::uint8_t* row = out.pixels.data() + y * w;
-        switch (bits) {
-            case 1:
-            case 4:
-            case 8: {
-                const unsigned perByte = 8 / bits, mask = (1u << bits) - 1;
-                for (std::size_t x = 0; x < w; ++x) {
-                    const unsigned shift = 8 - bits * (static_cast<unsigned>(x % perByte) + 1);
-                    row[x] = palette[in[x / perByte] >> shift & mask];
-                }
-                break;
+// One row of the file's pixels as grey, w pixels of the given depth.
+void GreyRow(const std::uint8_t* in, std::uint8_t* row, std::size_t w, std::uint32_t bits, const Colours& colours) {
+    switch (bits) {
+        case 1:
+        case 4:
+        case 8: {
+            const unsigned perByte = 8 / bits, mask = (1u << bits) - 1;
+            for (std::size_t x = 0; x < w; ++x) {
+                const unsigned shift = 8 - bits * (static_cast<unsigned>(x % perByte) + 1);
+                row[x] = colours.palette[in[x / perByte] >> shift & mask];
             }
-            case 24:
-                for (std::size_t x = 0; x < w; ++x, in += 3) row[x] = GreyOf(in[2], in[1], in[0]);
-                break;
-            default:
-                for (std::size_t x = 0; x < w; ++x, in += 4) {
-                    const std::uint32_t pixel = std::uint32_t{in[0]} | std::uint32_t{in[1]} << 8 |
-                                                std::uint32_t{in[2]} << 16 | std::uint32_t{in[3]} << 24;
-                    const std::uint8_t grey = GreyOf(red.Value(pixel), green.Value(pixel), blue.Value(pixel));
-                    row[x] = alpha.mask ? OnWhite(grey, alpha.Value(pixel)) : grey;
-                }
+            break;
         }
+        case 24:
+            for (std::size_t x = 0; x < w; ++x, in += 3) row[x] = GreyOf(in[2], in[1], in[0]);
+            break;
+        default:
+            for (std::size_t x = 0; x < w; ++x, in += 4) {
+                const std::uint32_t pixel = std::uint32_t{in[0]} | std::uint32_t{in[1]} << 8 |
+                                            std::uint32_t{in[2]} << 16 | std::uint32_t{in[3]} << 24;
+                const std::uint8_t grey =
+                    GreyOf(colours.red.Value(pixel), colours.green.Value(pixel), colours.blue.Value(pixel));
+                row[x] = colours.alpha.mask ? OnWhite(grey, colours.alpha.Value(pixel)) : grey;
+            }
+    }
+}
+
+}  // namespace
+
+GreyImage DecodeBmp(std::span<const std::uint8_t> bytes, std::int64_t maxPixels) {
+    const Layout layout = ReadLayout(bytes, maxPixels);
+    const Colours colours = ReadColours(bytes, layout);
+    const std::uint64_t stride = CheckedStride(bytes, layout);
+    GreyImage out = WhiteImage(layout.header.width, layout.rows, maxPixels);
+    const auto w = static_cast<std::size_t>(layout.header.width);
+    const auto rows = static_cast<std::size_t>(layout.rows);
+    for (std::size_t y = 0; y < rows; ++y) {
+        const std::size_t fileRow = layout.topDown ? y : rows - 1 - y;
+        GreyRow(bytes.data() + layout.dataAt + fileRow * stride, out.pixels.data() + y * w, w, layout.header.bits,
+                colours);
     }
     return out;
 }
