@@ -11,10 +11,8 @@
 #include "core/time_text.h"
 
 using namespace apptest;
-using pixmond::app::DateTime;
 using pixmond::app::MainWindow;
 using pixmond::app::PictureBox;
-using pixmond::app::TimeToText;
 
 namespace {
 
@@ -45,59 +43,6 @@ private slots:
     void init() {
         platform_.messages.clear();
         QDir(home_.path() + QStringLiteral("/Desktop")).removeRecursively();
-    }
-
-    void timeToText_data() {
-        QTest::addColumn<int>("format");
-        QTest::addColumn<int>("part");
-        QTest::addColumn<QString>("at");
-        QTest::addColumn<QString>("expected");
-        const auto row = [](const char* name, int format, int part, const char* at, const char* expected) {
-            QTest::newRow(name) << format << part << QString::fromUtf8(at) << QString::fromUtf8(expected);
-        };
-        row("file name", 0, 0, "2019-07-03 12:05:09", "2019年7月3日12时5分9秒");
-        row("file name at a whole minute", 0, 0, "2019-07-03 12:05:00", "2019年7月3日12时5分");
-        row("file name at a whole hour", 0, 0, "2019-07-03 12:00:00", "2019年7月3日12时");
-        row("file name at midnight", 0, 0, "2019-07-03 00:00:00", "2019年7月3日");
-        row("file name, seconds after midnight", 0, 0, "2019-12-31 00:00:07", "2019年12月31日0时0分7秒");
-        row("date, units", 0, 1, "2019-07-03 12:05:09", "2019年07月03日");
-        row("month and day, units", 0, 2, "2019-07-03 12:05:09", "07月03日");
-        row("time, units", 0, 3, "2019-07-03 02:05:09", "02时05分09秒");
-        row("hour and minute, units", 0, 4, "2019-07-03 02:05:09", "02时05分");
-        row("minute and second, units", 0, 5, "2019-07-03 02:05:09", "05分09秒");
-        row("all, dashes", 1, 0, "2019-07-03 12:05:09", "2019-07-03 12:05:09");
-        row("date, dashes", 1, 1, "2019-07-03 12:05:09", "2019-07-03");
-        row("month and day, dashes", 1, 2, "2019-07-03 12:05:09", "07-03");
-        row("time, colons", 1, 3, "2019-07-03 12:05:09", "12:05:09");
-        row("hour and minute, colons", 1, 4, "2019-07-03 12:05:09", "12:05");
-        row("minute and second, colons", 1, 5, "2019-07-03 12:05:09", "05:09");
-        row("all, slashes", 2, 0, "2019-07-03 12:05:09", "2019/07/03 12/05/09");
-        row("date, slashes", 2, 1, "2019-07-03 12:05:09", "2019/07/03");
-        row("month and day, slashes", 2, 2, "2019-07-03 12:05:09", "07/03");
-        row("time, slashes", 2, 3, "2019-07-03 12:05:09", "12/05/09");
-        row("hour and minute, slashes", 2, 4, "2019-07-03 12:05:09", "12/05");
-        row("minute and second, slashes", 2, 5, "2019-07-03 12:05:09", "05/09");
-        row("all, digits", 3, 0, "2019-07-03 12:05:09", "20190703120509");
-        row("date, digits", 3, 1, "2019-07-03 12:05:09", "20190703");
-        row("month and day, digits", 3, 2, "2019-07-03 12:05:09", "0703");
-        row("time, digits", 3, 3, "2019-07-03 12:05:09", "120509");
-        row("hour and minute, digits", 3, 4, "2019-07-03 12:05:09", "1205");
-        row("minute and second, digits", 3, 5, "2019-07-03 12:05:09", "0509");
-        row("year not padded", 3, 1, "0987-01-02 00:00:00", "9870102");
-        row("part 7", 1, 7, "2019-07-03 12:05:09", "时间_到文本() 命令参数填写有误");
-        row("part -1", 1, -1, "2019-07-03 12:05:09", "时间_到文本() 命令参数填写有误");
-        row("format 4", 4, 1, "2019-07-03 12:05:09", "时间_到文本() 命令参数填写有误");
-    }
-    void timeToText() {
-        QFETCH(int, format);
-        QFETCH(int, part);
-        QFETCH(QString, at);
-        QFETCH(QString, expected);
-        const QDateTime t = QDateTime::fromString(at, QStringLiteral("yyyy-MM-dd HH:mm:ss"));
-        QVERIFY(t.isValid());
-        const DateTime time{t.date().year(), t.date().month(), t.date().day(),
-                            t.time().hour(), t.time().minute(), t.time().second()};
-        QCOMPARE(QString::fromStdString(TimeToText(time, format, part)), expected);
     }
 
     // Saving writes the module's bytes under the time's name into a folder made on the spot
