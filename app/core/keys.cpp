@@ -19,6 +19,10 @@ constexpr KeyBinding kKeyBindings[] = {
     // The large view's picture.
     {{Key::C, kCtrl}, PictureItem, &kLargeView, FocusOn::OnControl, "图片框1", Role::CopyPicture},
     {{Key::S, kCtrl | kShift}, PictureItem, &kLargeView, FocusOn::Anywhere, {}, Role::SavePictureAs},
+    // Reading a code on the screen, from anywhere in the main window.
+    {{Key::Q, kCtrl | kShift}, Press, &kMainWindow, FocusOn::Anywhere, {}, Role::ReadScreen},
+    // The result window: the whole text copied, unless a selection of it is.
+    {{Key::C, kCtrl}, Press, &kResultWindow, FocusOn::NotInText, {}, Role::CopyText},
     // Every window opened from the main window.
     {{Key::Escape}, Close, nullptr},
     {{Key::Enter}, PressMainButton, nullptr, FocusOn::NotTextEdit},
@@ -39,6 +43,7 @@ bool FocusMatches(const KeyBinding& row, const WindowLayout& window, std::string
         case FocusOn::NotTextEdit:
             return !focused || (focused->kind != ControlKind::TextEdit && focused->kind != ControlKind::Button);
         case FocusOn::TextEdit: return focused && focused->kind == ControlKind::TextEdit;
+        case FocusOn::NotInText: return !focused || focused->kind != ControlKind::TextEdit;
     }
     return false;
 }
@@ -79,6 +84,7 @@ std::string ChordText(KeyChord chord) {
         case Key::Escape: return text + "Esc";
         case Key::C: return text + "C";
         case Key::S: return text + "S";
+        case Key::Q: return text + "Q";
     }
     return text;
 }
@@ -124,6 +130,11 @@ std::string KeyTooltip(const WindowLayout& window, std::string_view control) {
     for (const KeyBinding& row : kKeyBindings)
         if (row.action == Close && InWindow(row, window) && found->caption == "取消") return ChordText(row.chord);
     if (&window != &kMainWindow) return {};
+    // 识别二维码 reads the clipboard or a file; it points to the screen's entry as well.
+    if (control == FormName(Role::ReadCode))
+        if (const auto chord = ShortcutOf(window, Press, Role::ReadScreen))
+            return "识别剪贴板中或文件里的二维码；屏幕上的二维码：“程序相关”→“" +
+                   std::string(kProgramMenuItems[0].label) + "”（" + ChordText(*chord) + "）";
     for (const Role role : kButtonRoles)
         if (FormName(role) == control)
             if (const auto chord = ShortcutOf(window, Press, role)) return ChordText(*chord);

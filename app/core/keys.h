@@ -15,7 +15,7 @@
 namespace pixmond::app {
 
 // The keys the table names; a face maps its own key codes to these.
-enum class Key { Enter, Escape, C, S };
+enum class Key { Enter, Escape, C, S, Q };
 
 // Held with a key; flags, combined with |.
 enum Modifier : unsigned { kNoModifier = 0, kCtrl = 1, kShift = 2, kAlt = 4 };
@@ -42,6 +42,7 @@ enum class FocusOn {
     OnControl,    // on the row's control
     NotTextEdit,  // neither in a multi-line box nor on a button (which takes Enter itself)
     TextEdit,     // in a multi-line box
+    NotInText,    // anywhere but in a multi-line box (which copies its own selection)
 };
 
 struct KeyBinding {

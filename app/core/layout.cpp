@@ -66,6 +66,17 @@ constexpr Control kChooseOneControls[] = {
     {"按钮2", Button, 318, 252, 90, 30, "取消", ""},
 };
 
+constexpr Control kResultControls[] = {
+    {"标签1", Label, 12, 10, 456, 22, "", ""},
+    {"编辑框1", TextEdit, 12, 36, 456, 140, "", ""},
+    {"标签2", Label, 12, 184, 456, 22, "各项：", ""},
+    {"列表框1", ListBox, 12, 208, 456, 122, "", ""},
+    {"按钮1", Button, 12, 342, 120, 34, "放入文本框", ""},
+    {"按钮2", Button, 140, 342, 90, 34, "复制", ""},
+    {"按钮3", Button, 238, 342, 110, 34, "复制此项", ""},
+    {"按钮4", Button, 356, 342, 112, 34, "打开链接", ""},
+};
+
 // Reading order: the main window's left column top down, then the group box's buttons; the
 // card's fields, the basic ones first, then its button.
 constexpr std::string_view kMainTabs[] = {"图片框1", "编辑框1", "按钮3", "按钮1", "按钮2", "按钮4", "按钮5", "按钮6"};
@@ -73,6 +84,7 @@ constexpr std::string_view kCardTabs[] = {"编辑框1", "编辑框2", "编辑框
 constexpr std::string_view kAboutTabs[] = {"编辑框1", "按钮1"};
 constexpr std::string_view kLargeViewTabs[] = {"图片框1"};
 constexpr std::string_view kChooseOneTabs[] = {"列表框1", "按钮1", "按钮2"};
+constexpr std::string_view kResultTabs[] = {"编辑框1", "列表框1", "按钮1", "按钮2", "按钮3", "按钮4"};
 
 }  // namespace
 
@@ -82,6 +94,7 @@ const WindowLayout kAboutWindow{"关于", 446, 381, kAboutControls, true, kAbout
 const WindowLayout kOtherVersions{"其他版本", 231, 249, kOtherControls};
 const WindowLayout kLargeView{"查看大图", 0, 0, kLargeViewControls, true, kLargeViewTabs, "图片框1"};
 const WindowLayout kChooseOne{"", 420, 300, kChooseOneControls, true, kChooseOneTabs, "列表框1", "按钮1"};
+const WindowLayout kResultWindow{"识别结果", 480, 388, kResultControls, true, kResultTabs, "按钮1", "按钮1"};
 
 const Control& ControlNamed(const WindowLayout& window, std::string_view name) {
     for (const Control& control : window.controls)

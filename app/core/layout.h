@@ -47,6 +47,9 @@ extern const WindowLayout kLargeView;
 // The list in which the user picks one of several codes read, where the window system has no
 // such dialog of its own; its title and its prompt (标签1) are the choice's.
 extern const WindowLayout kChooseOne;
+// What a code read holds (识别结果): its kind (标签1), its text, read-only (编辑框1), the kind's
+// fields (列表框1), and the buttons of kResultRoles.
+extern const WindowLayout kResultWindow;
 
 // Where the main window opens, on the screen.
 inline constexpr int kMainWindowLeft = 50, kMainWindowTop = 50;

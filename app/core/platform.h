@@ -60,6 +60,11 @@ public:
     virtual std::optional<BgraPicture> ClipboardPicture() = 0;
     // Puts a picture on the clipboard in place of what it held; false when the system refused.
     virtual bool SetClipboardPicture(const PictureForClipboard& picture) = 0;
+    // Puts a text (UTF-8) on the clipboard in place of what it held; false when the system refused.
+    virtual bool SetClipboardText(std::string_view utf8) = 0;
+    // A question in a message box with the buttons 是 and 否, blocking until it is answered;
+    // true for 是. Closing the box is 否.
+    virtual bool Ask(const Message& question) = 0;
     // Asks where to save in the system's save dialog (which asks before replacing a file);
     // nullopt when the user cancels.
     virtual std::optional<SaveAnswer> ChooseSaveFile(const SaveDialog& dialog) = 0;

@@ -97,7 +97,69 @@ void MainPresenter::Press(Role control) noexcept {
             case Role::Loading:
             case Role::EditBox:
             case Role::ProgramMenu: return;
+            case Role::ReadScreen:
+                if (!reading_) view_.CaptureScreen();
+                return;
+            case Role::PutInEditBox:
+            case Role::CopyText:
+            case Role::CopyField:
+            case Role::OpenLink: ResultPressed(control, std::nullopt); return;
         }
+    });
+}
+
+bool MainPresenter::ResultPressed(Role button, std::optional<std::size_t> field) noexcept {
+    bool done = false;
+    Guarded([&] {
+        if (!result_ || !resultContent_) return;
+        const FoundText& found = *result_;
+        const CodeContent& content = *resultContent_;
+        switch (button) {
+            case Role::PutInEditBox:
+                SetEditText(AsEditBoxText(found.text));
+                if (found.note) Say(*found.note);
+                done = true;
+                return;
+            case Role::CopyText:
+                if (!platform_.SetClipboardText(found.text)) Say(ClipboardTextRefused());
+                return;
+            case Role::CopyField:
+                if (!field || *field >= content.fields.size())
+                    Say(ChooseFieldFirst());
+                else if (!platform_.SetClipboardText(content.fields[*field].value))
+                    Say(ClipboardTextRefused());
+                return;
+            case Role::OpenLink: {
+                // Only a web address opens, and only once the user has seen all of it and said so.
+                if (content.kind != ContentKind::WebAddress || content.fields.empty()) return;
+                const std::string& address = content.fields.front().value;
+                if (!platform_.Ask(OpenLinkQuestion(address))) return;
+                OpenAddressOrSay(platform_, OpenableAddress(address), "网址");
+                done = true;
+                return;
+            }
+            default: return;
+        }
+    });
+    if (done) {
+        result_.reset();
+        resultContent_.reset();
+    }
+    return done;
+}
+
+void MainPresenter::ScreenCaptured(BgraPicture capture, CaptureChoice choice) noexcept {
+    Guarded([&] {
+        if (!capture.failure.empty()) {
+            Say(CaptureRefusedMessage(capture.failure));
+            return;
+        }
+        if (reading_) return;
+        if (choice.what == CaptureChoice::What::Whole)
+            ReadPicture(std::move(capture), kScreenWhere);
+        else if (choice.what == CaptureChoice::What::Region)
+            ReadPicture(CaptureRegion(capture, choice.region), kScreenRegionWhere);
+        readingScreen_ = reading_;
     });
 }
 
@@ -347,6 +409,7 @@ void MainPresenter::FinishReading() {
     if (!reading_work_.valid()) return;
     reading_ = false;
     const bool fromClipboard = std::exchange(readingClipboard_, false);
+    const bool fromScreen = std::exchange(readingScreen_, false);
     view_.Enable(Role::ReadCode, true);
     ReadOutcome outcome;
     try {
@@ -358,6 +421,11 @@ void MainPresenter::FinishReading() {
     auto reply = ReplyTo(outcome);
     std::optional<FoundText> found;
     if (const auto* message = std::get_if<Message>(&reply)) {
+        // Nothing on the screen: perhaps the code was not shown yet, or the region missed it.
+        if (fromScreen && outcome.failure.empty()) {
+            if (platform_.Ask(TryAgainQuestion(*message))) view_.CaptureScreen();
+            return;
+        }
         Say(*message);
         // Whatever the clipboard held, the user may still choose a file.
         if (fromClipboard)
@@ -366,9 +434,17 @@ void MainPresenter::FinishReading() {
         found = Picked(outcome, platform_.ChooseOne(*choice));
     else
         found = std::get<FoundText>(std::move(reply));
-    if (!found) return;
-    SetEditText(AsEditBoxText(found->text));
-    if (found->note) Say(*found->note);
+    if (found) ShowFound(std::move(*found));
+}
+
+// Whichever way it was read, a code's text is shown in the result window first; 放入文本框 puts
+// it into the edit box.
+void MainPresenter::ShowFound(FoundText found) {
+    CodeContent content = ParseContent(found.text);
+    const ResultShown shown = ShowResult(found, content);
+    result_ = std::move(found);
+    resultContent_ = std::move(content);
+    view_.OpenResult(shown);
 }
 
 void MainPresenter::Finish(Work work) noexcept {

@@ -18,7 +18,9 @@
 #include "core/keys.h"
 #include "core/picture_out.h"
 #include "core/platform.h"
+#include "core/result_window.h"
 #include "core/role.h"
+#include "core/screen_capture.h"
 #include "core/settings.h"
 #include "core/vcard.h"
 #include "core/view.h"
@@ -97,6 +99,13 @@ public:
     // start of the code's text, or the logo.
     std::string PictureName(const WindowLayout& window) const;
 
+    // A button of the result window (a role of kResultRoles); field: the row chosen in its
+    // list, for 复制此项. True when the window is done with and is to close.
+    bool ResultPressed(Role button, std::optional<std::size_t> field) noexcept;
+    // After View::CaptureScreen: the capture (its failure when the system refused one; the
+    // choice is not looked at then) and what the user chose on it.
+    void ScreenCaptured(BgraPicture capture, CaptureChoice choice) noexcept;
+
     // The business card's "生成代码": the card's text goes into the edit box, and true. With
     // neither a name nor a mobile number, or a card longer than a text the window generates,
     // it says so instead, and false: the form stays open.
@@ -122,6 +131,7 @@ private:
     void ReadPicture(BgraPicture picture, std::string_view where);
     void StartReading(std::function<ReadOutcome()> work);
     void FinishReading();
+    void ShowFound(FoundText found);
     void SetEditText(std::string text);
     void KeepFormTexts(const WindowLayout& form, const std::function<std::string(std::string_view)>& text);
     void Say(const Message& message) { platform_.ShowMessage(message); }
@@ -142,6 +152,10 @@ private:
     bool generating_ = false;
     bool reading_ = false;
     bool readingClipboard_ = false;  // the reading under way is the clipboard's picture
+    bool readingScreen_ = false;     // the reading under way is the screen's
+    // What the result window shows, while it is open.
+    std::optional<FoundText> result_;
+    std::optional<CodeContent> resultContent_;
     // What each form's boxes held when it last closed, by the box's name.
     std::map<const WindowLayout*, std::map<std::string, std::string, std::less<>>> formTexts_;
     // The generation's scratch, kept from one picture to the next; one generation at a time

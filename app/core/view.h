@@ -6,6 +6,7 @@
 
 #include "core/bgra_picture.h"
 #include "core/layout.h"
+#include "core/result_window.h"
 #include "core/role.h"
 
 namespace pixmond::app {
@@ -29,6 +30,16 @@ public:
     // kOtherVersions), modal as the layout says. Its picture box, where it has one, paints
     // picture (empty for a form without one). Its buttons go to the presenter's FormPressed.
     virtual void OpenForm(const WindowLayout& form, const BgraPicture& picture) = 0;
+    // The result window of a code read (kResultWindow), modal: what it shows, and its buttons
+    // (kResultRoles) going to the presenter's ResultPressed, with the row chosen in its list
+    // for 复制此项. It closes when ResultPressed says so, or as any window closes.
+    virtual void OpenResult(const ResultShown& result) = 0;
+    // Reads a code on the screen: hides the main window, captures the whole desktop once (every
+    // monitor, in its physical pixels) and shows it full-screen, frozen and dimmed with the hint
+    // (CaptureSelection says what the mouse and keys choose); then brings the main window back
+    // as it was and hands the capture and the choice to the presenter's ScreenCaptured. A
+    // capture the system refuses goes there at once, its failure saying why.
+    virtual void CaptureScreen() = 0;
 };
 
 }  // namespace pixmond::app

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <condition_variable>
 #include <cstdio>
 #include <cstdlib>
@@ -101,6 +102,21 @@ public:
         opened.emplace_back(address);
         return true;
     }
+    std::optional<std::string> copiedText;
+    bool SetClipboardText(std::string_view utf8) override {
+        if (clipboardRefuses) return false;
+        copiedText = std::string(utf8);
+        return true;
+    }
+    std::vector<Message> questions;
+    std::deque<bool> answers;  // the user's answers, in turn; none left: 否
+    bool Ask(const Message& question) override {
+        questions.push_back(question);
+        if (answers.empty()) return false;
+        const bool yes = answers.front();
+        answers.pop_front();
+        return yes;
+    }
     int ScreenHeight() override { return 1024; }
     std::string ProgramFolder() override { return programFolder; }
     std::uint32_t TickMilliseconds() override { return tick; }
@@ -134,6 +150,16 @@ public:
         windows.push_back(opened);
     }
 
+    std::vector<ResultShown> results;
+    int captures = 0;
+    // What the user does when a result window opens; nothing: leaves it to the test.
+    std::function<void()> onResult;
+    void OpenResult(const ResultShown& result) override {
+        results.push_back(result);
+        if (onResult) onResult();
+    }
+    void CaptureScreen() override { ++captures; }
+
     // The workers' hand-over, as a face's event queue would carry it.
     void Wake(Work work) {
         std::lock_guard lock(mutex_);
@@ -160,6 +186,12 @@ private:
 struct Window {
     RecordingFace face;
     MainPresenter presenter{face, face, AppSettings{}, [this](Work work) { face.Wake(work); }};
+
+    // A code read opens the result window, where the user presses 放入文本框 unless a test
+    // takes the window over (face.onResult = nullptr).
+    Window() {
+        face.onResult = [this] { EXPECT_TRUE(presenter.ResultPressed(Role::PutInEditBox, std::nullopt)); };
+    }
 
     void Type(std::string_view text) { presenter.EditChanged(text); }
     // A gesture on the main window's picture; true when it asks for the picture's menu.
@@ -963,6 +995,195 @@ TEST(Presenter, ControlsHaveNames) {
     };
     for (const auto& c : cases)
         EXPECT_EQ(AccessibleName(*c.window, ControlNamed(*c.window, c.control)), c.name) << c.control;
+}
+
+// The result window: the text, its kind and fields; 复制 and 复制此项 put text on the
+// clipboard, Ctrl+C copies the whole text unless the focus is in the text itself, and
+// 放入文本框 does what reading did before: the text into the edit box.
+TEST(ResultWindow, ShowsTheKindAndCopies) {
+    Window window;
+    const std::string wifi = "WIFI:T:WPA;S:家里的网;P:mi\\;ma;;";
+    window.Type(wifi);
+    window.Generate();
+    window.face.clipboardPicture = window.face.picture;
+    window.Type("原来的字");
+    window.face.onResult = nullptr;
+    window.presenter.Press(Role::ReadCode);
+    window.face.FinishWhenWoken(window.presenter, Work::Reading);
+    ASSERT_EQ(window.face.results.size(), 1u);
+    const ResultShown& shown = window.face.results[0];
+    EXPECT_EQ(shown.kind, "类型：Wi-Fi");
+    EXPECT_EQ(shown.text, wifi);
+    EXPECT_EQ(shown.fields, (std::vector<std::string>{"网络名称：家里的网", "加密方式：WPA/WPA2", "密码：mi;ma"}));
+    EXPECT_TRUE(shown.copiesField);
+    EXPECT_FALSE(shown.opensLink);
+    EXPECT_EQ(window.presenter.EditText(), "原来的字");
+
+    EXPECT_FALSE(window.presenter.ResultPressed(Role::CopyField, 2));
+    EXPECT_EQ(window.face.copiedText, "mi;ma");
+    EXPECT_FALSE(window.presenter.ResultPressed(Role::CopyField, std::nullopt));
+    EXPECT_FALSE(window.presenter.ResultPressed(Role::CopyField, 3));
+    ASSERT_EQ(window.face.messages.size(), 2u);
+    EXPECT_EQ(window.face.messages[0].text, "请先在列表中选择一项。");
+    EXPECT_FALSE(window.presenter.ResultPressed(Role::CopyText, std::nullopt));
+    EXPECT_EQ(window.face.copiedText, wifi);
+
+    window.face.copiedText.reset();
+    EXPECT_EQ(window.presenter.KeyPressed(kResultWindow, "编辑框1", {Key::C, kCtrl}, 0), KeyReply::NotTaken);
+    EXPECT_FALSE(window.face.copiedText);
+    EXPECT_EQ(window.presenter.KeyPressed(kResultWindow, "按钮1", {Key::C, kCtrl}, 0), KeyReply::Taken);
+    EXPECT_EQ(window.face.copiedText, wifi);
+    EXPECT_EQ(window.presenter.KeyPressed(kResultWindow, "按钮2", {Key::Enter}, 0), KeyReply::NotTaken);
+    EXPECT_EQ(window.presenter.KeyPressed(kResultWindow, "列表框1", {Key::Enter}, 0), KeyReply::PressMainButton);
+    EXPECT_EQ(ControlNamed(kResultWindow, kResultWindow.mainButton).caption, "放入文本框");
+
+    window.face.clipboardRefuses = true;
+    EXPECT_FALSE(window.presenter.ResultPressed(Role::CopyText, std::nullopt));
+    EXPECT_EQ(window.face.messages.back().icon, BoxIcon::Error);
+
+    // No other kind opens anything.
+    EXPECT_FALSE(window.presenter.ResultPressed(Role::OpenLink, std::nullopt));
+    EXPECT_TRUE(window.face.questions.empty());
+    EXPECT_TRUE(window.face.opened.empty());
+
+    EXPECT_TRUE(window.presenter.ResultPressed(Role::PutInEditBox, std::nullopt));
+    EXPECT_EQ(window.presenter.EditText(), wifi);
+    // The window is closed: its buttons no longer act.
+    window.face.clipboardRefuses = false;
+    window.face.copiedText.reset();
+    EXPECT_FALSE(window.presenter.ResultPressed(Role::CopyText, std::nullopt));
+    EXPECT_FALSE(window.face.copiedText);
+}
+
+// 打开链接 opens nothing until the user, shown the whole address, says 是; then the address
+// percent-encoded as a browser takes it.
+TEST(ResultWindow, OpensALinkOnlyOnceConfirmed) {
+    Window window;
+    const std::string address = "https://例子.cn/路径?q=1&r=2";
+    window.Type(address);
+    window.Generate();
+    const BgraPicture code = window.face.picture;
+    window.Type("");
+    window.face.onResult = nullptr;
+    window.presenter.DropPicture(code);
+    window.face.FinishWhenWoken(window.presenter, Work::Reading);
+    ASSERT_EQ(window.face.results.size(), 1u);
+    EXPECT_EQ(window.face.results[0].kind, "类型：网址");
+    EXPECT_TRUE(window.face.results[0].opensLink);
+    EXPECT_EQ(window.face.results[0].fields, std::vector<std::string>{"网址：" + address});
+
+    window.face.answers = {false};
+    EXPECT_FALSE(window.presenter.ResultPressed(Role::OpenLink, std::nullopt));
+    ASSERT_EQ(window.face.questions.size(), 1u);
+    EXPECT_NE(window.face.questions[0].text.find(address), std::string::npos) << window.face.questions[0].text;
+    EXPECT_TRUE(window.face.opened.empty());
+
+    window.face.answers = {true};
+    EXPECT_TRUE(window.presenter.ResultPressed(Role::OpenLink, std::nullopt));
+    EXPECT_EQ(window.face.questions.size(), 2u);
+    EXPECT_EQ(window.face.opened,
+              std::vector<std::string>{"https://%E4%BE%8B%E5%AD%90.cn/%E8%B7%AF%E5%BE%84?q=1&r=2"});
+    EXPECT_EQ(window.presenter.EditText(), "");
+    EXPECT_TRUE(window.face.messages.empty());
+}
+
+// 识别屏幕二维码 (and Ctrl+Shift+Q) asks the face for a capture; the whole capture with two
+// codes makes the user choose, a region with one reads it alone, nothing chosen reads nothing,
+// a refused capture is said, and no code offers to capture again.
+TEST(ScreenReading, ReadsWhatWasChosen) {
+    Window window;
+    window.Type("左边");
+    window.Generate();
+    const BgraPicture left = window.face.picture;
+    window.Type("右边");
+    window.Generate();
+    const BgraPicture screen = SideBySide(left, window.face.picture);
+    window.Type("");
+    window.face.onResult = nullptr;
+
+    window.presenter.Press(Role::ReadScreen);
+    EXPECT_EQ(window.face.captures, 1);
+    EXPECT_EQ(window.presenter.KeyPressed(kMainWindow, "编辑框1", {Key::Q, kCtrl | kShift}, 200), KeyReply::Taken);
+    EXPECT_EQ(window.face.captures, 2);
+
+    window.face.pick = 1;
+    window.presenter.ScreenCaptured(screen, {CaptureChoice::What::Whole, {}});
+    window.face.FinishWhenWoken(window.presenter, Work::Reading);
+    ASSERT_EQ(window.face.choices.size(), 1u);
+    EXPECT_EQ(window.face.choices[0].prompt, "屏幕中有2个二维码，请选择一个：");
+    ASSERT_EQ(window.face.results.size(), 1u);
+    EXPECT_EQ(window.face.results[0].text, "右边");
+
+    window.presenter.ScreenCaptured(screen, {CaptureChoice::What::Region, {10, 0, left.width, left.height}});
+    window.face.FinishWhenWoken(window.presenter, Work::Reading);
+    EXPECT_EQ(window.face.choices.size(), 1u);
+    ASSERT_EQ(window.face.results.size(), 2u);
+    EXPECT_EQ(window.face.results[1].text, "左边");
+
+    window.presenter.ScreenCaptured(screen, {CaptureChoice::What::Nothing, {}});
+    EXPECT_FALSE(window.presenter.IsBusy(Work::Reading));
+
+    BgraPicture refused;
+    refused.failure = std::string(kCaptureRefusedWayland);
+    window.presenter.ScreenCaptured(refused, {});
+    ASSERT_EQ(window.face.messages.size(), 1u);
+    EXPECT_EQ(window.face.messages[0].text, "无法识别屏幕上的二维码：" + std::string(kCaptureRefusedWayland));
+
+    const BgraPicture blank{300, 200, std::vector<std::uint8_t>(300 * 200 * 4, 0xFF), true, {}};
+    window.face.answers = {true, false};
+    window.presenter.ScreenCaptured(blank, {CaptureChoice::What::Whole, {}});
+    window.face.FinishWhenWoken(window.presenter, Work::Reading);
+    ASSERT_EQ(window.face.questions.size(), 1u);
+    EXPECT_EQ(window.face.questions[0].text, "在屏幕中没有找到二维码。\n\n要再截取一次屏幕吗？");
+    EXPECT_EQ(window.face.captures, 3);
+    window.presenter.ScreenCaptured(blank, {CaptureChoice::What::Region, {0, 0, 50, 50}});
+    window.face.FinishWhenWoken(window.presenter, Work::Reading);
+    EXPECT_EQ(window.face.questions.back().text, "在框选的区域中没有找到二维码。\n\n要再截取一次屏幕吗？");
+    EXPECT_EQ(window.face.captures, 3);
+    EXPECT_EQ(window.face.messages.size(), 1u);
+    EXPECT_EQ(window.face.results.size(), 2u);
+    EXPECT_EQ(window.presenter.EditText(), "");
+}
+
+// The mouse and keys on a 100 by 80 capture.
+TEST(ScreenReading, CaptureSelection) {
+    using What = CaptureChoice::What;
+    CaptureSelection selection(100, 80);
+    EXPECT_FALSE(selection.Dragged());
+    selection.Press(70, 60);
+    selection.Move(20, 10);  // up and to the left
+    ASSERT_TRUE(selection.Dragged());
+    EXPECT_EQ(selection.Dragged()->left, 20);
+    EXPECT_EQ(selection.Dragged()->bottom, 60);
+    CaptureChoice choice = selection.Release(-5, 200);  // held to the edges
+    EXPECT_EQ(choice.what, What::Region);
+    EXPECT_EQ((std::array{choice.region.left, choice.region.top, choice.region.right, choice.region.bottom}),
+              (std::array{0, 60, 70, 80}));
+    EXPECT_FALSE(selection.Dragged());
+
+    selection.Press(50, 50);
+    EXPECT_EQ(selection.Release(55, 54).what, What::Waiting);  // a click
+    selection.Press(50, 50);
+    EXPECT_EQ(selection.Release(50, 70).what, What::Waiting);  // no width
+    selection.Press(50, 50);
+    EXPECT_EQ(selection.Release(56, 51).what, What::Region);
+    EXPECT_EQ(selection.Release(90, 70).what, What::Waiting);  // no press before
+
+    choice = selection.DoubleClick();
+    EXPECT_EQ(choice.what, What::Whole);
+    EXPECT_EQ(choice.region.right, 100);
+    EXPECT_EQ(selection.KeyPressed(Key::Enter).what, What::Whole);
+    EXPECT_EQ(selection.KeyPressed(Key::Escape).what, What::Nothing);
+    EXPECT_EQ(selection.KeyPressed(Key::C).what, What::Waiting);
+    EXPECT_EQ(selection.RightClick().what, What::Nothing);
+
+    // The region's pixels, row by row.
+    BgraPicture capture{3, 2, {}, true, {}};
+    for (std::uint8_t i = 0; i < 24; ++i) capture.pixels.push_back(i);
+    const BgraPicture part = CaptureRegion(capture, {1, 1, 3, 2});
+    EXPECT_EQ(part.width, 2);
+    EXPECT_EQ(part.height, 1);
+    EXPECT_EQ(part.pixels, (std::vector<std::uint8_t>{16, 17, 18, 19, 20, 21, 22, 23}));
 }
 
 }  // namespace
