@@ -32,6 +32,7 @@ std::optional<KeyChord> ChordOf(const QKeyEvent& event) {
         case Qt::Key_Escape: key = Key::Escape; break;
         case Qt::Key_C: key = Key::C; break;
         case Qt::Key_S: key = Key::S; break;
+        case Qt::Key_Q: key = Key::Q; break;
         default: return std::nullopt;
     }
     unsigned modifiers = kNoModifier;

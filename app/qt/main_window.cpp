@@ -1,16 +1,21 @@
 #include "main_window.h"
 
 #include <QLabel>
+#include <QKeySequence>
+#include <QMenu>
 #include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTextCursor>
+#include <QTimer>
 
 #include "code_reading.h"
 #include "keys.h"
 #include "core/layout.h"
 #include "picture_box.h"
 #include "placing.h"
+#include "result_window.h"
+#include "screen_capture.h"
 #include "platform.h"
 #include "secondary_windows.h"
 #include "texts.h"
@@ -37,6 +42,18 @@ MainWindow::MainWindow(Platform& platform, AppSettings settings, QWidget* parent
     }, Qt::QueuedConnection);
 
     for (const auto& [role, label] : kMenuItems) {
+        if (role == Role::ProgramMenu) {
+            QMenu* menu = menuBar()->addMenu(FromUtf8(label));
+            for (const auto& [item, itemLabel] : kProgramMenuItems) {
+                // The key itself is the core's (WindowKeys); the menu only shows it.
+                QString text = FromUtf8(itemLabel);
+                if (const auto chord = ShortcutOf(kMainWindow, KeyAction::Press, item))
+                    text += QLatin1Char('\t') + FromUtf8(ChordText(*chord));
+                const Role pressed = item;
+                connect(menu->addAction(text), &QAction::triggered, this, [this, pressed] { presenter_->Press(pressed); });
+            }
+            continue;
+        }
         QAction* entry = menuBar()->addAction(FromUtf8(label));
         connect(entry, &QAction::triggered, this, [this, role] { presenter_->Press(role); });
         // An entry this build cannot serve is greyed, and says why.
@@ -128,6 +145,45 @@ void MainWindow::OpenForm(const WindowLayout& form, const BgraPicture& picture) 
     auto* opened = new FormWindow(form, picture, *presenter_, this);
     opened->show();
     opened->activateWindow();
+}
+
+void MainWindow::OpenResult(const ResultShown& result) { (new ResultWindow(result, *presenter_, this))->show(); }
+
+// The window leaves the screen before the picture is taken, and comes back where it was,
+// whatever the user chose; the picture stays in memory.
+void MainWindow::CaptureScreen() {
+    if (capturing_) return;
+    capturing_ = true;
+    const QPoint place = pos();
+    hide();
+    // Time for the window system to take the window off the screen.
+    constexpr int kHidingMilliseconds = 300;
+    QTimer::singleShot(kHidingMilliseconds, this, [this, place] {
+        const auto back = [this, place] {
+            show();
+            move(place);
+            raise();
+            activateWindow();
+            capturing_ = false;
+        };
+        DesktopCapture capture = CaptureDesktop();
+        if (!capture.failure.empty()) {
+            back();
+            BgraPicture refused;
+            refused.failure = capture.failure;
+            presenter_->ScreenCaptured(std::move(refused), {});
+            return;
+        }
+        auto* window = new CaptureWindow(capture, [this, back, picture = capture.picture](CaptureChoice choice) {
+            back();
+            presenter_->ScreenCaptured(BgraOf(picture), choice);
+        });
+        window->show();
+        window->raise();
+        window->activateWindow();
+        window->grabKeyboard();
+        emit CaptureShown();
+    });
 }
 
 }  // namespace pixmond::app

@@ -34,6 +34,8 @@ signals:
     void GenerationStarted();
     void GenerationFinished();
     void ReadingStarted();
+    // The capture of the screen is shown, waiting for the user's choice.
+    void CaptureShown();
     // After any message about the picture has been shown.
     void ReadingFinished();
     // Emitted by a worker alone, when its work is in its future: connected once, queued, to the
@@ -47,11 +49,14 @@ private:
     void SetVisible(Role control, bool visible) override;
     void OpenLargeView(int screenHeight) override;
     void OpenForm(const WindowLayout& form, const BgraPicture& picture) override;
+    void OpenResult(const ResultShown& result) override;
+    void CaptureScreen() override;
 
     QWidget* Control(Role role) const;
 
     PictureBox* picture_ = nullptr;
     QPlainTextEdit* edit_ = nullptr;
+    bool capturing_ = false;  // hidden while the screen is captured and chosen on
     // Made once the controls are there, and gone (its workers with it) before they go.
     std::optional<MainPresenter> presenter_;
 };

@@ -5,6 +5,7 @@
 #include <QGuiApplication>
 #include <QInputDialog>
 #include <QMimeData>
+#include <QPushButton>
 #include <QMessageBox>
 #include <QScreen>
 #include <QStandardPaths>
@@ -43,6 +44,21 @@ void QtPlatform::ShowMessage(const Message& message) {
     QMessageBox box(message.icon == BoxIcon::Error ? QMessageBox::Critical : QMessageBox::NoIcon,
                     FromUtf8(message.title), FromUtf8(message.text), QMessageBox::Ok, active ? active : owner_);
     box.exec();
+}
+
+bool QtPlatform::SetClipboardText(std::string_view utf8) {
+    QGuiApplication::clipboard()->setText(FromUtf8(utf8), QClipboard::Clipboard);
+    return true;
+}
+
+// 否 is the default: Enter pressed in haste opens nothing.
+bool QtPlatform::Ask(const Message& question) {
+    QMessageBox box(QMessageBox::Question, FromUtf8(question.title), FromUtf8(question.text),
+                    QMessageBox::Yes | QMessageBox::No, owner_);
+    box.button(QMessageBox::Yes)->setText(QStringLiteral("是"));
+    box.button(QMessageBox::No)->setText(QStringLiteral("否"));
+    box.setDefaultButton(QMessageBox::No);
+    return box.exec() == QMessageBox::Yes;
 }
 
 std::string QtPlatform::ClipboardText() { return Utf8(QGuiApplication::clipboard()->text(QClipboard::Clipboard)); }

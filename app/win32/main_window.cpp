@@ -6,6 +6,7 @@
 #include "core/layout.h"
 #include "picture_box.h"
 #include "platform.h"
+#include "screen_capture.h"
 #include "secondary_windows.h"
 #include "text.h"
 
@@ -16,10 +17,25 @@ namespace {
 // the dialog manager sends the window for Enter and Escape that no control takes.
 constexpr UINT_PTR kFirstMenuItem = 1000;
 
+// The items of "程序相关" carry their place in kProgramMenuItems from kFirstProgramItem.
+constexpr UINT_PTR kFirstProgramItem = 1100;
+
 HMENU MakeMenu() {
     HMENU menu = CreateMenu();
-    for (std::size_t i = 0; i < std::size(kMenuItems); ++i)
-        AppendMenuW(menu, MF_STRING, kFirstMenuItem + i, Wide(kMenuItems[i].label).c_str());
+    for (std::size_t i = 0; i < std::size(kMenuItems); ++i) {
+        if (kMenuItems[i].role != Role::ProgramMenu) {
+            AppendMenuW(menu, MF_STRING, kFirstMenuItem + i, Wide(kMenuItems[i].label).c_str());
+            continue;
+        }
+        HMENU items = CreatePopupMenu();
+        for (std::size_t k = 0; k < std::size(kProgramMenuItems); ++k) {
+            std::string label(kProgramMenuItems[k].label);
+            if (const auto chord = ShortcutOf(kMainWindow, KeyAction::Press, kProgramMenuItems[k].role))
+                label += "\t" + ChordText(*chord);
+            AppendMenuW(items, MF_STRING, kFirstProgramItem + k, Wide(label).c_str());
+        }
+        AppendMenuW(menu, MF_POPUP, reinterpret_cast<UINT_PTR>(items), Wide(kMenuItems[i].label).c_str());
+    }
     return menu;
 }
 
@@ -32,6 +48,8 @@ constexpr DWORD kMainStyle = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_MINIMI
 WPARAM MenuCommand(Role item) {
     for (std::size_t i = 0; i < std::size(kMenuItems); ++i)
         if (kMenuItems[i].role == item) return kFirstMenuItem + i;
+    for (std::size_t i = 0; i < std::size(kProgramMenuItems); ++i)
+        if (kProgramMenuItems[i].role == item) return kFirstProgramItem + i;
     return 0;
 }
 
@@ -81,6 +99,8 @@ void MainWindow::OnCommand(std::string_view control, int code) {
     if (control.empty()) {
         for (const MenuItem& item : kMenuItems)
             if (static_cast<WPARAM>(code) == MenuCommand(item.role)) presenter_->Press(item.role);
+        for (const MenuItem& item : kProgramMenuItems)
+            if (static_cast<WPARAM>(code) == MenuCommand(item.role)) presenter_->Press(item.role);
         return;
     }
     if (control == FormName(Role::EditBox)) {
@@ -120,6 +140,29 @@ void MainWindow::OpenLargeView(int screenHeight) {
 
 void MainWindow::OpenForm(const WindowLayout& form, const BgraPicture& picture) {
     Open(win32::OpenForm(platform_, window_, form, picture, *presenter_));
+}
+
+void MainWindow::OpenResult(const ResultShown& result) {
+    Open(win32::OpenResult(platform_, window_, result, *presenter_));
+}
+
+// The window leaves the screen before the picture is taken, and comes back as it was, whatever
+// the user chose; the picture stays in memory.
+void MainWindow::CaptureScreen() {
+    WINDOWPLACEMENT placement{};
+    placement.length = sizeof placement;
+    GetWindowPlacement(window_, &placement);
+    ShowWindow(window_, SW_HIDE);
+    // Time for the desktop to draw what the window covered.
+    constexpr DWORD kHidingMilliseconds = 300;
+    Sleep(kHidingMilliseconds);
+    BgraPicture capture = CaptureDesktop();
+    const CaptureChoice choice =
+        capture.failure.empty() ? ChooseOnCapture(capture) : CaptureChoice{CaptureChoice::What::Nothing, {}};
+    SetWindowPlacement(window_, &placement);
+    ShowWindow(window_, SW_SHOW);
+    SetForegroundWindow(window_);
+    presenter_->ScreenCaptured(std::move(capture), choice);
 }
 
 void MainWindow::DropFiles(HDROP drop) {

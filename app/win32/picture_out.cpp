@@ -39,6 +39,17 @@ bool OpenClipboardSoon(HWND owner) {
 
 }  // namespace
 
+bool SystemPlatform::SetClipboardText(std::string_view utf8) {
+    const std::wstring wide = Wide(utf8);
+    if (!OpenClipboardSoon(owner_)) return false;
+    bool ok = EmptyClipboard() != FALSE;
+    HGLOBAL block = ok ? GlobalBytes(wide.c_str(), (wide.size() + 1) * sizeof(wchar_t)) : nullptr;
+    ok = block && SetClipboardData(CF_UNICODETEXT, block);
+    if (block && !ok) GlobalFree(block);
+    CloseClipboard();
+    return ok;
+}
+
 // Both forms at once: the DIB every program pastes (the BMP file without its file header), and the PNG file under the registered
 // "PNG" format, which the programs that keep pictures as files prefer.
 bool SystemPlatform::SetClipboardPicture(const PictureForClipboard& picture) {

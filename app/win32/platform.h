@@ -31,6 +31,8 @@ public:
     std::string ClipboardText() override;
     std::optional<BgraPicture> ClipboardPicture() override;
     bool SetClipboardPicture(const PictureForClipboard& picture) override;
+    bool SetClipboardText(std::string_view utf8) override;
+    bool Ask(const Message& question) override;
     std::optional<SaveAnswer> ChooseSaveFile(const SaveDialog& dialog) override;
     std::string ChoosePictureFile() override;
     std::optional<int> ChooseOne(const Choice& choice) override;

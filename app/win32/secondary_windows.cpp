@@ -1,5 +1,8 @@
 #include "secondary_windows.h"
 
+#include <algorithm>
+#include <iterator>
+
 #include "core/layout.h"
 #include "picture_box.h"
 #include "platform.h"
@@ -102,7 +105,62 @@ private:
     MainPresenter& presenter_;
 };
 
+// 识别结果: its buttons go to the presenter with the row chosen in its list.
+class Result : public Secondary {
+public:
+    Result(Platform& platform, HWND owner, MainPresenter& presenter)
+        : Secondary(platform, kResultWindow, owner), presenter_(presenter) {}
+
+    void Fill(const ResultShown& result) {
+        SetWindowText(ControlNamed("标签1"), result.kind);
+        HWND text = ControlNamed("编辑框1");
+        SetWindowText(text, result.text);
+        SendMessageW(text, EM_SETREADONLY, TRUE, 0);
+        HWND list = ControlNamed("列表框1");
+        for (const std::string& field : result.fields)
+            SendMessageW(list, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(Wide(field).c_str()));
+        if (!result.fields.empty()) SendMessageW(list, LB_SETCURSEL, 0, 0);
+        EnableWindow(ControlNamed(ResultButtonName(Role::CopyField)), result.copiesField);
+        ShowWindow(ControlNamed(ResultButtonName(Role::OpenLink)), result.opensLink ? SW_SHOW : SW_HIDE);
+        HWND main = ControlNamed(layout_.mainButton);
+        SendMessageW(main, BM_SETSTYLE, BS_DEFPUSHBUTTON, TRUE);
+        SetFocus(main);
+    }
+
+protected:
+    void OnCommand(std::string_view control, int code) override {
+        // Enter and Escape come from the dialog manager as IDOK and IDCANCEL.
+        if (control.empty() && code == IDCANCEL) {
+            Close();
+            return;
+        }
+        Role pressed = Role::PutInEditBox;
+        if (!(control.empty() && code == IDOK)) {
+            if (code != BN_CLICKED) return;
+            const auto* found = std::find_if(std::begin(kResultRoles), std::end(kResultRoles),
+                                             [control](Role role) { return ResultButtonName(role) == control; });
+            if (found == std::end(kResultRoles)) return;
+            pressed = *found;
+        }
+        const auto row = SendMessageW(ControlNamed("列表框1"), LB_GETCURSEL, 0, 0);
+        const auto field = row == LB_ERR ? std::nullopt : std::optional<std::size_t>(static_cast<std::size_t>(row));
+        if (presenter_.ResultPressed(pressed, field)) Close();
+    }
+
+private:
+    MainPresenter& presenter_;
+};
+
 }  // namespace
+
+std::unique_ptr<Window> OpenResult(Platform& platform, HWND owner, const ResultShown& result,
+                                   MainPresenter& presenter) {
+    auto window = std::make_unique<Result>(platform, owner, presenter);
+    const POINT at = NextTo(owner);
+    window->Open(kFixedStyle, at.x, at.y);
+    window->Fill(result);
+    return window;
+}
 
 std::unique_ptr<Window> OpenLargeView(Platform& platform, HWND owner, HWND picture, int screenHeight,
                                       MainPresenter& presenter) {

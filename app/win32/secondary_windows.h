@@ -21,4 +21,9 @@ std::unique_ptr<Window> OpenLargeView(Platform& platform, HWND owner, HWND pictu
 std::unique_ptr<Window> OpenForm(Platform& platform, HWND owner, const WindowLayout& form, const BgraPicture& picture,
                                  MainPresenter& presenter);
 
+// 识别结果 (see View::OpenResult), modal, beside the owner; its buttons go to the presenter,
+// which must outlive the window.
+std::unique_ptr<Window> OpenResult(Platform& platform, HWND owner, const ResultShown& result,
+                                   MainPresenter& presenter);
+
 }  // namespace pixmond::app::win32

@@ -20,6 +20,12 @@ void SystemPlatform::ShowMessage(const Message& message) {
                 MB_OK | (message.icon == BoxIcon::Error ? MB_ICONERROR : 0u));
 }
 
+// 否 is the default: Enter pressed in haste opens nothing.
+bool SystemPlatform::Ask(const Message& question) {
+    return MessageBoxW(owner_, Wide(question.text).c_str(), Wide(question.title).c_str(),
+                       MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2) == IDYES;
+}
+
 std::string SystemPlatform::ClipboardText() {
     if (!OpenClipboard(nullptr)) return {};
     std::string text;

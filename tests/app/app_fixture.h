@@ -12,6 +12,7 @@
 #include <QWidget>
 
 #include <cstdint>
+#include <deque>
 #include <optional>
 #include <string>
 #include <vector>
@@ -20,6 +21,7 @@
 #include "main_window.h"
 #include "platform.h"
 #include "support/zbar_reader.h"
+#include "result_window.h"
 
 namespace apptest {
 
@@ -46,6 +48,16 @@ public:
     std::optional<pixmond::app::SaveAnswer> saveAnswer;
     std::vector<pixmond::app::SaveDialog> saveDialogs;
 
+    // The questions asked, and the answers given in turn (none left: 否).
+    std::vector<ShownMessage> questions;
+    std::deque<bool> answers;
+    bool Ask(const pixmond::app::Message& question) override {
+        questions.push_back({QString::fromStdString(question.text), QString::fromStdString(question.title), question.icon});
+        if (answers.empty()) return false;
+        const bool yes = answers.front();
+        answers.pop_front();
+        return yes;
+    }
     void ShowMessage(const pixmond::app::Message& message) override {
         messages.push_back({QString::fromStdString(message.text), QString::fromStdString(message.title), message.icon});
     }
@@ -80,6 +92,21 @@ inline std::optional<std::string> DecodeImage(const QImage& image) {
 template <class W>
 W* Named(const QObject& parent, const char* name) {
     return parent.findChild<W*>(QString::fromUtf8(name));
+}
+
+// The result window of a code read, open over window; nullptr when none is.
+inline pixmond::app::ResultWindow* OpenResult(const QWidget& window) {
+    for (auto* result : window.findChildren<pixmond::app::ResultWindow*>())
+        if (result->isVisible()) return result;
+    return nullptr;
+}
+
+// Presses 放入文本框 in the result window open over window; false when none is open.
+inline bool PutResultInEditBox(const QWidget& window) {
+    auto* result = OpenResult(window);
+    if (!result) return false;
+    QTest::mouseClick(Named<QPushButton>(*result, "按钮1"), Qt::LeftButton);
+    return !result->isVisible();
 }
 
 // Types a text: ASCII through key presses, anything else as an input method commits it.

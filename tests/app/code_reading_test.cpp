@@ -43,11 +43,14 @@ public:
 
 QImage Code(const std::string& utf8, int module = 4) { return readingtest::Draw(readingtest::SymbolOf(utf8, 'M'), module); }
 
-// Presses "识别二维码" and waits until the reading is over, messages included.
+// Presses "识别二维码" and waits until the reading is over, messages included; then 放入文本框
+// in the result window when one opened.
 bool PressAndWait(MainWindow& window) {
     QSignalSpy finished(&window, &MainWindow::ReadingFinished);
     QTest::mouseClick(Named<QPushButton>(window, "按钮6"), Qt::LeftButton);
-    return finished.wait(20000);
+    if (!finished.wait(20000)) return false;
+    PutResultInEditBox(window);
+    return true;
 }
 
 }  // namespace
@@ -207,6 +210,7 @@ private slots:
             QDropEvent drop(QPointF(5, 5), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
             QCoreApplication::sendEvent(target, &drop);
             QVERIFY(finished.wait(20000));
+            QVERIFY(PutResultInEditBox(window));
             QCOMPARE(window.EditText(), QStringLiteral("拖进来的码"));
         }
         QMimeData text;
@@ -228,6 +232,7 @@ private slots:
         QVERIFY(!Named<QPushButton>(window, "按钮6")->isEnabled());
         QVERIFY(finished.wait(20000));
         QVERIFY(Named<QPushButton>(window, "按钮6")->isEnabled());
+        QVERIFY(PutResultInEditBox(window));
         QCOMPARE(window.EditText(), QStringLiteral("大图"));
     }
 };

@@ -1,9 +1,12 @@
 // Draws the main window into a PNG file, for the documentation: after a generation, or with
 // --read-code after "识别二维码" has read a code from the clipboard's picture, or with
 // --context-menu after a generation with the picture's context menu open (Shift+right click),
-// taken from the screen, where the menu is a window of its own.
-//   app_screenshot [--read-code | --context-menu] OUTPUT.png
+// taken from the screen, where the menu is a window of its own; with --result, the result window
+// of a web address read from the clipboard, over the main window; with --capture, the capture of
+// "识别屏幕二维码" with a rectangle being dragged around one of two codes on the screen.
+//   app_screenshot [--read-code | --context-menu | --result | --capture] OUTPUT.png
 #include <QClipboard>
+#include <QLabel>
 #include <QMouseEvent>
 #include <QMenu>
 #include <QScreen>
@@ -11,6 +14,7 @@
 #include <QPushButton>
 #include <QTimer>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 
@@ -20,6 +24,7 @@
 #include "main_window.h"
 #include "picture_box.h"
 #include "pictures.h"
+#include "result_window.h"
 #include "platform.h"
 
 int main(int argc, char* argv[]) {
@@ -27,8 +32,10 @@ int main(int argc, char* argv[]) {
     pixmond::app::Application application(argc, argv, platform);
     const bool readCode = argc == 3 && std::strcmp(argv[1], "--read-code") == 0;
     const bool contextMenu = argc == 3 && std::strcmp(argv[1], "--context-menu") == 0;
-    if (argc != 2 && !readCode && !contextMenu) {
-        std::fprintf(stderr, "usage: %s [--read-code | --context-menu] OUTPUT.png\n", argv[0]);
+    const bool result = argc == 3 && std::strcmp(argv[1], "--result") == 0;
+    const bool capture = argc == 3 && std::strcmp(argv[1], "--capture") == 0;
+    if (argc != 2 && !readCode && !contextMenu && !result && !capture) {
+        std::fprintf(stderr, "usage: %s [--read-code | --context-menu | --result | --capture] OUTPUT.png\n", argv[0]);
         return 2;
     }
     const QString output = QString::fromLocal8Bit(argv[argc - 1]);
@@ -47,8 +54,58 @@ int main(int argc, char* argv[]) {
         QGuiApplication::clipboard()->setImage(readingtest::Turned(
             readingtest::Draw(readingtest::SymbolOf("扫码读到的文字：欢迎光临！\nhttps://example.com/pixmond", 'M'), 4),
             8));
-        QObject::connect(&window, &pixmond::app::MainWindow::ReadingFinished, shoot);
+        QObject::connect(&window, &pixmond::app::MainWindow::ReadingFinished, [&] {
+            // 放入文本框 in the result window.
+            for (auto* opened : window.findChildren<pixmond::app::ResultWindow*>())
+                opened->findChild<QPushButton*>(QStringLiteral("按钮1"))->click();
+            shoot();
+        });
         QTimer::singleShot(300, window.findChild<QPushButton*>(QStringLiteral("按钮6")), &QPushButton::click);
+    } else if (result) {
+        QGuiApplication::clipboard()->setImage(
+            readingtest::Draw(readingtest::SymbolOf("https://example.com/活动/报名?from=海报", 'M'), 4));
+        QObject::connect(&window, &pixmond::app::MainWindow::ReadingFinished, [&] {
+            QTimer::singleShot(800, [&] {
+                auto* opened = window.findChild<pixmond::app::ResultWindow*>();
+                const QRect area =
+                    opened ? window.frameGeometry().united(opened->frameGeometry()) : window.frameGeometry();
+                const QPixmap shot = QGuiApplication::primaryScreen()->grabWindow(0, area.x(), area.y(), area.width(),
+                                                                                  area.height());
+                QApplication::exit(opened && shot.save(output, "PNG") ? 0 : 1);
+            });
+        });
+        QTimer::singleShot(300, window.findChild<QPushButton*>(QStringLiteral("按钮6")), &QPushButton::click);
+    } else if (capture) {
+        // Two codes on the screen, as a slide or a web page might show them.
+        QWidget codes(nullptr, Qt::Window | Qt::FramelessWindowHint);
+        codes.setStyleSheet(QStringLiteral("background: white"));
+        const QImage left = readingtest::Draw(readingtest::SymbolOf("https://example.com/会议", 'M'), 5);
+        const QImage right = readingtest::Draw(readingtest::SymbolOf("WIFI:T:WPA;S:会议室;P:12345678;;", 'M'), 5);
+        auto* leftLabel = new QLabel(&codes);
+        leftLabel->setPixmap(QPixmap::fromImage(left));
+        leftLabel->setGeometry(40, 40, left.width(), left.height());
+        auto* rightLabel = new QLabel(&codes);
+        rightLabel->setPixmap(QPixmap::fromImage(right));
+        rightLabel->setGeometry(120 + left.width(), 40, right.width(), right.height());
+        codes.setGeometry(600, 360, 160 + left.width() + right.width(), 80 + std::max(left.height(), right.height()));
+        codes.show();
+        QObject::connect(&window, &pixmond::app::MainWindow::CaptureShown, [&] {
+            auto* shown = qobject_cast<QWidget*>(QApplication::activeWindow());
+            for (QWidget* top : QApplication::topLevelWidgets())
+                if (top->objectName() == QStringLiteral("屏幕截图")) shown = top;
+            const QPoint from(600 + 20, 360 + 20), to(600 + 60 + left.width(), 360 + 60 + left.height());
+            QMouseEvent press(QEvent::MouseButtonPress, QPointF(from), QPointF(from), Qt::LeftButton, Qt::LeftButton,
+                              Qt::NoModifier);
+            QCoreApplication::sendEvent(shown, &press);
+            QMouseEvent move(QEvent::MouseMove, QPointF(to), QPointF(to), Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+            QCoreApplication::sendEvent(shown, &move);
+            QTimer::singleShot(600, [&] {
+                const QPixmap shot = QGuiApplication::primaryScreen()->grabWindow(0);
+                QApplication::exit(shot.save(output, "PNG") ? 0 : 1);
+            });
+        });
+        QTimer::singleShot(500, [&] { window.Presenter().Press(pixmond::app::Role::ReadScreen); });
+        return QApplication::exec();
     } else if (contextMenu) {
         window.SetEditText(QStringLiteral("你好，Pixmond！扫一扫就能读到这段中文。"));
         QObject::connect(&window, &pixmond::app::MainWindow::GenerationFinished, [&] {

@@ -140,6 +140,17 @@ protected:
         return {text.begin(), text.end()};
     }
     HWND Control(std::string_view name) const { return window_->ControlNamed(name); }
+    // After a code was read: the result window shows its text, and its 放入文本框 puts the text
+    // into the (empty) edit box and closes it.
+    void PutResultInEditBox(const std::string& text) {
+        Window* result = window_->OpenWindow(kResultWindow);
+        ASSERT_TRUE(result);
+        EXPECT_EQ(WindowText(result->ControlNamed("编辑框1")), AsEditBoxText(text));
+        EXPECT_EQ(window_->EditText(), "");
+        Click(result->ControlNamed("按钮1"));
+        EXPECT_FALSE(result->IsOpen());
+        EXPECT_EQ(window_->EditText(), text);
+    }
     bool Generate(const char* button) {
         Click(Control(button));
         return PumpUntil([this] { return !window_->IsGenerating(); });
@@ -521,7 +532,7 @@ TEST_F(WindowTest, ClipboardPictureIsRead) {
     ASSERT_TRUE(window_->IsReading());
     EXPECT_FALSE(IsWindowEnabled(Control("按钮6")));
     ASSERT_TRUE(PumpUntil([this] { return !window_->IsReading(); }));
-    EXPECT_EQ(window_->EditText(), text);
+    PutResultInEditBox(text);
     EXPECT_TRUE(IsWindowEnabled(Control("按钮6")));
     EXPECT_TRUE(platform_.messages.empty()) << platform_.messages[0].text;
 }
@@ -576,7 +587,7 @@ TEST_F(WindowTest, DroppedFileIsRead) {
     SendMessageW(window_->Handle(), WM_DROPFILES, reinterpret_cast<WPARAM>(drop), 0);
     ASSERT_TRUE(window_->IsReading());
     ASSERT_TRUE(PumpUntil([this] { return !window_->IsReading(); }));
-    EXPECT_EQ(window_->EditText(), text);
+    PutResultInEditBox(text);
     EXPECT_TRUE(platform_.messages.empty()) << platform_.messages[0].text;
 }
 
