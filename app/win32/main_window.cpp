@@ -30,8 +30,10 @@ HMENU MakeMenu() {
         HMENU items = CreatePopupMenu();
         for (std::size_t k = 0; k < std::size(kProgramMenuItems); ++k) {
             std::string label(kProgramMenuItems[k].label);
-            if (const auto chord = ShortcutOf(kMainWindow, KeyAction::Press, kProgramMenuItems[k].role))
-                label += "\t" + ChordText(*chord);
+            if (const auto chord = ShortcutOf(kMainWindow, KeyAction::Press, kProgramMenuItems[k].role)) {
+                label += '\t';
+                label += ChordText(*chord);
+            }
             AppendMenuW(items, MF_STRING, kFirstProgramItem + k, Wide(label).c_str());
         }
         AppendMenuW(menu, MF_POPUP, reinterpret_cast<UINT_PTR>(items), Wide(kMenuItems[i].label).c_str());
