@@ -62,6 +62,17 @@ MainWindow::MainWindow(Platform& platform, AppSettings settings) : Window(platfo
     presenter_.emplace(platform, static_cast<View&>(*this), std::move(settings), [window = window_](Work work) {
         PostMessageW(window, work == Work::Generation ? kGenerationDone : kReadingDone, 0, 0);
     });
+    // An entry this build cannot serve is greyed (a menu bar shows no tooltip).
+    for (const MenuItem& item : kMenuItems)
+        if (!presenter_->Unavailable(item.role).empty())
+            EnableMenuItem(GetMenu(window_), static_cast<UINT>(MenuCommand(item.role)), MF_BYCOMMAND | MF_GRAYED);
+    DrawMenuBar(window_);
+    SetWindowText(ControlOf(Role::Picture), presenter_->PictureName(kMainWindow));
+}
+
+KeyReply MainWindow::OnKey(std::string_view focus, KeyChord chord) {
+    if (!presenter_) return KeyReply::NotTaken;
+    return presenter_->KeyPressed(kMainWindow, focus, chord, PictureSide(ControlOf(Role::Picture)));
 }
 
 MainWindow::~MainWindow() { presenter_.reset(); }
@@ -130,7 +141,10 @@ void MainWindow::SetText(Role control, std::string_view utf8) {
     SendMessageW(edit, EM_REPLACESEL, TRUE, reinterpret_cast<LPARAM>(Wide(utf8).c_str()));
 }
 
-void MainWindow::ShowPicture(const BgraPicture& picture) { SetPicture(ControlOf(Role::Picture), picture); }
+void MainWindow::ShowPicture(const BgraPicture& picture) {
+    SetPicture(ControlOf(Role::Picture), picture);
+    SetWindowText(ControlOf(Role::Picture), presenter_->PictureName(kMainWindow));
+}
 
 void MainWindow::Enable(Role control, bool enabled) { EnableWindow(ControlOf(control), enabled); }
 
@@ -140,7 +154,14 @@ void MainWindow::OpenLargeView(int screenHeight) {
     Open(win32::OpenLargeView(platform_, window_, ControlOf(Role::Picture), screenHeight, *presenter_));
 }
 
+// One form of a kind at a time: asked again, the open one comes forward.
 void MainWindow::OpenForm(const WindowLayout& form, const BgraPicture& picture) {
+    if (Window* open = OpenWindow(form)) {
+        ShowWindow(open->Handle(), SW_SHOWNORMAL);
+        SetForegroundWindow(open->Handle());
+        SetActiveWindow(open->Handle());
+        return;
+    }
     Open(win32::OpenForm(platform_, window_, form, picture, *presenter_));
 }
 

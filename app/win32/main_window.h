@@ -43,6 +43,7 @@ public:
 private:
     LRESULT OnMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
     void OnCommand(std::string_view control, int code) override;
+    KeyReply OnKey(std::string_view focus, KeyChord chord) override;
 
     void SetText(Role control, std::string_view utf8) override;
     void ShowPicture(const BgraPicture& picture) override;

@@ -23,6 +23,12 @@ void Paint(HWND box, HDC dc) {
     info.bmiHeader = {sizeof info.bmiHeader, picture.width, -picture.height, 1, 32, BI_RGB, 0, 0, 0, 0, 0};
     StretchDIBits(dc, 0, 0, client.right, client.bottom, 0, 0, picture.width, picture.height, picture.pixels.data(),
                   &info, DIB_RGB_COLORS, SRCCOPY);
+    // The focus mark, inside the code's quiet zone.
+    if (GetFocus() == box) {
+        RECT mark = client;
+        InflateRect(&mark, -2, -2);
+        DrawFocusRect(dc, &mark);
+    }
 }
 
 // The notification code is the gesture's number.
@@ -65,12 +71,8 @@ LRESULT CALLBACK Procedure(HWND box, UINT message, WPARAM wParam, LPARAM lParam)
         }
         // From the menu key or Shift+F10 (DefWindowProc sends it; a right click never reaches it).
         case WM_CONTEXTMENU: Tell(box, PictureGesture::MenuKey); return 0;
-        case WM_KEYDOWN:
-            if (wParam == 'C' && GetKeyState(VK_CONTROL) < 0) {
-                Tell(box, PictureGesture::CopyKey);
-                return 0;
-            }
-            break;
+        case WM_SETFOCUS:
+        case WM_KILLFOCUS: InvalidateRect(box, nullptr, FALSE); return 0;
         default: break;
     }
     return DefWindowProcW(box, message, wParam, lParam);
@@ -104,11 +106,19 @@ const BgraPicture* ShownPicture(HWND box) { return ShownBy(box); }
 
 namespace {
 
-std::optional<Role> RunPictureMenu(HWND box, HWND owner) {
+std::optional<Role> RunPictureMenu(HWND box, HWND owner, const WindowLayout& window) {
     HMENU menu = CreatePopupMenu();
     if (!menu) return std::nullopt;
-    for (std::size_t i = 0; i < std::size(kPictureMenuItems); ++i)
-        AppendMenuW(menu, MF_STRING, i + 1, Wide(kPictureMenuItems[i].label).c_str());
+    for (std::size_t i = 0; i < std::size(kPictureMenuItems); ++i) {
+        // The item's key after a tab, where menus show it.
+        const auto key = ShortcutOf(window, KeyAction::PictureItem, kPictureMenuItems[i].role);
+        std::string label(kPictureMenuItems[i].label);
+        if (key) {
+            label += '\t';
+            label += ChordText(*key);
+        }
+        AppendMenuW(menu, MF_STRING, i + 1, Wide(label).c_str());
+    }
     POINT at;
     RECT place;
     GetWindowRect(box, &place);
@@ -127,7 +137,7 @@ void PictureNotified(HWND box, HWND owner, int code, MainPresenter& presenter, c
     if (code < static_cast<int>(PictureGesture::LeftClick) || code > static_cast<int>(PictureGesture::CopyKey)) return;
     const int side = PictureSide(box);
     if (!presenter.PictureGestured(window, static_cast<PictureGesture>(code), side)) return;
-    if (const auto item = RunPictureMenu(box, owner)) presenter.PictureMenu(*item, side);
+    if (const auto item = RunPictureMenu(box, owner, window)) presenter.PictureMenu(*item, side);
 }
 
 int PictureSide(HWND box) {

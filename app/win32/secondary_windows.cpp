@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <iterator>
 
+#include "core/edit_text.h"
 #include "core/layout.h"
 #include "picture_box.h"
 #include "platform.h"
@@ -19,10 +20,11 @@ public:
     Secondary(Platform& platform, const WindowLayout& layout, HWND owner)
         : Window(platform, layout), owner_(owner), modal_(layout.modal) {}
 
+    // Shown before the owner is disabled, so that the owner keeps where its focus was.
     void Open(DWORD style, int x, int y) {
         Create(style, owner_, nullptr, x, y);
-        if (modal_) EnableWindow(owner_, FALSE);
         ShowWindow(window_, SW_SHOW);
+        if (modal_) EnableWindow(owner_, FALSE);
     }
 
 protected:
@@ -62,6 +64,7 @@ public:
         const LargeViewPlace place = LargeViewOpening(screenHeight, {work.left, work.top, work.right, work.bottom});
         Open(WS_OVERLAPPEDWINDOW, place.left, place.top);
         CopyPicture(ControlNamed(FormName(Role::Picture)), picture);
+        SetWindowText(ControlNamed(FormName(Role::Picture)), presenter_.PictureName(kLargeView));
         SetFocus(ControlNamed(FormName(Role::Picture)));  // its one control: Ctrl+C and the menu key work at once
         SetWindowPos(window_, nullptr, place.left, place.top, place.side, place.side, SWP_NOZORDER);
     }
@@ -83,6 +86,10 @@ protected:
             PictureNotified(ControlNamed(control), window_, code, presenter_, kLargeView);
     }
 
+    KeyReply OnKey(std::string_view focus, KeyChord chord) override {
+        return presenter_.KeyPressed(kLargeView, focus, chord, PictureSide(ControlNamed(FormName(Role::Picture))));
+    }
+
 private:
     MainPresenter& presenter_;
 };
@@ -94,14 +101,42 @@ public:
     Form(Platform& platform, const WindowLayout& form, HWND owner, MainPresenter& presenter)
         : Secondary(platform, form, owner), presenter_(presenter) {}
 
+    // Its boxes filled with what they held when it last closed; a button this build cannot
+    // serve greyed, saying why.
+    void Fill() {
+        for (const Control& control : layout_.controls) {
+            if (control.kind == ControlKind::LineEdit || control.kind == ControlKind::TextEdit)
+                SetWindowText(ControlNamed(control.name), AsEditBoxText(presenter_.FormText(layout_, control.name)));
+            if (control.kind != ControlKind::Button) continue;
+            if (const std::string why = presenter_.Unavailable(layout_, control.name); !why.empty()) {
+                EnableWindow(ControlNamed(control.name), FALSE);
+                SetTooltip(control.name, why);
+            }
+        }
+        if (HWND box = ControlNamed(FormName(Role::Picture))) SetWindowText(box, presenter_.PictureName(layout_));
+    }
+
 protected:
     void OnCommand(std::string_view control, int code) override {
         if (code != BN_CLICKED) return;
-        if (presenter_.FormPressed(layout_, control, [this](std::string_view name) { return WindowText(ControlNamed(name)); }))
-            Close();
+        if (presenter_.FormPressed(layout_, control, Texts())) Close();
+    }
+
+    KeyReply OnKey(std::string_view focus, KeyChord chord) override {
+        return presenter_.KeyPressed(layout_, focus, chord, 0);
+    }
+
+    // However it closes: its button, Esc, its close box.
+    LRESULT OnMessage(UINT message, WPARAM wParam, LPARAM lParam) override {
+        if (message == WM_CLOSE) presenter_.FormClosed(layout_, Texts());
+        return Secondary::OnMessage(message, wParam, lParam);
     }
 
 private:
+    std::function<std::string(std::string_view)> Texts() const {
+        return [this](std::string_view name) { return WindowText(ControlNamed(name)); };
+    }
+
     MainPresenter& presenter_;
 };
 
@@ -175,6 +210,7 @@ std::unique_ptr<Window> OpenForm(Platform& platform, HWND owner, const WindowLay
     const POINT at = NextTo(owner);
     window->Open(kFixedStyle, at.x, at.y);
     if (HWND box = window->ControlNamed(FormName(Role::Picture))) SetPicture(box, picture);
+    window->Fill();
     return window;
 }
 

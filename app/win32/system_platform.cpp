@@ -15,8 +15,10 @@
 
 namespace pixmond::app::win32 {
 
+// The box belongs to the window the user is in (a form, say), which has the focus back after it.
 void SystemPlatform::ShowMessage(const Message& message) {
-    MessageBoxW(owner_, Wide(message.text).c_str(), Wide(message.title).c_str(),
+    HWND active = GetActiveWindow();
+    MessageBoxW(active ? active : owner_, Wide(message.text).c_str(), Wide(message.title).c_str(),
                 MB_OK | (message.icon == BoxIcon::Error ? MB_ICONERROR : 0u));
 }
 
@@ -53,14 +55,18 @@ BgraPicture NotHandedOver(std::string_view sentence, DWORD code) {
 
 }  // namespace
 
+// A bitmap first; else a PNG, as browsers and screenshot tools offer a picture.
 std::optional<BgraPicture> SystemPlatform::ClipboardPicture() {
-    if (!IsClipboardFormatAvailable(CF_DIB)) return std::nullopt;
+    const UINT png = RegisterClipboardFormatW(L"PNG");
+    const UINT format = IsClipboardFormatAvailable(CF_DIB) ? CF_DIB : png && IsClipboardFormatAvailable(png) ? png : 0;
+    if (!format) return std::nullopt;
     if (!OpenClipboard(nullptr)) return NotHandedOver("剪贴板正被其他程序占用，请稍后再试", GetLastError());
     std::optional<BgraPicture> picture;
-    HANDLE data = GetClipboardData(CF_DIB);
-    const auto* dib = data ? static_cast<const std::uint8_t*>(GlobalLock(data)) : nullptr;
-    if (dib) {
-        picture = PictureFromDib(std::span(dib, GlobalSize(data)));
+    HANDLE data = GetClipboardData(format);
+    const auto* bytes = data ? static_cast<const std::uint8_t*>(GlobalLock(data)) : nullptr;
+    if (bytes) {
+        const std::span held(bytes, GlobalSize(data));
+        picture = format == CF_DIB ? PictureFromDib(held) : PictureFromPng(held);
         GlobalUnlock(data);
     } else {
         picture = NotHandedOver("系统没有交出这张图片", GetLastError());

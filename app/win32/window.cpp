@@ -2,6 +2,9 @@
 
 #include <commctrl.h>
 
+#include <algorithm>
+#include <optional>
+
 #include "core/messages.h"
 #include "picture_box.h"
 #include "platform.h"
@@ -100,7 +103,7 @@ void Window::RegisterClasses(HINSTANCE instance) {
     static bool registered = false;
     if (registered) return;
     registered = true;
-    INITCOMMONCONTROLSEX controls{sizeof controls, ICC_STANDARD_CLASSES};
+    INITCOMMONCONTROLSEX controls{sizeof controls, ICC_STANDARD_CLASSES | ICC_BAR_CLASSES};
     InitCommonControlsEx(&controls);
     WNDCLASSEXW windowClass{};
     windowClass.cbSize = sizeof windowClass;
@@ -123,18 +126,122 @@ void Window::Create(DWORD style, HWND owner, HMENU menu, int x, int y) {
     Relayout();
 }
 
+// Made in the layout's order, which is the order Tab goes in; a picture box Tab reaches takes the
+// focus.
 void Window::MakeControls() {
+    tooltips_ = CreateWindowExW(0, TOOLTIPS_CLASSW, nullptr, WS_POPUP | TTS_ALWAYSTIP | TTS_NOPREFIX, CW_USEDEFAULT,
+                                CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, window_, nullptr, GetModuleHandleW(nullptr),
+                                nullptr);
+    if (tooltips_) SendMessageW(tooltips_, TTM_SETMAXTIPWIDTH, 0, 400);  // lines of their own
     for (std::size_t i = 0; i < layout_.controls.size(); ++i) {
         const Control& control = layout_.controls[i];
         const bool sunken = control.kind == ControlKind::TextEdit || control.kind == ControlKind::LineEdit ||
                             control.kind == ControlKind::ListBox;
+        const bool tabbed = std::find(layout_.tabOrder.begin(), layout_.tabOrder.end(), control.name) != layout_.tabOrder.end();
         HWND made = CreateWindowExW(sunken ? WS_EX_CLIENTEDGE : 0,
                                     ClassOf(control.kind), Wide(control.caption).c_str(),
-                                    WS_CHILD | WS_VISIBLE | StyleOf(control.kind), 0, 0, 0, 0, window_,
-                                    reinterpret_cast<HMENU>(static_cast<INT_PTR>(IdOf(i))),
+                                    WS_CHILD | WS_VISIBLE | StyleOf(control.kind) | (tabbed ? WS_TABSTOP : 0), 0, 0, 0,
+                                    0, window_, reinterpret_cast<HMENU>(static_cast<INT_PTR>(IdOf(i))),
                                     GetModuleHandleW(nullptr), nullptr);
         controls_.emplace(std::string(control.name), made);
+        SetTooltip(control.name, KeyTooltip(layout_, control.name));
     }
+}
+
+void Window::SetTooltip(std::string_view name, std::string_view text) {
+    HWND control = ControlNamed(name);
+    if (!tooltips_ || !control) return;
+    TTTOOLINFOW tool{};
+    tool.cbSize = sizeof tool;
+    tool.hwnd = window_;
+    for (const UINT_PTR id : {reinterpret_cast<UINT_PTR>(control), static_cast<UINT_PTR>(GetDlgCtrlID(control))}) {
+        tool.uId = id;
+        tool.uFlags = id == reinterpret_cast<UINT_PTR>(control) ? TTF_IDISHWND : 0;
+        SendMessageW(tooltips_, TTM_DELTOOLW, 0, reinterpret_cast<LPARAM>(&tool));
+    }
+    if (text.empty()) return;
+    std::wstring wide = Wide(text);
+    tool.lpszText = wide.data();
+    // A disabled control hears no mouse: its parent does, over the control's place.
+    if (IsWindowEnabled(control)) {
+        tool.uFlags = TTF_IDISHWND | TTF_SUBCLASS;
+        tool.uId = reinterpret_cast<UINT_PTR>(control);
+    } else {
+        tool.uFlags = TTF_SUBCLASS;
+        tool.uId = static_cast<UINT_PTR>(GetDlgCtrlID(control));
+        GetWindowRect(control, &tool.rect);
+        MapWindowPoints(nullptr, window_, reinterpret_cast<POINT*>(&tool.rect), 2);
+    }
+    SendMessageW(tooltips_, TTM_ADDTOOLW, 0, reinterpret_cast<LPARAM>(&tool));
+}
+
+std::string Window::Tooltip(std::string_view name) const {
+    HWND control = ControlNamed(name);
+    if (!tooltips_ || !control) return {};
+    wchar_t text[512] = {};
+    TTTOOLINFOW tool{};
+    tool.cbSize = sizeof tool;
+    tool.hwnd = window_;
+    tool.lpszText = text;
+    for (const UINT_PTR id : {reinterpret_cast<UINT_PTR>(control), static_cast<UINT_PTR>(GetDlgCtrlID(control))}) {
+        tool.uId = id;
+        tool.uFlags = id == reinterpret_cast<UINT_PTR>(control) ? TTF_IDISHWND : 0;
+        SendMessageW(tooltips_, TTM_GETTEXTW, std::size(text), reinterpret_cast<LPARAM>(&tool));
+        if (text[0]) return Utf8(text);
+    }
+    return {};
+}
+
+void Window::RememberFocus() {
+    HWND focus = GetFocus();
+    if (focus && IsChild(window_, focus)) focus_ = focus;
+}
+
+KeyReply Window::OnKey(std::string_view focus, KeyChord chord) {
+    const KeyBinding* row = FindKeyBinding(layout_, focus, chord);
+    if (!row) return KeyReply::NotTaken;
+    if (row->action == KeyAction::Close) return KeyReply::CloseWindow;
+    if (row->action == KeyAction::PressMainButton) return KeyReply::PressMainButton;
+    return KeyReply::NotTaken;
+}
+
+namespace {
+
+std::optional<KeyChord> ChordOf(WPARAM key) {
+    KeyChord chord{Key::Enter};
+    switch (key) {
+        case VK_RETURN: chord.key = Key::Enter; break;
+        case VK_ESCAPE: chord.key = Key::Escape; break;
+        case 'C': chord.key = Key::C; break;
+        case 'S': chord.key = Key::S; break;
+        default: return std::nullopt;
+    }
+    if (GetKeyState(VK_CONTROL) < 0) chord.modifiers |= kCtrl;
+    if (GetKeyState(VK_SHIFT) < 0) chord.modifiers |= kShift;
+    if (GetKeyState(VK_MENU) < 0) chord.modifiers |= kAlt;
+    return chord;
+}
+
+}  // namespace
+
+bool Window::TakeKey(const MSG& message) {
+    if (message.message != WM_KEYDOWN || !window_) return false;
+    const auto chord = ChordOf(message.wParam);
+    if (!chord) return false;
+    std::string_view focus;
+    for (HWND at = message.hwnd; at && at != window_ && focus.empty(); at = GetParent(at))
+        for (const auto& [name, control] : controls_)
+            if (control == at) focus = name;
+    switch (OnKey(focus, *chord)) {
+        case KeyReply::NotTaken: return false;
+        case KeyReply::Taken: return true;
+        case KeyReply::CloseWindow: SendMessageW(window_, WM_CLOSE, 0, 0); return true;
+        case KeyReply::PressMainButton:
+            if (HWND button = ControlNamed(layout_.mainButton); button && IsWindowEnabled(button))
+                SendMessageW(button, BM_CLICK, 0, 0);
+            return true;
+    }
+    return false;
 }
 
 // Controls inside a group box are children of the window, placed over the group box: the group
@@ -172,6 +279,19 @@ HWND Window::ControlNamed(std::string_view name) const {
 
 LRESULT Window::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
+        // The focus goes where it was when the window was last active; the first time, to the
+        // layout's first control.
+        case WM_ACTIVATE: {
+            if (LOWORD(wParam) == WA_INACTIVE) {
+                RememberFocus();
+                return 0;
+            }
+            if (HIWORD(wParam)) break;  // minimised
+            HWND focus = focus_ && IsWindow(focus_) && IsChild(window_, focus_) ? focus_ : ControlNamed(layout_.firstFocus);
+            if (!focus) break;
+            SetFocus(focus);
+            return 0;
+        }
         case WM_COMMAND: {
             const int id = LOWORD(wParam);
             const std::size_t index = static_cast<std::size_t>(id - IdOf(0));
@@ -189,8 +309,9 @@ LRESULT Window::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
             Relayout();
             return 0;
         }
-        default: return DefWindowProcW(window_, message, wParam, lParam);
+        default: break;
     }
+    return DefWindowProcW(window_, message, wParam, lParam);
 }
 
 LRESULT Window::Dispatch(void* self, HWND, UINT message, WPARAM wParam, LPARAM lParam) {
@@ -224,8 +345,39 @@ bool PressFocusedButton(const MSG& message) {
     return true;
 }
 
+namespace {
+
+// The program's window that holds a window, or nullptr.
+Window* WindowHolding(HWND window) {
+    HWND top = window ? GetAncestor(window, GA_ROOT) : nullptr;
+    wchar_t className[32] = {};
+    if (!top || !GetClassNameW(top, className, 32) || wcscmp(className, kWindowClass) != 0) return nullptr;
+    return reinterpret_cast<Window*>(GetWindowLongPtrW(top, GWLP_USERDATA));
+}
+
+// Tab in a multi-line box, which keeps every key from the dialog manager, moves on as anywhere
+// else; Ctrl+Tab is left to the box, which types a tab.
+bool TabOutOfText(const MSG& message) {
+    if (message.message != WM_KEYDOWN || message.wParam != VK_TAB || GetKeyState(VK_CONTROL) < 0) return false;
+    wchar_t className[16] = {};
+    HWND focus = GetFocus();
+    if (!focus || !GetClassNameW(focus, className, 16) || _wcsicmp(className, L"EDIT") != 0 ||
+        !(GetWindowLongPtrW(focus, GWL_STYLE) & ES_MULTILINE))
+        return false;
+    HWND next = GetNextDlgTabItem(GetAncestor(focus, GA_ROOT), focus, GetKeyState(VK_SHIFT) < 0);
+    if (next) SetFocus(next);
+    return true;
+}
+
+}  // namespace
+
 void Deliver(MSG& message) {
-    if (PressFocusedButton(message)) return;
+    // Where the focus is before anything this message does (a window disabled under a modal one
+    // loses its focus).
+    if (Window* focused = WindowHolding(GetFocus())) focused->RememberFocus();
+    if (Window* window = message.message == WM_KEYDOWN ? WindowHolding(message.hwnd) : nullptr)
+        if (window->TakeKey(message)) return;
+    if (PressFocusedButton(message) || TabOutOfText(message)) return;
     HWND top = message.hwnd ? GetAncestor(message.hwnd, GA_ROOT) : nullptr;
     if (top && IsDialogMessageW(top, &message)) return;
     TranslateMessage(&message);

@@ -10,8 +10,10 @@
 #include <string>
 #include <string_view>
 
+#include "core/keys.h"
 #include "core/layout.h"
 #include "core/platform.h"
+#include "core/presenter.h"
 
 namespace pixmond::app::win32 {
 
@@ -46,6 +48,15 @@ public:
 
     static void RegisterClasses(HINSTANCE instance);
 
+    // A key pressed while the focus is in this window: what the keys' table says (kKeyBindings),
+    // done. True when the key was taken. message: a WM_KEYDOWN.
+    bool TakeKey(const MSG& message);
+    // Notes the control with the focus, if it is one of this window's: the focus comes back
+    // there when the window is active again.
+    void RememberFocus();
+    // The tooltip of the control of this name; empty when it has none.
+    std::string Tooltip(std::string_view name) const;
+
 protected:
     Window(Platform& platform, const WindowLayout& layout) : platform_(platform), layout_(layout) {}
 
@@ -60,6 +71,12 @@ protected:
     }
     // Places every control again at the window's DPI, in the font for it.
     void Relayout();
+    // What a key does with the focus on the control named focus (empty: on none of the
+    // layout's). Without a presenter only the window's own keys act: Esc, and Enter for the
+    // main button.
+    virtual KeyReply OnKey(std::string_view focus, KeyChord chord);
+    // The control's tooltip, in place of any it had; a disabled control's is shown over it.
+    void SetTooltip(std::string_view name, std::string_view text);
     // The control's identifier in WM_COMMAND.
     static int IdOf(std::size_t index) { return 100 + static_cast<int>(index); }
 
@@ -75,6 +92,8 @@ private:
 
     std::map<std::string, HWND, std::less<>> controls_;
     HFONT font_ = nullptr;
+    HWND tooltips_ = nullptr;
+    HWND focus_ = nullptr;  // the control that had the focus when the window was last active
 };
 
 // The program's font at a DPI: "Microsoft YaHei UI", else "Microsoft YaHei", else the system's
@@ -85,8 +104,8 @@ HFONT MakeUiFont(int dpi);
 // button presses it. True when the message was taken.
 bool PressFocusedButton(const MSG& message);
 
-// The main loop's step for one message: the program's keys, then Tab between controls, then the
-// window's own procedure.
+// The main loop's step for one message: the program's keys (TakeKey), then Tab between controls
+// (out of a multi-line box too; Ctrl+Tab types a tab there), then the window's own procedure.
 void Deliver(MSG& message);
 
 }  // namespace pixmond::app::win32

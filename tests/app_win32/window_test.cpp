@@ -17,7 +17,10 @@
 #include <iterator>
 #include <set>
 
+#include "core/dib.h"
 #include "core/edit_text.h"
+#include "core/keys.h"
+#include "core/picture_out.h"
 #include "core/generation.h"
 #include "choose_one.h"
 #include "core/layout.h"
@@ -30,6 +33,7 @@
 #include "support/module_grid.h"
 #include "support/png.h"
 #include "support/scratch_dir.h"
+#include "support/zbar_reader.h"
 #include "text.h"
 
 namespace pixmond::app::win32 {
@@ -50,7 +54,16 @@ public:
         return true;
     }
     std::string DesktopFolder() override { return desktop; }
-    std::string ChoosePictureFile() override { return {}; }
+    int fileDialogs = 0;
+    std::vector<SaveDialog> saveDialogs;
+    std::string ChoosePictureFile() override {
+        ++fileDialogs;
+        return {};
+    }
+    std::optional<SaveAnswer> ChooseSaveFile(const SaveDialog& dialog) override {
+        saveDialogs.push_back(dialog);
+        return std::nullopt;
+    }
     std::optional<int> ChooseOne(const Choice&) override { return 0; }
     std::uint32_t TickMilliseconds() override { return tick; }
     DateTime Now() override { return {2019, 7, 3, 12, 5, 9}; }
@@ -192,7 +205,8 @@ TEST_F(WindowTest, ControlsSitWhereTheyBelong) {
         EXPECT_EQ(place.top, c.place.top);
         EXPECT_EQ(place.right, c.place.right);
         EXPECT_EQ(place.bottom, c.place.bottom);
-        EXPECT_EQ(WindowText(control), c.caption);
+        // The picture's text is its name for assistive technology.
+        EXPECT_EQ(WindowText(control), c.name == std::string_view("图片框1") ? "Pixmond 标志" : c.caption);
     }
     EXPECT_FALSE(IsWindowVisible(Control("标签2")));
     HMENU menu = GetMenu(window_->Handle());
@@ -412,18 +426,6 @@ TEST_F(WindowTest, SecondaryWindows) {
     EXPECT_EQ(platform_.messages[0].text, "这个版本的程序没有设置手机版的下载地址。");
 }
 
-// Tab goes from the edit box to "生成" and on down the buttons of the group box.
-TEST_F(WindowTest, TabOrder) {
-    std::vector<std::string> order;
-    HWND at = Control("编辑框1");
-    for (int i = 0; i < 7; ++i) {
-        order.push_back(WindowText(at));
-        at = GetNextDlgTabItem(window_->Handle(), at, FALSE);
-    }
-    EXPECT_EQ(order, (std::vector<std::string>{"", "生成", "取剪切板文本", "随机颜色", "批量生成", "个人名片", "识别二维码"}));
-    EXPECT_EQ(at, Control("编辑框1"));
-}
-
 // Enter on a focused button presses it.
 TEST_F(WindowTest, EnterPressesTheFocusedButton) {
     window_->SetEditText("回车");
@@ -605,18 +607,28 @@ std::vector<std::uint8_t> ClipboardBytes(UINT format) {
     return bytes;
 }
 
+// A key as the keyboard gives it: to the control with the focus, through the program's message
+// loop (Deliver), with Ctrl and Shift held as modifiers say.
+void PressKey(WPARAM key, unsigned modifiers = kNoModifier) {
+    BYTE keys[256];
+    GetKeyboardState(keys);
+    BYTE held[256];
+    std::memcpy(held, keys, sizeof keys);
+    held[VK_CONTROL] = (modifiers & kCtrl) ? 0x80 : 0;
+    held[VK_SHIFT] = (modifiers & kShift) ? 0x80 : 0;
+    SetKeyboardState(held);
+    HWND focus = GetFocus();
+    PostMessageW(focus, WM_KEYDOWN, key, 1);
+    PostMessageW(focus, WM_KEYUP, key, 0xC0000001);
+    MSG message;
+    while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) Deliver(message);
+    SetKeyboardState(keys);
+}
+
 // Ctrl+C pressed on a control that has the focus.
 void CtrlC(HWND control) {
     SetFocus(control);
-    BYTE keys[256];
-    GetKeyboardState(keys);
-    const BYTE control_key = keys[VK_CONTROL];
-    keys[VK_CONTROL] = 0x80;
-    SetKeyboardState(keys);
-    SendMessageW(control, WM_KEYDOWN, 'C', 1);
-    SendMessageW(control, WM_CHAR, 3, 1);  // what the message loop makes of the key for an edit box
-    keys[VK_CONTROL] = control_key;
-    SetKeyboardState(keys);
+    PressKey('C', kCtrl);
 }
 
 // The clipboard's picture, as a DIB and as "PNG": the same pixels, side × side, showing the
@@ -714,6 +726,283 @@ TEST_F(WindowTest, PictureMenuCopies) {
     ExpectCodeOnClipboard(PictureSide(large), "菜单 Pixmond", 0x000000);
     SendMessageW(view->Handle(), WM_CLOSE, 0, 0);
     EXPECT_TRUE(platform_.messages.empty());
+}
+
+// The name of the layout's control that has the focus, in window.
+std::string FocusIn(const Window& window) {
+    HWND focus = GetFocus();
+    for (const Control& control : window.Layout().controls)
+        if (window.ControlNamed(control.name) == focus) return std::string(control.name);
+    return "(none)";
+}
+
+// The names the focus goes through, count Tabs (or Shift+Tabs) on.
+std::vector<std::string> Tabbing(const Window& window, int count, bool back = false) {
+    std::vector<std::string> names;
+    for (int i = 0; i < count; ++i) {
+        PressKey(VK_TAB, back ? kShift : kNoModifier);
+        names.push_back(FocusIn(window));
+    }
+    return names;
+}
+
+// The edit box has the focus at the start; Tab leaves it and goes round in reading order, the
+// picture included, and Shift+Tab back.
+TEST_F(WindowTest, FocusStartsInTheEditBoxAndTabGoesRound) {
+    EXPECT_EQ(FocusIn(*window_), "编辑框1");
+    PressKey('A');
+    EXPECT_EQ(window_->EditText(), "a");
+    EXPECT_EQ(Tabbing(*window_, 8), (std::vector<std::string>{"按钮3", "按钮1", "按钮2", "按钮4", "按钮5", "按钮6",
+                                                               "图片框1", "编辑框1"}));
+    EXPECT_EQ(Tabbing(*window_, 2, true), (std::vector<std::string>{"图片框1", "按钮6"}));
+    EXPECT_EQ(Tabbing(*window_, 2), (std::vector<std::string>{"图片框1", "编辑框1"}));
+}
+
+// Every other window opens with its first control focused; Tab goes round it, out of the
+// feedback box too; Esc closes it as its close box does.
+TEST_F(WindowTest, SecondaryWindowsFromTheKeyboard) {
+    settings_ = {"https://push.example.com/", std::string(54, 'k'), "", "https://example.com/m"};
+    window_ = std::make_unique<MainWindow>(platform_, settings_);
+    ShowWindow(window_->Handle(), SW_SHOW);
+    struct Case {
+        const WindowLayout* layout;
+        std::function<void()> open;
+        std::vector<std::string> round;  // from the first focus
+    };
+    const Case cases[] = {
+        {&kBusinessCard, [this] { Click(Control("按钮5")); },
+         {"编辑框1", "编辑框2", "编辑框3", "编辑框4", "编辑框5", "编辑框6", "按钮1", "编辑框1"}},
+        {&kAboutWindow, [this] { SendMessageW(window_->Handle(), WM_COMMAND, MenuCommand(Role::About), 0); },
+         {"编辑框1", "按钮1", "编辑框1"}},
+        {&kOtherVersions, [this] { SendMessageW(window_->Handle(), WM_COMMAND, MenuCommand(Role::OtherVersions), 0); }, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.layout->title);
+        c.open();
+        Window* opened = window_->OpenWindow(*c.layout);
+        ASSERT_TRUE(opened);
+        EXPECT_EQ(GetActiveWindow(), opened->Handle());
+        if (!c.round.empty()) {
+            EXPECT_EQ(FocusIn(*opened), c.round[0]);
+            EXPECT_EQ(Tabbing(*opened, static_cast<int>(c.round.size()) - 1),
+                      std::vector<std::string>(c.round.begin() + 1, c.round.end()));
+        }
+        PressKey(VK_ESCAPE);
+        EXPECT_FALSE(window_->OpenWindow(*c.layout));
+        EXPECT_TRUE(IsWindowEnabled(window_->Handle()));
+    }
+    EXPECT_TRUE(platform_.messages.empty());
+}
+
+// Ctrl+Enter generates from anywhere in the main window, Ctrl+S saves as a right click does,
+// Ctrl+Shift+S asks as "另存为…" does; the tooltips say so.
+TEST_F(WindowTest, KeysActInTheMainWindow) {
+    window_->SetEditText("按键");
+    SetFocus(Control("编辑框1"));
+    PressKey(VK_RETURN, kCtrl);
+    ASSERT_TRUE(PumpUntil([this] { return WindowText(Control("图片框1")) == "二维码：按键"; }));
+    EXPECT_EQ(window_->EditText(), "按键");  // no line break typed
+    const BgraPicture* shown = ShownPicture(Control("图片框1"));
+    ASSERT_TRUE(shown);
+    std::vector<std::uint8_t> grey;
+    for (std::size_t i = 0; i + 3 < shown->pixels.size(); i += 4) grey.push_back(shown->pixels[i + 1]);
+    EXPECT_EQ(testsupport::DecodeGrey(grey, shown->width, shown->height), "按键");
+    window_->SetEditText("按键二");
+    SetFocus(Control("按钮4"));
+    PressKey(VK_RETURN, kCtrl);
+    ASSERT_TRUE(PumpUntil([this] { return WindowText(Control("图片框1")) == "二维码：按键二"; }));
+    window_->SetEditText("按键");
+    ASSERT_TRUE(PumpUntil([this] { return !window_->IsGenerating(); }));
+
+    PressKey('S', kCtrl);
+    ASSERT_EQ(platform_.messages.size(), 1u);
+    EXPECT_EQ(platform_.messages[0].text.rfind("输出图片到", 0), 0u) << platform_.messages[0].text;
+    PressKey('S', kCtrl | kShift);
+    ASSERT_EQ(platform_.saveDialogs.size(), 1u);
+    EXPECT_EQ(platform_.saveDialogs[0].title, "另存为…");
+    EXPECT_EQ(window_->Tooltip("按钮3"), "Ctrl+Enter");
+    EXPECT_EQ(WindowText(Control("图片框1")), "二维码：按键二");
+}
+
+// The picture takes the focus by Tab and marks it; Enter opens the large view, which Esc closes;
+// the focus is back on the picture then, and after a click; Ctrl+C copies the picture.
+TEST_F(WindowTest, ThePictureFromTheKeyboard) {
+    EXPECT_EQ(WindowText(Control("图片框1")), "Pixmond 标志");
+    window_->SetEditText("图片");
+    ASSERT_TRUE(Generate("按钮3"));
+    HWND box = Control("图片框1");
+    int width = 0, height = 0;
+    const auto unfocused = Drawn(box, width, height);
+    SetFocus(Control("编辑框1"));
+    PressKey(VK_TAB, kShift);
+    EXPECT_EQ(FocusIn(*window_), "图片框1");
+    EXPECT_NE(Drawn(box, width, height), unfocused);  // the focus mark
+
+    PressKey(VK_RETURN);
+    Window* view = window_->OpenWindow(kLargeView);
+    ASSERT_TRUE(view);
+    EXPECT_EQ(FocusIn(*view), "图片框1");
+    PressKey(VK_ESCAPE);
+    EXPECT_FALSE(window_->OpenWindow(kLargeView));
+    EXPECT_EQ(GetFocus(), box);
+
+    ASSERT_TRUE(OpenClipboard(nullptr));
+    EmptyClipboard();
+    CloseClipboard();
+    PressKey('C', kCtrl);
+    EXPECT_FALSE(ClipboardBytes(CF_DIB).empty());
+
+    // A click from the edit box: once the large view is closed the focus is on the picture.
+    SetFocus(Control("编辑框1"));
+    SendMessageW(box, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(10, 10));
+    SendMessageW(box, WM_LBUTTONUP, 0, MAKELPARAM(10, 10));
+    view = window_->OpenWindow(kLargeView);
+    ASSERT_TRUE(view);
+    SendMessageW(view->Handle(), WM_CLOSE, 0, 0);
+    EXPECT_EQ(GetFocus(), box);
+    EXPECT_NE(window_->Tooltip("图片框1").find("复制图片：Ctrl+C"), std::string::npos) << window_->Tooltip("图片框1");
+    EXPECT_TRUE(platform_.messages.empty());
+}
+
+// Enter in a line of the card presses "生成代码"; in the feedback box Enter is a line break and
+// Ctrl+Enter presses "发送给开发者".
+TEST_F(WindowTest, EnterPressesTheFormsButton) {
+    settings_ = {"https://push.example.com/", "KEY", "", ""};
+    window_ = std::make_unique<MainWindow>(platform_, settings_);
+    ShowWindow(window_->Handle(), SW_SHOW);
+    Click(Control("按钮5"));
+    Window* card = window_->OpenWindow(kBusinessCard);
+    ASSERT_TRUE(card);
+    SetWindowText(card->ControlNamed("编辑框1"), "ABC");
+    SetWindowText(card->ControlNamed("编辑框2"), "123");
+    SetFocus(card->ControlNamed("编辑框2"));
+    PressKey(VK_RETURN);
+    EXPECT_FALSE(window_->OpenWindow(kBusinessCard));
+    EXPECT_NE(window_->EditText().find("\r\nN:ABC\r\nFN:ABC\r\nTEL:123\r\n"), std::string::npos) << window_->EditText();
+
+    SendMessageW(window_->Handle(), WM_COMMAND, MenuCommand(Role::About), 0);
+    Window* about = window_->OpenWindow(kAboutWindow);
+    ASSERT_TRUE(about);
+    HWND feedback = about->ControlNamed("编辑框1");
+    EXPECT_EQ(GetFocus(), feedback);
+    SetWindowText(feedback, "a");
+    SendMessageW(feedback, EM_SETSEL, 1, 1);
+    PressKey(VK_RETURN);
+    EXPECT_TRUE(platform_.opened.empty());
+    EXPECT_EQ(WindowText(feedback), "a\r\n");
+    PressKey(VK_RETURN, kCtrl);
+    ASSERT_EQ(platform_.opened.size(), 1u);
+    EXPECT_TRUE(platform_.opened[0].ends_with("&desp=a%0D%0A")) << platform_.opened[0];
+    EXPECT_EQ(about->Tooltip("按钮1"), "Ctrl+Enter");
+    PressKey(VK_ESCAPE);
+    EXPECT_FALSE(window_->OpenWindow(kAboutWindow));
+}
+
+// The windows of the program's class owned by the main window.
+int FormsOwnedBy(HWND owner) {
+    struct Count {
+        HWND owner;
+        int n = 0;
+    } count{owner};
+    EnumThreadWindows(GetCurrentThreadId(), [](HWND window, LPARAM counting) {
+        auto* c = reinterpret_cast<Count*>(counting);
+        if (GetWindow(window, GW_OWNER) == c->owner && IsWindowVisible(window)) ++c->n;
+        return TRUE;
+    }, reinterpret_cast<LPARAM>(&count));
+    return count.n;
+}
+
+// The card keeps every field: refused when too long (saying by how much), filled again when it
+// opens again; a second "个人名片" brings the open one forward.
+TEST_F(WindowTest, TheCardKeepsWhatWasTyped) {
+    window_->SetEditText("原来的字");
+    Click(Control("按钮5"));
+    Window* card = window_->OpenWindow(kBusinessCard);
+    ASSERT_TRUE(card);
+    std::string name;
+    for (int i = 0; i < 300; ++i) name += "张";
+    SetWindowText(card->ControlNamed("编辑框1"), name);
+    SetWindowText(card->ControlNamed("编辑框2"), "13800000000");
+    SetWindowText(card->ControlNamed("编辑框6"), "北京");
+    Click(card->ControlNamed("按钮1"));
+    ASSERT_EQ(platform_.messages.size(), 1u);
+    EXPECT_NE(platform_.messages[0].text.find("删减 "), std::string::npos) << platform_.messages[0].text;
+    EXPECT_EQ(window_->OpenWindow(kBusinessCard), card);
+    EXPECT_EQ(WindowText(card->ControlNamed("编辑框1")), name);
+    EXPECT_EQ(window_->EditText(), "原来的字");
+
+    Click(Control("按钮5"));
+    EXPECT_EQ(window_->OpenWindow(kBusinessCard), card);
+    EXPECT_EQ(FormsOwnedBy(window_->Handle()), 1);
+    EXPECT_EQ(GetActiveWindow(), card->Handle());
+
+    SetWindowText(card->ControlNamed("编辑框1"), "张三");
+    SendMessageW(card->Handle(), WM_CLOSE, 0, 0);
+    EXPECT_FALSE(window_->OpenWindow(kBusinessCard));
+    Click(Control("按钮5"));
+    card = window_->OpenWindow(kBusinessCard);
+    ASSERT_TRUE(card);
+    EXPECT_EQ(WindowText(card->ControlNamed("编辑框1")), "张三");
+    EXPECT_EQ(WindowText(card->ControlNamed("编辑框2")), "13800000000");
+    EXPECT_EQ(WindowText(card->ControlNamed("编辑框6")), "北京");
+}
+
+// Without their addresses 其他版本 and 发送给开发者 are greyed, the button saying why; a build
+// with them enables them.
+TEST_F(WindowTest, EntriesWithoutAddressesAreGreyed) {
+    for (const bool set : {false, true}) {
+        SCOPED_TRACE(set);
+        settings_ = set ? AppSettings{"https://push.example.com/", "KEY", "", "https://example.com/m"} : AppSettings{};
+        window_ = std::make_unique<MainWindow>(platform_, settings_);
+        ShowWindow(window_->Handle(), SW_SHOW);
+        const UINT state = GetMenuState(GetMenu(window_->Handle()), static_cast<UINT>(MenuCommand(Role::OtherVersions)),
+                                        MF_BYCOMMAND);
+        EXPECT_EQ((state & MF_GRAYED) != 0, !set);
+        SendMessageW(window_->Handle(), WM_COMMAND, MenuCommand(Role::About), 0);
+        Window* about = window_->OpenWindow(kAboutWindow);
+        ASSERT_TRUE(about);
+        EXPECT_EQ(IsWindowEnabled(about->ControlNamed("按钮1")) != FALSE, set);
+        EXPECT_EQ(about->Tooltip("按钮1"), set ? "Ctrl+Enter" : "这个版本的程序没有设置推送服务的地址和密钥，反馈无法发送。");
+        SendMessageW(about->Handle(), WM_CLOSE, 0, 0);
+    }
+    EXPECT_TRUE(platform_.messages.empty());
+}
+
+// A picture offered only as "PNG" is read; a clipboard picture without a code is said, and the
+// file dialog opens after.
+TEST_F(WindowTest, ClipboardPngAndNoCodeGoOn) {
+    const PictureForClipboard made = CodeClipboardPicture(ShownCode{"只有 PNG"}, 200);
+    HGLOBAL png = GlobalAlloc(GMEM_MOVEABLE, made.png.size());
+    std::memcpy(GlobalLock(png), made.png.data(), made.png.size());
+    GlobalUnlock(png);
+    ASSERT_TRUE(OpenClipboard(window_->Handle()));
+    EmptyClipboard();
+    SetClipboardData(RegisterClipboardFormatW(L"PNG"), png);
+    CloseClipboard();
+    ASSERT_FALSE(IsClipboardFormatAvailable(CF_DIB));
+    Click(Control("按钮6"));
+    ASSERT_TRUE(window_->IsReading());
+    ASSERT_TRUE(PumpUntil([this] { return !window_->IsReading(); }));
+    EXPECT_EQ(window_->EditText(), "只有 PNG");
+    EXPECT_EQ(platform_.fileDialogs, 0);
+
+    const std::size_t size = sizeof(BITMAPINFOHEADER) + 16 * 16 * 4;
+    HGLOBAL blank = GlobalAlloc(GMEM_MOVEABLE, size);
+    auto* header = static_cast<BITMAPINFOHEADER*>(GlobalLock(blank));
+    *header = {sizeof(BITMAPINFOHEADER), 16, 16, 1, 32, BI_RGB, 0, 0, 0, 0, 0};
+    std::memset(header + 1, 0xFF, 16 * 16 * 4);
+    GlobalUnlock(blank);
+    ASSERT_TRUE(OpenClipboard(window_->Handle()));
+    EmptyClipboard();
+    SetClipboardData(CF_DIB, blank);
+    CloseClipboard();
+    for (int time = 1; time <= 2; ++time) {
+        Click(Control("按钮6"));
+        ASSERT_TRUE(PumpUntil([this] { return !window_->IsReading(); }));
+        ASSERT_EQ(platform_.messages.size(), static_cast<std::size_t>(time));
+        EXPECT_EQ(platform_.messages.back().title, "识别二维码");
+        EXPECT_EQ(platform_.fileDialogs, time);
+    }
 }
 
 }  // namespace
