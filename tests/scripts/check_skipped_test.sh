@@ -62,17 +62,21 @@ expect 1 "an allow-list that is missing" --groups none "$work/clean.xml" "$work/
 
 # The groups: one test of each in the full report; each report below lacks one group, or has
 # it only as a test that did not run.
-full=(app.main_window_test run web.batch_page run install.consumer run reading.ReadCodes.Order run
-  fuzz.replay.fuzz_text run threads.churn.1 run module.Other run)
+full=(app.main_window_test run app.keyboard_test_x11 run app.accessibility_tree run web.batch_page run
+  install.consumer run reading.ReadCodes.Order run fuzz.replay.fuzz_text run threads.churn.1 run module.Other run)
 report "$work/full.xml" "${full[@]}"
 expect 0 "every group present, none named" "$work/full.xml" "$work/none.txt"
-expect 0 "every group present, all named" --groups window,page,install,reader,fuzz-replay,threads "$work/full.xml" "$work/none.txt"
-for group in "window app.main_window_test" "page web.batch_page" "install install.consumer" \
-  "reader reading.ReadCodes.Order" "fuzz-replay fuzz.replay.fuzz_text" "threads threads.churn.1"; do
-  read -r name test <<<"$group"
+expect 0 "every group present, all named" --groups window,keyboard,accessibility,page,install,reader,fuzz-replay,threads "$work/full.xml" "$work/none.txt"
+# Each group: its name, the tests of the full report it has (a pattern), and the one to report
+# as not run.
+for group in "window ^app\. app.main_window_test" "keyboard ^app\.keyboard app.keyboard_test_x11" \
+  "accessibility ^app\.accessibility app.accessibility_tree" "page ^web\. web.batch_page" \
+  "install ^install\. install.consumer" "reader ^reading\. reading.ReadCodes.Order" \
+  "fuzz-replay ^fuzz\. fuzz.replay.fuzz_text" "threads ^threads\. threads.churn.1"; do
+  read -r name pattern test <<<"$group"
   without=()
   for ((i = 0; i < ${#full[@]}; i += 2)); do
-    [ "${full[i]}" = "$test" ] || without+=("${full[i]}" "${full[i + 1]}")
+    [[ "${full[i]}" =~ $pattern ]] || without+=("${full[i]}" "${full[i + 1]}")
   done
   report "$work/no-$name.xml" "${without[@]}"
   expect 1 "the group $name missing" "$work/no-$name.xml" "$work/none.txt"
@@ -87,7 +91,8 @@ done
 report "$work/lookalike.xml" myapp.x run web run install.consumer_old run reading run fuzz.replay run threads run
 expect 1 "names that only resemble the groups'" "$work/lookalike.xml" "$work/none.txt"
 # A run made of two ctest calls: the groups may come from either report.
-report "$work/first.xml" app.main_window_test run web.batch_page run install.consumer run
+report "$work/first.xml" app.main_window_test run app.keyboard_test_x11 run app.accessibility_tree run web.batch_page run \
+  install.consumer run
 report "$work/second.xml" reading.ReadCodes.Order run fuzz.replay.fuzz_text run threads.churn.1 run
 expect 0 "the groups spread over two reports" "$work/first.xml" "$work/second.xml" "$work/none.txt"
 expect 1 "one of the two reports alone" "$work/first.xml" "$work/none.txt"
