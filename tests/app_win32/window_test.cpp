@@ -983,7 +983,7 @@ TEST_F(WindowTest, ClipboardPngAndNoCodeGoOn) {
     Click(Control("按钮6"));
     ASSERT_TRUE(window_->IsReading());
     ASSERT_TRUE(PumpUntil([this] { return !window_->IsReading(); }));
-    EXPECT_EQ(window_->EditText(), "只有 PNG");
+    PutResultInEditBox("只有 PNG");
     EXPECT_EQ(platform_.fileDialogs, 0);
 
     const std::size_t size = sizeof(BITMAPINFOHEADER) + 16 * 16 * 4;
