@@ -44,6 +44,14 @@ void ListEncodingDetector::Feed(std::string_view bytes) noexcept {
         if (b == 0) (odd ? nulOdd_ : nulEven_) = true;
         if (odd && previous_ == 0x0A && b == 0) lineFeedLe_ = true;
         if (odd && previous_ == 0 && b == 0x0A) lineFeedBe_ = true;
+        if (odd) {
+            const auto isControl = [](unsigned unit) {
+                return (unit < 0x20 && unit != 0x09 && unit != 0x0A && unit != 0x0D) || (unit >= 0x80 && unit < 0xA0) ||
+                       unit >= 0xFFFE;
+            };
+            if (isControl(previous_ | (unsigned{b} << 8))) controlLe_ = true;
+            if (isControl((unsigned{previous_} << 8) | b)) controlBe_ = true;
+        }
         previous_ = b;
         if (utf8Valid_) {
             if (utf8Due_ > 0) {
@@ -110,8 +118,9 @@ ListEncoding ListEncodingDetector::Result() const noexcept {
     if (MarkLength() == 2) return mark_[0] == 0xFF ? ListEncoding::Utf16Le : ListEncoding::Utf16Be;
     if (MarkLength() == 3) return ListEncoding::Utf8;
     if ((nulEven_ || nulOdd_) && total_ % 2 == 0) {
-        if (lineFeedLe_ != lineFeedBe_) return lineFeedLe_ ? ListEncoding::Utf16Le : ListEncoding::Utf16Be;
-        if (!lineFeedLe_ && nulEven_ != nulOdd_) return nulOdd_ ? ListEncoding::Utf16Le : ListEncoding::Utf16Be;
+        const bool le = !controlLe_, be = !controlBe_;
+        if (lineFeedLe_ != lineFeedBe_ && (lineFeedLe_ ? le : be)) return lineFeedLe_ ? ListEncoding::Utf16Le : ListEncoding::Utf16Be;
+        if (!lineFeedLe_ && nulEven_ != nulOdd_ && (nulOdd_ ? le : be)) return nulOdd_ ? ListEncoding::Utf16Le : ListEncoding::Utf16Be;
     }
     // A character cut off at the end is not well formed in either.
     if (utf8Valid_ && utf8Due_ == 0) return ListEncoding::Utf8;

@@ -91,9 +91,11 @@ std::vector<Row> Rows() {
          Picture{100, 100, true}, 2},
         {"width 2^32 + 100 does not wrap to 100", "x", {}, {}, (std::int64_t{1} << 32) + 100, 100, "4294967396",
          TooLarge("4294967396x100"), 2},
-        {"width one over the limit", "x", {}, {}, 16385, 100, "16385x100", TooLarge("16385x100"), 1},
-        {"height one over the limit", "x", {}, {}, 100, 16385, "100x16385", TooLarge("100x16385"), 1},
-        {"the largest 32-bit side", "x", {}, {}, INT32_MAX, INT32_MAX, "2147483647", TooLarge("2147483647x2147483647"), 1},
+        // A side over 16384 is a usage error of the program's own, said in one line; the entry's report
+        // is for the library's callers.
+        {"width one over the limit", "x", {}, {}, 16385, 100, "16385x100", TooLarge("16385x100"), 2},
+        {"height one over the limit", "x", {}, {}, 100, 16385, "100x16385", TooLarge("100x16385"), 2},
+        {"the largest 32-bit side", "x", {}, {}, INT32_MAX, INT32_MAX, "2147483647", TooLarge("2147483647x2147483647"), 2},
         // The entry crops as documented; the program refuses a picture that cannot hold the code.
         {"the limit itself", "x", {}, {}, 16384, 1, "16384x1", Picture{16384, 1, false}, 2},
         // Level texts: exact letters only, nothing trimmed; the command line refuses the others as

@@ -68,6 +68,12 @@ TEST(ListEncoding, MarksThenUtf8ThenGb18030) {
         {"\x00\x4E\x0A\x00"s, E::Utf16Le, 0},          // 一 (U+4E00) has a NUL byte at an even offset
         {"\x4E\x00\x00\x0A"s, E::Utf16Be, 0},          // and in big endian at an odd one
         {"\x00\x4E\x8C\x4E"s, E::Utf16Be, 0},          // 一二 with no line feed: as the NUL byte says
+        // A file whose 16-bit units hold NUL or control characters is not UTF-16 whatever its
+        // line feeds and NUL bytes say: a picture opened as a list.
+        {"BM\x0A\x00\x00\x00"s, E::Utf8, 0},
+        {"a\x00\x01\x00"s, E::Utf8, 0},
+        {"\x00\x61\x00\x0A\x00\x00"s, E::Utf8, 0},
+        {"BM\xFF\xFF\x80\x00"s, E::Utf8, 0},  // U+FFFF and U+0080: no text either
         {"\x0A\x00\x00\x0A"s, E::Utf8, 0},             // both line feeds
     };
     for (const auto& c : cases) {

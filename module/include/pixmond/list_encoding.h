@@ -52,6 +52,11 @@ private:
     bool nulOdd_ = false;
     bool lineFeedLe_ = false;
     bool lineFeedBe_ = false;
+    // A code unit of UTF-16LE or UTF-16BE at an even offset that no list holds: NUL, a control
+    // character other than tab, line feed and carriage return, or U+FFFE and U+FFFF. A picture or
+    // other binary file has them; it is not taken for UTF-16 by its NUL bytes.
+    bool controlLe_ = false;
+    bool controlBe_ = false;
     std::uint8_t previous_ = 0xFF;
     // UTF-8: continuation bytes still due, and the range the next one must be in.
     bool utf8Valid_ = true;
