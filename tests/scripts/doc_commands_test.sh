@@ -10,7 +10,9 @@
 #   - A block naming a file (```cpp hello.cpp) is written into the folder for the commands after it.
 #   - In the folder, scripts/run is this build's pixmond-cli (scripts.run tests scripts/run itself)
 #     and build/ is this build folder.
-#   - scripts/test, the test run itself, is left out.
+#   - scripts/test, the test run itself, is left out, and the docs show their ctest lines as
+#     illustrations: run from inside a test run they would run its tests a second time, a
+#     sanitizer build's among them.
 #   - A command whose first word is not one of KNOWN fails, so that a new kind of command is
 #     looked at (run, or marked as an illustration) rather than run blindly.
 #   - g++ gets the flags in PIXMOND_DOC_CXXFLAGS first: the build's own, so that a sanitizer
