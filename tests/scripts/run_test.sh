@@ -19,6 +19,9 @@ run() {  # expected status, arguments...
   [ "$status" -eq "$expected" ] || fail "scripts/run $* exited $status, not $expected: $(cat "$work/err")"
 }
 
+# A folder configured and built by another script (the sanitizer builds) has not been through
+# scripts/run before: its first run may say what it checks. The second has nothing to do.
+run 0 --version
 run 0 --version
 version=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$build/CMakeCache.txt")
 [ "$(cat "$work/out")" = "pixmond-cli $version" ] || fail "--version printed '$(cat "$work/out")'"
