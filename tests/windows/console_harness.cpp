@@ -1,6 +1,8 @@
 // Runs pixmond-cli.exe in a console of Wine's own window, as a user would see it, and writes
 // what the console shows to a file (UTF-8), for console.sh:
 //   console_harness colour OUT CLI       CLI "你好" in a new console shared with the harness
+//   console_harness alone OUT CLI        CLI with no arguments in a console of its own, as a
+//                                        double click in Explorer starts it; then a key pressed
 #include <windows.h>
 
 #include <cstdio>
@@ -50,12 +52,12 @@ void Write(const char* path, const std::string& text) {
     }
 }
 
-PROCESS_INFORMATION Start(const std::wstring& commandLine) {
+PROCESS_INFORMATION Start(const std::wstring& commandLine, DWORD flags = 0) {
     STARTUPINFOW startup{};
     startup.cb = sizeof startup;
     PROCESS_INFORMATION process{};
     std::wstring line = commandLine;
-    if (!CreateProcessW(nullptr, line.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &process))
+    if (!CreateProcessW(nullptr, line.data(), nullptr, nullptr, FALSE, flags, nullptr, nullptr, &startup, &process))
         process.hProcess = nullptr;
     return process;
 }
@@ -74,6 +76,37 @@ int main(int argc, char** argv) {
         if (!p.hProcess) return 4;
         WaitForSingleObject(p.hProcess, 60000);
         Write(result, Screen());
+        return 0;
+    }
+    if (mode == "alone") {
+        // What the report says: whether the program still ran after a while without a key, its
+        // console's rows then, and whether a key ended it and with which status.
+        const PROCESS_INFORMATION p = Start(cli, CREATE_NEW_CONSOLE);
+        if (!p.hProcess) return 4;
+        const bool waited = WaitForSingleObject(p.hProcess, 5000) == WAIT_TIMEOUT;
+        std::string screen = "(not attached)\n";
+        if (waited && AttachConsole(p.dwProcessId)) {
+            screen = Screen();
+            const HANDLE input = CreateFileW(L"CONIN$", GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                                             nullptr, OPEN_EXISTING, 0, nullptr);
+            INPUT_RECORD keys[2]{};
+            for (int i = 0; i < 2; ++i) {
+                keys[i].EventType = KEY_EVENT;
+                keys[i].Event.KeyEvent.bKeyDown = i == 0;
+                keys[i].Event.KeyEvent.wRepeatCount = 1;
+                keys[i].Event.KeyEvent.wVirtualKeyCode = VK_SPACE;
+                keys[i].Event.KeyEvent.uChar.UnicodeChar = L' ';
+            }
+            DWORD written = 0;
+            WriteConsoleInputW(input, keys, 2, &written);
+            CloseHandle(input);
+        }
+        const bool ended = WaitForSingleObject(p.hProcess, 10000) == WAIT_OBJECT_0;
+        DWORD status = 259;
+        GetExitCodeProcess(p.hProcess, &status);
+        if (!ended) TerminateProcess(p.hProcess, 99);
+        Write(result, std::string("waited ") + (waited ? "yes" : "no") + "\nended by a key " + (ended ? "yes" : "no") +
+                          "\nstatus " + std::to_string(status) + "\n" + screen);
         return 0;
     }
     return 2;
