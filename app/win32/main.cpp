@@ -7,6 +7,7 @@
 #include "core/build_settings.h"
 #include "core/messages.h"
 #include "main_window.h"
+#include "picture_accessible.h"
 #include "platform.h"
 #include "pixmond/qr.h"
 
@@ -32,6 +33,8 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int show) {
     // Held until the process ends: while it exists, the installer and the uninstaller ask the
     // user to close the program before they touch its files.
     [[maybe_unused]] const HANDLE running = CreateMutexW(nullptr, FALSE, PIXMOND_RUNNING_MUTEX);
+    // For as long as the window lives: a screen reader's questions about the picture come through COM.
+    const pixmond::app::win32::ComApartment com;
     pixmond::app::win32::SystemPlatform platform;
     try {
         pixmond::ModuleInit();

@@ -2,6 +2,7 @@
 
 #include <new>
 
+#include "picture_accessible.h"
 #include "text.h"
 
 namespace pixmond::app::win32 {
@@ -73,6 +74,10 @@ LRESULT CALLBACK Procedure(HWND box, UINT message, WPARAM wParam, LPARAM lParam)
         case WM_CONTEXTMENU: Tell(box, PictureGesture::MenuKey); return 0;
         case WM_SETFOCUS:
         case WM_KILLFOCUS: InvalidateRect(box, nullptr, FALSE); return 0;
+        // A screen reader asks what the box is: a picture, named by its window text.
+        case WM_GETOBJECT:
+            if (const LRESULT answer = AnswerAccessibleObject(box, wParam, lParam)) return answer;
+            break;
         default: break;
     }
     return DefWindowProcW(box, message, wParam, lParam);

@@ -2,8 +2,8 @@
 // A picture box: paints the picture the core made fitted to its size (modules of an enlarged
 // code stay sharp squares).
 // Tells its parent of each gesture on it (PictureGesture) by WM_COMMAND: a button released over
-// it, the menu key or Shift+F10. A click gives it the focus, which it marks. Its window text
-// is what assistive technology names it.
+// it, the menu key or Shift+F10. A click gives it the focus, which it marks. Screen readers
+// are told it is a picture (a graphic), named by its window text.
 
 #include <windows.h>
 

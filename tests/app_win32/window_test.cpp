@@ -4,6 +4,7 @@
 // code read from a dropped file. Message boxes, addresses and the desktop go to a test platform.
 
 #include <windows.h>
+#include <oleacc.h>
 #include <shlobj.h>
 
 #include <gtest/gtest.h>
@@ -25,6 +26,7 @@
 #include "choose_one.h"
 #include "core/layout.h"
 #include "main_window.h"
+#include "picture_accessible.h"
 #include "picture_box.h"
 #include "platform.h"
 #include "pixmond/qr.h"
@@ -862,6 +864,57 @@ TEST_F(WindowTest, ThePictureFromTheKeyboard) {
     EXPECT_EQ(GetFocus(), box);
     EXPECT_NE(window_->Tooltip("图片框1").find("复制图片：Ctrl+C"), std::string::npos) << window_->Tooltip("图片框1");
     EXPECT_TRUE(platform_.messages.empty());
+}
+
+// What a screen reader is told of a control through the system's accessibility interface: its
+// role and its name; role 0 when no object answers.
+struct Accessible {
+    long role = 0;
+    std::string name;
+    bool operator==(const Accessible&) const = default;
+};
+
+std::ostream& operator<<(std::ostream& out, const Accessible& told) {
+    return out << "role " << told.role << " \"" << told.name << '"';
+}
+
+Accessible AccessibleOf(HWND control) {
+    IAccessible* object = nullptr;
+    if (FAILED(AccessibleObjectFromWindow(control, static_cast<DWORD>(OBJID_CLIENT), __uuidof(IAccessible),
+                                          reinterpret_cast<void**>(&object))))
+        return {};
+    VARIANT self;
+    VariantInit(&self);
+    self.vt = VT_I4;
+    self.lVal = CHILDID_SELF;
+    VARIANT role;
+    VariantInit(&role);
+    BSTR name = nullptr;
+    Accessible told;
+    if (SUCCEEDED(object->get_accRole(self, &role)) && role.vt == VT_I4) told.role = role.lVal;
+    if (SUCCEEDED(object->get_accName(self, &name)) && name) told.name = Utf8(std::wstring(name, SysStringLen(name)));
+    SysFreeString(name);
+    VariantClear(&role);
+    object->Release();
+    return told;
+}
+
+// The picture is a graphic to a screen reader, named by what it shows: the logo, then the code's
+// text as it is ("&" no access key, a line break a space), in the main window and the large view.
+TEST_F(WindowTest, ScreenReadersReadThePicture) {
+    const ComApartment com;
+    ASSERT_TRUE(com.Joined());
+    HWND box = Control("图片框1");
+    EXPECT_EQ(AccessibleOf(box), (Accessible{ROLE_SYSTEM_GRAPHIC, "Pixmond 标志"}));
+    window_->SetEditText("读屏 A&B\n第二行");
+    ASSERT_TRUE(Generate("按钮3"));
+    EXPECT_EQ(AccessibleOf(box), (Accessible{ROLE_SYSTEM_GRAPHIC, "二维码：读屏 A&B 第二行"}));
+
+    SendMessageW(box, WM_LBUTTONUP, 0, MAKELPARAM(10, 10));
+    Window* view = window_->OpenWindow(kLargeView);
+    ASSERT_TRUE(view);
+    EXPECT_EQ(AccessibleOf(view->ControlNamed("图片框1")), (Accessible{ROLE_SYSTEM_GRAPHIC, "二维码：读屏 A&B 第二行"}));
+    SendMessageW(view->Handle(), WM_CLOSE, 0, 0);
 }
 
 // Enter in a line of the card presses "生成代码"; in the feedback box Enter is a line break and
