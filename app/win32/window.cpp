@@ -356,14 +356,19 @@ Window* WindowHolding(HWND window) {
 }
 
 // Tab in a multi-line box, which keeps every key from the dialog manager, moves on as anywhere
-// else; Ctrl+Tab is left to the box, which types a tab.
-bool TabOutOfText(const MSG& message) {
-    if (message.message != WM_KEYDOWN || message.wParam != VK_TAB || GetKeyState(VK_CONTROL) < 0) return false;
+// else; Ctrl+Tab types a tab there (the box itself types none with Ctrl held), as an edit would,
+// so that Ctrl+Z takes it back.
+bool TabInText(const MSG& message) {
+    if (message.message != WM_KEYDOWN || message.wParam != VK_TAB) return false;
     wchar_t className[16] = {};
     HWND focus = GetFocus();
-    if (!focus || !GetClassNameW(focus, className, 16) || _wcsicmp(className, L"EDIT") != 0 ||
-        !(GetWindowLongPtrW(focus, GWL_STYLE) & ES_MULTILINE))
-        return false;
+    if (!focus || !GetClassNameW(focus, className, 16) || _wcsicmp(className, L"EDIT") != 0) return false;
+    const LONG_PTR style = GetWindowLongPtrW(focus, GWL_STYLE);
+    if (!(style & ES_MULTILINE)) return false;
+    if (GetKeyState(VK_CONTROL) < 0) {
+        if (!(style & ES_READONLY)) SendMessageW(focus, EM_REPLACESEL, TRUE, reinterpret_cast<LPARAM>(L"\t"));
+        return true;
+    }
     HWND next = GetNextDlgTabItem(GetAncestor(focus, GA_ROOT), focus, GetKeyState(VK_SHIFT) < 0);
     if (next) SetFocus(next);
     return true;
@@ -377,7 +382,7 @@ void Deliver(MSG& message) {
     if (Window* focused = WindowHolding(GetFocus())) focused->RememberFocus();
     if (Window* window = message.message == WM_KEYDOWN ? WindowHolding(message.hwnd) : nullptr)
         if (window->TakeKey(message)) return;
-    if (PressFocusedButton(message) || TabOutOfText(message)) return;
+    if (PressFocusedButton(message) || TabInText(message)) return;
     HWND top = message.hwnd ? GetAncestor(message.hwnd, GA_ROOT) : nullptr;
     if (top && IsDialogMessageW(top, &message)) return;
     TranslateMessage(&message);

@@ -917,6 +917,29 @@ TEST_F(WindowTest, ScreenReadersReadThePicture) {
     SendMessageW(view->Handle(), WM_CLOSE, 0, 0);
 }
 
+// Ctrl+Tab types a tab in a multi-line box (the edit box, the feedback box), where Tab moves on.
+TEST_F(WindowTest, CtrlTabTypesATabInAMultiLineBox) {
+    HWND edit = Control("编辑框1");
+    SetFocus(edit);
+    PressKey('A');
+    PressKey(VK_TAB, kCtrl);
+    PressKey('B');
+    EXPECT_EQ(GetFocus(), edit);
+    EXPECT_EQ(window_->EditText(), "a\tb");
+    EXPECT_EQ(WindowText(Control("标签1")), "输入文本 - 3");
+
+    SendMessageW(window_->Handle(), WM_COMMAND, MenuCommand(Role::About), 0);
+    Window* about = window_->OpenWindow(kAboutWindow);
+    ASSERT_TRUE(about);
+    HWND feedback = about->ControlNamed("编辑框1");
+    ASSERT_EQ(GetFocus(), feedback);
+    PressKey(VK_TAB, kCtrl);
+    PressKey('C');
+    EXPECT_EQ(GetFocus(), feedback);
+    EXPECT_EQ(WindowText(feedback), "\tc");
+    SendMessageW(about->Handle(), WM_CLOSE, 0, 0);
+}
+
 // Enter in a line of the card presses "生成代码"; in the feedback box Enter is a line break and
 // Ctrl+Enter presses "发送给开发者".
 TEST_F(WindowTest, EnterPressesTheFormsButton) {
