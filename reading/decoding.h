@@ -23,6 +23,9 @@ constexpr std::uint8_t OnWhite(unsigned grey, unsigned alpha) noexcept {
 // A white image of the given size, after CheckPictureSize.
 GreyImage WhiteImage(std::int64_t width, std::int64_t height, std::int64_t maxPixels);
 
+// A transparent colour image of the given size, after CheckPictureSize.
+ColourImage BlankColourImage(std::int64_t width, std::int64_t height, std::int64_t maxPixels);
+
 // Throws UnreadablePicture: "<format>: <reason>".
 [[noreturn]] void Damaged(std::string_view format, std::string_view reason);
 

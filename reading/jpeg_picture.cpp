@@ -74,12 +74,13 @@ bool ReadHeader(JpegReader& reader, const std::uint8_t* bytes, std::size_t size)
     return true;
 }
 
-bool ReadPixels(JpegReader& reader, std::uint8_t* pixels) {
+// Rows of `components` bytes a pixel (1 grey, 3 red, green, blue), each `stride` bytes apart.
+bool ReadPixels(JpegReader& reader, std::uint8_t* pixels, J_COLOR_SPACE space, std::size_t stride) {
     if (setjmp(reader.failed)) return false;
-    reader.info.out_color_space = JCS_GRAYSCALE;
+    reader.info.out_color_space = space;
     jpeg_start_decompress(&reader.info);
     while (reader.info.output_scanline < reader.info.output_height) {
-        JSAMPROW row = pixels + std::size_t{reader.info.output_scanline} * reader.info.output_width;
+        JSAMPROW row = pixels + std::size_t{reader.info.output_scanline} * stride;
         jpeg_read_scanlines(&reader.info, &row, 1);
     }
     jpeg_finish_decompress(&reader.info);
@@ -91,9 +92,9 @@ struct Destroy {
     ~Destroy() { jpeg_destroy_decompress(&reader.info); }
 };
 
-}  // namespace
-
-GreyImage DecodeJpeg(std::span<const std::uint8_t> bytes, std::int64_t maxPixels) {
+// The reader set up, its header read and checked; then decode(reader) makes the image.
+template <class Decode>
+auto WithReader(std::span<const std::uint8_t> bytes, Decode&& decode) {
     // Large (the jump buffer and the message), and owned by no frame that a jump leaves.
     auto reader = std::make_unique<JpegReader>();
     reader->info.err = jpeg_std_error(&reader->errors);
@@ -105,9 +106,38 @@ GreyImage DecodeJpeg(std::span<const std::uint8_t> bytes, std::int64_t maxPixels
     if (!ReadHeader(*reader, bytes.data(), bytes.size())) Damaged("JPEG", reader->reason);
     if (reader->info.jpeg_color_space == JCS_CMYK || reader->info.jpeg_color_space == JCS_YCCK)
         Damaged("JPEG", "pictures in printing colours (CMYK) are not read");
-    GreyImage out = WhiteImage(reader->info.image_width, reader->info.image_height, maxPixels);
-    if (!ReadPixels(*reader, out.pixels.data())) Damaged("JPEG", reader->reason);
-    return out;
+    return decode(*reader);
+}
+
+}  // namespace
+
+GreyImage DecodeJpeg(std::span<const std::uint8_t> bytes, std::int64_t maxPixels) {
+    return WithReader(bytes, [&](JpegReader& reader) {
+        GreyImage out = WhiteImage(reader.info.image_width, reader.info.image_height, maxPixels);
+        if (!ReadPixels(reader, out.pixels.data(), JCS_GRAYSCALE, reader.info.image_width))
+            Damaged("JPEG", reader.reason);
+        return out;
+    });
+}
+
+ColourImage DecodeJpegColour(std::span<const std::uint8_t> bytes, std::int64_t maxPixels) {
+    return WithReader(bytes, [&](JpegReader& reader) {
+        ColourImage out = BlankColourImage(reader.info.image_width, reader.info.image_height, maxPixels);
+        // Three bytes a pixel into the first three quarters of each row, then spread out from
+        // the right, opaque.
+        const auto width = static_cast<std::size_t>(out.width);
+        if (!ReadPixels(reader, out.rgba.data(), JCS_RGB, 4 * width)) Damaged("JPEG", reader.reason);
+        for (std::size_t y = 0; y < static_cast<std::size_t>(out.height); ++y) {
+            std::uint8_t* row = out.rgba.data() + 4 * width * y;
+            for (std::size_t x = width; x-- > 0;) {
+                row[4 * x + 3] = 255;
+                row[4 * x + 2] = row[3 * x + 2];
+                row[4 * x + 1] = row[3 * x + 1];
+                row[4 * x] = row[3 * x];
+            }
+        }
+        return out;
+    });
 }
 
 }  // namespace pixmond::reading::detail

@@ -21,6 +21,12 @@ GreyImage WhiteImage(std::int64_t width, std::int64_t height, std::int64_t maxPi
             static_cast<std::int32_t>(height)};
 }
 
+ColourImage BlankColourImage(std::int64_t width, std::int64_t height, std::int64_t maxPixels) {
+    CheckPictureSize(width, height, maxPixels);
+    return {std::vector<std::uint8_t>(static_cast<std::size_t>(width * height * 4), 0), static_cast<std::int32_t>(width),
+            static_cast<std::int32_t>(height)};
+}
+
 void Damaged(std::string_view format, std::string_view reason) {
     throw UnreadablePicture(std::string(format) + ": " + std::string(reason), UnreadablePicture::Kind::Damaged,
                             std::string(format));
@@ -52,17 +58,40 @@ GreyImage DecodeAny(std::span<const std::uint8_t> bytes, std::int64_t maxPixels)
     throw UnreadablePicture(std::string(kNoneOfThem), UnreadablePicture::Kind::UnknownFormat);
 }
 
-}  // namespace
+ColourImage DecodeAnyColour(std::span<const std::uint8_t> bytes, std::int64_t maxPixels) {
+    if (StartsWith(bytes, "\x89PNG\r\n\x1a\n")) return detail::DecodePngColour(bytes, maxPixels);
+    if (StartsWith(bytes, "\xff\xd8\xff")) return detail::DecodeJpegColour(bytes, maxPixels);
+    if (StartsWith(bytes, "RIFF") && StartsWith(bytes, "WEBP", 8)) return detail::DecodeWebPColour(bytes, maxPixels);
+    constexpr std::string_view kColourFormats = "pictures in colour are read from PNG, JPEG and WebP files";
+    if (StartsWith(bytes, "GIF87a") || StartsWith(bytes, "GIF89a"))
+        throw UnreadablePicture(std::string(kColourFormats), UnreadablePicture::Kind::OtherFormat, "GIF");
+    if (StartsWith(bytes, "BM"))
+        throw UnreadablePicture(std::string(kColourFormats), UnreadablePicture::Kind::OtherFormat, "BMP");
+    // Anything else is refused as the grey reader refuses it.
+    DecodeAny(bytes, maxPixels);
+    throw UnreadablePicture(std::string(kColourFormats), UnreadablePicture::Kind::UnknownFormat);
+}
 
-GreyImage DecodePicture(std::span<const std::uint8_t> bytes, std::int64_t maxPixels) {
+// A header claiming no pixels at all is damage, not a size to refuse.
+template <class Decode>
+auto Checked(Decode&& decode) {
     try {
-        return DecodeAny(bytes, std::min(maxPixels, kMaxPicturePixels));
+        return decode();
     } catch (const PictureTooLarge&) {
         throw;
     } catch (const BadPicture& e) {
-        // A header claiming no pixels at all is damage, not a size to refuse.
         throw UnreadablePicture(e.what(), UnreadablePicture::Kind::Damaged);
     }
+}
+
+}  // namespace
+
+ColourImage DecodeColourPicture(std::span<const std::uint8_t> bytes, std::int64_t maxPixels) {
+    return Checked([&] { return DecodeAnyColour(bytes, std::min(maxPixels, kMaxPicturePixels)); });
+}
+
+GreyImage DecodePicture(std::span<const std::uint8_t> bytes, std::int64_t maxPixels) {
+    return Checked([&] { return DecodeAny(bytes, std::min(maxPixels, kMaxPicturePixels)); });
 }
 
 }  // namespace pixmond::reading

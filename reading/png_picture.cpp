@@ -30,4 +30,15 @@ GreyImage DecodePng(std::span<const std::uint8_t> bytes, std::int64_t maxPixels)
     return out;
 }
 
+ColourImage DecodePngColour(std::span<const std::uint8_t> bytes, std::int64_t maxPixels) {
+    png_image image{};
+    image.version = PNG_IMAGE_VERSION;
+    const ImageFree release{image};
+    if (!png_image_begin_read_from_memory(&image, bytes.data(), bytes.size())) Damaged("PNG", image.message);
+    ColourImage out = BlankColourImage(image.width, image.height, maxPixels);
+    image.format = PNG_FORMAT_RGBA;
+    if (!png_image_finish_read(&image, nullptr, out.rgba.data(), 4 * out.width, nullptr)) Damaged("PNG", image.message);
+    return out;
+}
+
 }  // namespace pixmond::reading::detail

@@ -29,26 +29,34 @@ const char* Reason(VP8StatusCode status) {
     return "an unknown fault";
 }
 
-}  // namespace
-
-GreyImage DecodeWebP(std::span<const std::uint8_t> bytes, std::int64_t maxPixels) {
+// The picture, 4 bytes a pixel: libwebp gives colour with opacity into memory of ours.
+ColourImage DecodeRgba(std::span<const std::uint8_t> bytes, std::int64_t maxPixels) {
     WebPDecoderConfig config;
     if (!WebPInitDecoderConfig(&config)) Damaged("WebP", "libwebp is not the version this program was built with");
     if (const VP8StatusCode status = WebPGetFeatures(bytes.data(), bytes.size(), &config.input); status != VP8_STATUS_OK)
         Damaged("WebP", Reason(status));
     if (config.input.has_animation) Damaged("WebP", "animated WebP pictures are not read");
-    GreyImage out = WhiteImage(config.input.width, config.input.height, maxPixels);
-    // libwebp gives colour with opacity, four bytes a pixel, into memory of ours; it is turned
-    // into grey on white below.
-    const auto width = static_cast<std::size_t>(out.width);
-    std::vector<std::uint8_t> rgba(out.pixels.size() * 4);
+    ColourImage out = BlankColourImage(config.input.width, config.input.height, maxPixels);
     config.output.colorspace = MODE_RGBA;
     config.output.is_external_memory = 1;
-    config.output.u.RGBA = {rgba.data(), static_cast<int>(width * 4), rgba.size()};
+    config.output.u.RGBA = {out.rgba.data(), static_cast<int>(4 * out.width), out.rgba.size()};
     const VP8StatusCode status = WebPDecode(bytes.data(), bytes.size(), &config);
     WebPFreeDecBuffer(&config.output);
     if (status != VP8_STATUS_OK) Damaged("WebP", Reason(status));
-    const std::uint8_t* in = rgba.data();
+    return out;
+}
+
+}  // namespace
+
+ColourImage DecodeWebPColour(std::span<const std::uint8_t> bytes, std::int64_t maxPixels) {
+    return DecodeRgba(bytes, maxPixels);
+}
+
+GreyImage DecodeWebP(std::span<const std::uint8_t> bytes, std::int64_t maxPixels) {
+    // Turned into grey on white.
+    const ColourImage colour = DecodeRgba(bytes, maxPixels);
+    GreyImage out{std::vector<std::uint8_t>(colour.rgba.size() / 4), colour.width, colour.height};
+    const std::uint8_t* in = colour.rgba.data();
     for (std::uint8_t& pixel : out.pixels) {
         pixel = OnWhite(GreyOf(in[0], in[1], in[2]), in[3]);
         in += 4;

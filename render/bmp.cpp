@@ -3,7 +3,9 @@
 #include <cstring>
 
 #include "pixmond/picture.h"
+#include "logo_writers.h"
 #include "pixmond/render/layout.h"
+#include "pixmond/render/logo.h"
 
 namespace pixmond::render {
 namespace {
@@ -24,6 +26,11 @@ void WriteFile(const Symbol& symbol, const Layout& layout, const PictureOptions&
 }  // namespace
 
 std::vector<std::uint8_t> Bmp(const Symbol& symbol, const PictureOptions& options) {
+    if (options.logo.present()) {
+        std::vector<std::uint8_t> out;
+        WriteBmp(symbol, options, [&](std::span<const std::uint8_t> b) { out.insert(out.end(), b.begin(), b.end()); });
+        return out;
+    }
     const Layout layout(symbol.size(), options);
     std::vector<std::uint8_t> out(kBmpHeaderBytes + BmpStride(layout.width()) * static_cast<std::size_t>(layout.height()));
     std::uint8_t* at = out.data();
@@ -35,6 +42,11 @@ std::vector<std::uint8_t> Bmp(const Symbol& symbol, const PictureOptions& option
 }
 
 void WriteBmp(const Symbol& symbol, const PictureOptions& options, const ByteSink& sink) {
+    if (options.logo.present()) {
+        LogoPainter painter(symbol, options);
+        detail::WriteLogoBmp(painter, sink);
+        return;
+    }
     WriteFile(symbol, Layout(symbol.size(), options), options, sink);
 }
 

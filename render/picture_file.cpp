@@ -1,5 +1,7 @@
 #include "pixmond/render/picture_file.h"
 
+#include "pixmond/failure.h"
+
 #include <string>
 
 #include "pixmond/render/bmp.h"
@@ -15,6 +17,12 @@ bool SameIgnoringCase(std::string_view a, std::string_view b) noexcept {
         if (c != b[i]) return false;
     }
     return true;
+}
+
+[[noreturn]] void RefuseLogoInText() {
+    FailureRecord record = MakeFailureRecord("pixmond::render", "CheckLogo", "terminal text cannot show a logo");
+    record.kind = FailureKind::BadPicture;
+    throw ModuleFailure(std::move(record));
 }
 
 void WriteText(std::string_view text, const ByteSink& sink) {
@@ -42,7 +50,10 @@ void WritePictureFile(PictureFormat format, const Symbol& symbol, const PictureO
         case PictureFormat::Png: png.Write(symbol, options, sink); return;
         case PictureFormat::Svg: WriteText(Svg(symbol, options), sink); return;
         case PictureFormat::HalfBlocks:
-        case PictureFormat::Ascii: WriteText(TerminalText(symbol, *FormatInfo(format).textStyle, false), sink); return;
+        case PictureFormat::Ascii:
+            if (options.logo.present()) RefuseLogoInText();
+            WriteText(TerminalText(symbol, *FormatInfo(format).textStyle, false), sink);
+            return;
     }
 }
 

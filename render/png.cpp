@@ -7,7 +7,9 @@
 #include <cstring>
 #include <new>
 
+#include "logo_writers.h"
 #include "pixmond/render/layout.h"
+#include "pixmond/render/logo.h"
 #include "pixmond/render/png_file.h"
 
 namespace pixmond::render {
@@ -42,6 +44,38 @@ DeflateSettings SettingsFor(std::uint64_t raw, std::int32_t scale) noexcept {
     // below 4 the smallest pictures come out larger.
     s.memLevel = std::clamp(s.windowBits - 9, 4, 8);
     return s;
+}
+
+// The picture with a logo, in full colour: its rows compressed into memory (a few megabytes at
+// most), then the file.
+void WriteLogoPng(LogoPainter& painter, const ByteSink& sink) {
+    const std::int32_t width = painter.layout().width(), height = painter.layout().height();
+    z_stream stream{};
+    if (deflateInit(&stream, 6) != Z_OK) throw std::bad_alloc();
+    const struct End {
+        z_stream& s;
+        ~End() { deflateEnd(&s); }
+    } end{stream};
+    const std::size_t rowBytes = 1 + 3 * static_cast<std::size_t>(width);
+    std::vector<std::uint8_t> raw(rowBytes, 0), out(64 * 1024), data;
+    const auto compress = [&](int flush) {
+        int result = Z_OK;
+        do {
+            stream.next_out = out.data();
+            stream.avail_out = static_cast<uInt>(out.size());
+            result = deflate(&stream, flush);
+            if (result == Z_STREAM_ERROR) throw std::bad_alloc();
+            data.insert(data.end(), out.data(), out.data() + (out.size() - stream.avail_out));
+        } while (stream.avail_out == 0 || (flush == Z_FINISH && result != Z_STREAM_END));
+    };
+    for (std::int32_t y = 0; y < height; ++y) {
+        painter.FillRow(y, raw.data() + 1);  // raw[0]: no filter
+        stream.next_in = raw.data();
+        stream.avail_in = static_cast<uInt>(rowBytes);
+        compress(Z_NO_FLUSH);
+    }
+    compress(Z_FINISH);
+    detail::WriteTruecolourPng(width, height, 3, data, sink);
 }
 
 }  // namespace
@@ -190,6 +224,11 @@ PngWriter::PngWriter(PngWriter&&) noexcept = default;
 PngWriter& PngWriter::operator=(PngWriter&&) noexcept = default;
 
 void PngWriter::Write(const Symbol& symbol, const PictureOptions& options, const ByteSink& sink) {
+    if (options.logo.present()) {  // in full colour, past the two-colour writer
+        LogoPainter painter(symbol, options);
+        WriteLogoPng(painter, sink);
+        return;
+    }
     if (!encoder_) encoder_ = std::make_unique<PngEncoder>();  // moved from
     encoder_->Write(symbol, options, sink);
 }

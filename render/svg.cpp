@@ -1,9 +1,13 @@
 #include "pixmond/render/svg.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
+#include <optional>
 
+#include "logo_writers.h"
 #include "pixmond/render/layout.h"
+#include "pixmond/render/logo.h"
 
 namespace pixmond::render {
 namespace {
@@ -18,6 +22,33 @@ std::string Number(double v) {
     return s == "-0" ? "0" : s;
 }
 
+std::string Base64(const std::vector<std::uint8_t>& bytes) {
+    static constexpr char kDigits[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+    std::string out;
+    out.reserve((bytes.size() + 2) / 3 * 4);
+    for (std::size_t i = 0; i < bytes.size(); i += 3) {
+        const std::size_t left = bytes.size() - i;
+        const std::uint32_t group = std::uint32_t{bytes[i]} << 16 | (left > 1 ? std::uint32_t{bytes[i + 1]} << 8 : 0) |
+                                    (left > 2 ? bytes[i + 2] : 0);
+        out += kDigits[group >> 18];
+        out += kDigits[(group >> 12) & 63];
+        out += left > 1 ? kDigits[(group >> 6) & 63] : '=';
+        out += left > 2 ? kDigits[group & 63] : '=';
+    }
+    return out;
+}
+
+// The logo as an image element over its cleared square, in the picture's module units; the
+// embedded PNG has the pixels the logo covers at the SVG's own size (unit pixels a module).
+std::string LogoImage(const LogoPainter& painter, std::int32_t quiet, double unit) {
+    const auto pixels = [&](double units) { return std::max<std::int32_t>(1, static_cast<std::int32_t>(std::lround(units * unit))); };
+    const std::int32_t width = pixels(painter.logoWidth()), height = pixels(painter.logoHeight());
+    const std::vector<std::uint8_t> png = detail::RgbaPng(painter.Scaled(width, height), width, height);
+    return "<image x=\"" + Number(painter.logoLeft() + quiet) + "\" y=\"" + Number(painter.logoTop() + quiet) +
+           "\" width=\"" + Number(painter.logoWidth()) + "\" height=\"" + Number(painter.logoHeight()) +
+           "\" preserveAspectRatio=\"none\" href=\"data:image/png;base64," + Base64(png) + "\"/>\n";
+}
+
 }  // namespace
 
 std::string HtmlColour(Colour colour) {
@@ -28,6 +59,9 @@ std::string HtmlColour(Colour colour) {
 
 std::string Svg(const Symbol& symbol, const PictureOptions& options) {
     const Layout checked(symbol.size(), options);  // the same ranges as the bitmaps
+    // A logo's square is left out of the path; the logo goes over it.
+    std::optional<LogoPainter> logo;
+    if (options.logo.present()) logo.emplace(symbol, options);
     const std::int32_t quiet = options.quietZone;
     const std::int32_t width = options.width, height = options.height;
     const std::int32_t n = symbol.size() + 2 * quiet;
@@ -48,12 +82,13 @@ std::string Svg(const Symbol& symbol, const PictureOptions& options) {
     for (std::int32_t y = 0; y < symbol.size(); ++y) {
         const auto row = symbol.row(y);
         for (std::int32_t x = 0; x < symbol.size();) {
-            if (!row[static_cast<std::size_t>(x)]) {
+            const auto dark = [&](std::int32_t at) { return row[static_cast<std::size_t>(at)] && !(logo && logo->Cleared(at, y)); };
+            if (!dark(x)) {
                 ++x;
                 continue;
             }
             const std::int32_t start = x;
-            while (x < symbol.size() && row[static_cast<std::size_t>(x)]) ++x;
+            while (x < symbol.size() && dark(x)) ++x;
             const std::string run = std::to_string(x - start);
             out += 'M';
             out += std::to_string(start + quiet);
@@ -66,7 +101,9 @@ std::string Svg(const Symbol& symbol, const PictureOptions& options) {
             out += 'z';
         }
     }
-    out += "\"/>\n</svg>\n";
+    out += "\"/>\n";
+    if (logo) out += LogoImage(*logo, quiet, unit);
+    out += "</svg>\n";
     return out;
 }
 

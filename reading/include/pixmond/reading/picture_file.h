@@ -47,6 +47,21 @@ private:
     std::string format_;
 };
 
+// A picture in colour: 4 bytes a pixel, red, green, blue and opacity (not premultiplied; 255
+// opaque), row by row from the top.
+struct ColourImage {
+    std::vector<std::uint8_t> rgba;  // width × height × 4 bytes
+    std::int32_t width = 0;
+    std::int32_t height = 0;
+};
+
+// The picture in a PNG, JPEG or WebP file in colour with its opacity, for drawing rather than
+// reading (a logo put into a code). Checked as DecodePicture: PictureTooLarge above maxPixels
+// (at most kMaxPicturePixels) before decoding, UnreadablePicture for damage; GIF and BMP files
+// are refused as UnreadablePicture of kind OtherFormat, since only the formats above keep
+// colour and opacity as drawn. Thread-safe.
+ColourImage DecodeColourPicture(std::span<const std::uint8_t> bytes, std::int64_t maxPixels = kMaxPicturePixels);
+
 // The picture in a file's bytes, told by its first bytes (not by any name). Transparent parts
 // are laid on white; a GIF gives its first frame. Throws PictureTooLarge when the header claims
 // more than maxPixels (at most kMaxPicturePixels), before decoding; UnreadablePicture;

@@ -57,7 +57,8 @@ std::optional<PictureFormat> FormatOfExtension(std::string_view extension) noexc
 
 // Draws the file into sink: BMP row by row, PNG through the caller's writer (kept for its next
 // pictures), SVG and terminal text (without colour escapes) in one piece. Throws as the
-// format's writer does, and whatever the sink throws.
+// format's writer does (terminal text refuses a logo: kind BadPicture, method "CheckLogo"),
+// and whatever the sink throws.
 void WritePictureFile(PictureFormat format, const Symbol& symbol, const PictureOptions& options,
                       const ByteSink& sink, PngWriter& png);
 
