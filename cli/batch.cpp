@@ -22,6 +22,7 @@
 #include "cli/render.h"
 #include "cli/exit_status.h"
 #include "pixmond/failure.h"
+#include "pixmond/readback/logo_picture.h"
 #include "pixmond/text.h"
 
 namespace pixmond::cli {
@@ -346,6 +347,8 @@ LineOutcome MakeLine(const BatchSettings& s, const Job& job, std::uint64_t lineC
     } catch (const InputError& e) {
         return {LineFault::Usage, e.what()};
     } catch (const OutputError& e) {
+        return {LineFault::Refused, e.what()};
+    } catch (const readback::UnreadableWithLogo& e) {
         return {LineFault::Refused, e.what()};
     } catch (const std::exception& e) {
         return {LineFault::Internal, "internal error: " + std::string(e.what())};

@@ -24,7 +24,7 @@ std::optional<T> ParseDecimal(std::string_view s) {
     return value;
 }
 
-enum class Id { Output, Type, Level, Size, Fg, Bg, Json, Random, Eci, Batch, Dir, Jobs, Decode, Help, Version };
+enum class Id { Output, Type, Level, Size, Fg, Bg, Json, Random, Eci, Logo, LogoSize, Batch, Dir, Jobs, Decode, Help, Version };
 
 struct OptionRule {
     Id id;
@@ -33,7 +33,7 @@ struct OptionRule {
     bool takesValue;
 };
 
-constexpr std::array<OptionRule, 16> kOptionRules = {{
+constexpr std::array<OptionRule, 18> kOptionRules = {{
     {Id::Output, 'o', "output", true},
     {Id::Type, 't', "type", true},
     {Id::Level, 'l', "level", true},
@@ -44,6 +44,8 @@ constexpr std::array<OptionRule, 16> kOptionRules = {{
     {Id::Random, 0, "random-colour", false},
     {Id::Random, 0, "random-color", false},
     {Id::Eci, 0, "eci", false},
+    {Id::Logo, 0, "logo", true},
+    {Id::LogoSize, 0, "logo-size", true},
     {Id::Batch, 0, "batch", true},
     {Id::Dir, 'd', "dir", true},
     {Id::Jobs, 'j', "jobs", true},
@@ -132,6 +134,17 @@ std::optional<std::string> Apply(Raw& raw, const OptionRule& rule, std::string_v
         case Id::Eci:
             o.picture.encoding.utf8Eci = true;
             break;
+        case Id::Logo:
+            if (value.empty()) return "--logo needs a picture file (PNG, JPEG or WebP)";
+            o.picture.logoFile = std::string(value);
+            break;
+        case Id::LogoSize: {
+            const auto percent = ParseDecimal<std::int32_t>(value);
+            if (!percent || *percent < 1 || *percent > 100)
+                return "--logo-size takes a percentage of the code's side from 1 to 100, not '" + std::string(value) + "'";
+            o.picture.logoPercent = *percent;
+            break;
+        }
         case Id::Batch:
             if (value.empty()) return "--batch needs a file name";
             o.batchFile = std::string(value);
@@ -163,6 +176,15 @@ std::optional<std::string> Apply(Raw& raw, const OptionRule& rule, std::string_v
     return std::nullopt;
 }
 
+// A logo is drawn into PNG, BMP and SVG pictures only.
+std::optional<std::string> LogoFormatRule(const Raw& raw) {
+    const Options& o = raw.options;
+    if (o.picture.logoFile.empty() || o.destination == Destination::Nowhere ||
+        !render::FormatInfo(o.picture.format).textStyle)
+        return std::nullopt;
+    return "--logo draws into PNG, BMP or SVG pictures, not terminal text; write one with -o FILE.png";
+}
+
 // The rules between options, and where the picture goes.
 std::optional<std::string> Resolve(Raw& raw) {
     Options& o = raw.options;
@@ -175,6 +197,11 @@ std::optional<std::string> Resolve(Raw& raw) {
         return std::nullopt;
     }
     if (!raw.moreWords.empty()) return "give the text as one argument (put it in quotes)";
+    if (o.picture.logoPercent != 0 && o.picture.logoFile.empty()) return "--logo-size only applies to --logo";
+    if (const auto level = LevelFromName(o.picture.level);
+        !o.picture.logoFile.empty() && level != Level::Q && level != Level::H)
+        return "--logo needs level Q or H (-l Q or -l H): at level " + o.picture.level +
+               " the code has too little error correction to give any up to a logo";
     if (o.randomColour && raw.colourGiven) return "--fg and --random-colour cannot be used together";
     if (o.batchFile) {
         if (!raw.dirGiven) return "--batch needs -d DIR for the pictures";
@@ -182,7 +209,7 @@ std::optional<std::string> Resolve(Raw& raw) {
         if (raw.output) return "--batch writes into -d DIR; -o cannot be used with it";
         if (o.json) return "--json describes a single symbol; it cannot be used with --batch";
         o.picture.format = raw.type.value_or(render::PictureFormat::Png);
-        return std::nullopt;
+        return LogoFormatRule(raw);
     }
     if (raw.dirGiven) return "-d only applies to --batch";
     if (raw.jobsGiven) return "-j only applies to --batch";
@@ -208,7 +235,7 @@ std::optional<std::string> Resolve(Raw& raw) {
     }
     if (o.json && o.destination == Destination::Stdout)
         return "--json writes to standard output; send the picture to a file with -o";
-    return std::nullopt;
+    return LogoFormatRule(raw);
 }
 
 }  // namespace
@@ -334,6 +361,12 @@ Options:
                       readers that otherwise guess the encoding and show short
                       Chinese texts wrong. Codes of digits or capitals only get
                       no header.
+      --logo FILE     a logo in the middle of the code (PNG, JPEG or WebP; its
+                      transparency kept), at level Q or H only, in PNG, BMP and
+                      SVG pictures. Every picture is read back before it is
+                      written, and the logo drawn smaller until it reads.
+      --logo-size P   the logo's square as P per cent of the code's side (1 to
+                      100; default the largest the level allows).
       --batch FILE    one code per line of FILE, written to DIR as 0001.png,
                       0002.png, ... by line number; empty lines (LF or CRLF) are
                       skipped. FILE is UTF-8 (a byte-order mark is dropped), UTF-16

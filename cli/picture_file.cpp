@@ -9,6 +9,7 @@
 
 #include "cli/io.h"
 #include "cli/platform.h"
+#include "pixmond/readback/logo_picture.h"
 
 namespace pixmond::cli {
 namespace {
@@ -47,19 +48,29 @@ std::vector<std::uint8_t> ReadBytes(const std::string& path) {
     return bytes;
 }
 
+template <class Decode>
+auto Loaded(const std::string& path, std::string_view what, Decode&& decode) {
+    const std::vector<std::uint8_t> bytes = ReadBytes(path);
+    try {
+        return decode(bytes);
+    } catch (const reading::PictureTooLarge& e) {
+        throw InputError(Named(path) + " is " + std::to_string(e.width()) + " x " + std::to_string(e.height()) +
+                         " pixels; " + std::string(what) + " of at most " + reading::PixelLimitText(e.maxPixels()) +
+                         ", " + std::to_string(reading::kMaxReadPictureSide) + " a side, are read");
+    } catch (const reading::UnreadablePicture& e) {
+        throw InputError(Named(path) + " is not a " + std::string(what == "pictures" ? "picture" : "logo") +
+                         " pixmond-cli can read: " + e.what());
+    }
+}
+
 }  // namespace
 
 reading::GreyImage LoadGreyPicture(const std::string& path) {
-    const std::vector<std::uint8_t> bytes = ReadBytes(path);
-    try {
-        return reading::DecodePicture(bytes);
-    } catch (const reading::PictureTooLarge& e) {
-        throw InputError(Named(path) + " is " + std::to_string(e.width()) + " x " + std::to_string(e.height()) +
-                         " pixels; pictures of at most " + reading::PixelLimitText(e.maxPixels()) + ", " +
-                         std::to_string(reading::kMaxReadPictureSide) + " a side, are read");
-    } catch (const reading::UnreadablePicture& e) {
-        throw InputError(Named(path) + " is not a picture pixmond-cli can read: " + e.what());
-    }
+    return Loaded(path, "pictures", [](const std::vector<std::uint8_t>& bytes) { return reading::DecodePicture(bytes); });
+}
+
+reading::ColourImage LoadLogo(const std::string& path) {
+    return Loaded(path, "logos", [](const std::vector<std::uint8_t>& bytes) { return readback::ReadLogo(bytes); });
 }
 
 }  // namespace pixmond::cli

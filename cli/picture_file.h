@@ -14,4 +14,8 @@ namespace pixmond::cli {
 // decoder's reason), or its header claims more pixels than the reader's limit.
 reading::GreyImage LoadGreyPicture(const std::string& path);
 
+// The logo of --logo: a PNG, JPEG or WebP file in colour (readback::ReadLogo). Throws
+// InputError as LoadGreyPicture does, with the logo's own limit of pixels.
+reading::ColourImage LoadLogo(const std::string& path);
+
 }  // namespace pixmond::cli

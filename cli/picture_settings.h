@@ -3,10 +3,12 @@
 // options, a batch and each picture's request carry whole.
 
 #include <cstdint>
+#include <memory>
 #include <string>
 
 #include "pixmond/colour.h"
 #include "pixmond/qr.h"
+#include "pixmond/reading/picture_file.h"
 #include "pixmond/render/picture_file.h"
 
 namespace pixmond::cli {
@@ -24,6 +26,12 @@ struct PictureSettings {
     Colour foreground = kBlack;
     render::PictureFormat format = render::PictureFormat::Png;
     EncodeOptions encoding;  // utf8Eci: an ECI header for UTF-8 in byte mode
+    // --logo: its file, and its picture once loaded (LoadLogo), shared by a batch's threads.
+    std::string logoFile = {};
+    std::shared_ptr<const reading::ColourImage> logo = {};
+    // --logo-size: the side of the logo's square as a percentage of the code's side, 1 to 100;
+    // 0 for the largest the code affords.
+    std::int32_t logoPercent = 0;
 };
 
 }  // namespace pixmond::cli

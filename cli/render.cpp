@@ -1,11 +1,13 @@
 #include "cli/render.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <span>
 
 #include "cli/io.h"
 #include "cli/json.h"
+#include "pixmond/readback/logo_picture.h"
 #include "pixmond/render/render.h"
 
 namespace pixmond::cli {
@@ -13,6 +15,23 @@ namespace {
 
 std::span<const std::uint8_t> AsBytes(std::string_view s) {
     return {reinterpret_cast<const std::uint8_t*>(s.data()), s.size()};
+}
+
+// The side of the logo's square for --logo-size: the percentage of the symbol's side, made odd
+// (down) and no smaller than the smallest square; 0 (the largest) without one. Throws
+// InputError when the symbol affords less.
+std::int32_t LogoSide(const Symbol& symbol, std::int32_t percent) {
+    if (percent == 0) return 0;
+    const std::int32_t largest = render::LargestLogoSide(symbol);
+    std::int32_t side = std::max(render::kSmallestLogoSide, percent * symbol.size() / 100);
+    if (side % 2 == 0) --side;
+    if (side > largest)
+        throw InputError("--logo-size " + std::to_string(percent) + " is too large for this code of " +
+                         std::to_string(symbol.size()) + " modules: its logo may take at most " +
+                         std::to_string(largest * 100 / symbol.size()) + " per cent of its side (" +
+                         std::to_string(largest) + " modules) at level " + std::string(1, "LMQH"[static_cast<int>(symbol.level())]) +
+                         "; a longer text makes a larger code");
+    return side;
 }
 
 }  // namespace
@@ -60,6 +79,7 @@ Picture EncodePicture(const PictureRequest& request, PictureWorkspace& workspace
                              " is too small for this code: at least " + side + " × " + side + " pixels");
         }
     }
+    if (s.logo) picture.options.logo = readback::LogoOptionsOf(*s.logo, LogoSide(picture.symbol, s.logoPercent));
     return picture;
 }
 
@@ -69,6 +89,11 @@ void DrawPicture(const Picture& picture, const PictureRequest& request, const re
     // Colour escapes are for a terminal only: the format's own writer draws text without them.
     if (const auto style = render::FormatInfo(format).textStyle; style && request.ansiColours) {
         sink(AsBytes(render::TerminalText(picture.symbol, *style, true)));
+        return;
+    }
+    if (picture.options.logo.present()) {  // read back before any byte leaves
+        const auto checked = readback::CheckedPictureFile(format, picture.symbol, picture.options, request.text);
+        sink(checked.bytes);
         return;
     }
     render::WritePictureFile(format, picture.symbol, picture.options, sink, workspace.png);

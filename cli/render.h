@@ -42,7 +42,8 @@ struct PictureWorkspace {
 // Encodes the request without drawing: the module's own checks in its order
 // (EncodeForPicture), at quiet zone 2 for the pictures and kTerminalMargin for text. Throws
 // ModuleFailure when the module refuses, and InputError ("-s 20 is too small for this code: at
-// least 25 × 25 pixels") when a picture's size cannot hold the symbol with its quiet zone.
+// least 25 × 25 pixels") when a picture's size cannot hold the symbol with its quiet zone, or
+// its logo's --logo-size is larger than the symbol affords.
 Picture EncodePicture(const PictureRequest& request, PictureWorkspace& workspace);
 
 // What the command line says when the module refuses: the plain sentence (ExplainFailure), then
@@ -50,7 +51,9 @@ Picture EncodePicture(const PictureRequest& request, PictureWorkspace& workspace
 std::string RefusalText(const ModuleFailure& failure);
 
 // Draws an encoded picture in request.settings.format, handing its bytes to sink as they are made, so a
-// BMP of 16384 x 16384 pixels never sits whole in memory. Lets the sink's exceptions through.
+// BMP of 16384 x 16384 pixels never sits whole in memory. Lets the sink's exceptions through. A
+// picture with a logo is drawn whole and read back first (readback::CheckedPictureFile), and
+// throws readback::UnreadableWithLogo when it cannot be read even with the smallest logo.
 void DrawPicture(const Picture& picture, const PictureRequest& request, const render::ByteSink& sink,
                  PictureWorkspace& workspace);
 

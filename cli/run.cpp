@@ -15,8 +15,10 @@
 #include "cli/io.h"
 #include "cli/options.h"
 #include "cli/platform.h"
+#include "cli/picture_file.h"
 #include "cli/render.h"
 #include "pixmond/failure.h"
+#include "pixmond/readback/logo_picture.h"
 #include "pixmond/colour.h"
 #include "pixmond/text.h"
 
@@ -36,8 +38,9 @@ bool IsBinary(render::PictureFormat format) {
     return format == render::PictureFormat::Bmp || format == render::PictureFormat::Png;
 }
 
-int RunSingle(const Options& o) {
-    const render::PictureFormat format = o.picture.format;
+// picture: o.picture with its logo loaded.
+int RunSingle(const Options& o, const PictureSettings& picture) {
+    const render::PictureFormat format = picture.format;
     if (o.destination == Destination::Stdout && IsBinary(format) && IsTerminal(stdout))
         return UsageError("will not write a " + std::string(render::FormatInfo(format).name) +
                           " picture to a terminal; use -o FILE or redirect standard output");
@@ -50,15 +53,15 @@ int RunSingle(const Options& o) {
     }
     if (const auto fault = FindUtf8Fault(utf8)) return UsageError("the text is not valid UTF-8: " + InvalidUtf8Message(*fault));
 
-    PictureRequest request{utf8, o.picture, false};
+    PictureRequest request{utf8, picture, false};
     if (o.randomColour) request.settings.foreground = RandomColour();
     request.ansiColours = WantsAnsiColours(o.destination == Destination::Stdout &&
                                            render::FormatInfo(format).textStyle && TerminalTakesEscapes(stdout));
 
     PictureWorkspace workspace;
-    std::optional<Picture> picture;
+    std::optional<Picture> encoded;
     try {
-        picture = EncodePicture(request, workspace);
+        encoded = EncodePicture(request, workspace);
     } catch (const ModuleFailure& e) {
         std::fprintf(stderr, "%s\n", RefusalText(e).c_str());
         // The module's own fault, not the text's: the request was checked before.
@@ -71,7 +74,7 @@ int RunSingle(const Options& o) {
     // file gets the text whatever its width.
     if (const auto style = render::FormatInfo(format).textStyle; o.destination == Destination::Stdout && style) {
         const int columns = IsTerminal(stdout) ? TerminalColumns(stdout) : 0;
-        const int needed = render::TerminalColumns(picture->symbol.size(), *style);
+        const int needed = render::TerminalColumns(encoded->symbol.size(), *style);
         if (columns > 0 && needed > columns)
             return UsageError("the code is " + std::to_string(needed) + " columns wide and the terminal " +
                               std::to_string(columns) + "; widen the terminal, or write a picture with -o FILE");
@@ -80,20 +83,23 @@ int RunSingle(const Options& o) {
     // The picture is drawn straight into its file or stream: nothing to draw for --json alone.
     try {
         if (o.destination == Destination::File) {
-            WritePictureFile(*picture, request, o.outputPath, workspace);
+            WritePictureFile(*encoded, request, o.outputPath, workspace);
         } else if (o.destination == Destination::Stdout) {
             GatheredWrites out(WriteStdout);
-            DrawPicture(*picture, request, std::ref(out), workspace);
+            DrawPicture(*encoded, request, std::ref(out), workspace);
             out.Flush();
         }
         if (o.json) {
-            const std::string line = SymbolJson(picture->symbol) + "\n";
+            const std::string line = SymbolJson(encoded->symbol) + "\n";
             WriteStdout({reinterpret_cast<const std::uint8_t*>(line.data()), line.size()});
         }
     } catch (const ReaderGone&) {
         return kReaderGone;
     } catch (const OutputError& e) {
         return UsageError(e.what());
+    } catch (const readback::UnreadableWithLogo& e) {
+        std::fprintf(stderr, "pixmond-cli: %s\n", e.what());
+        return kRefused;
     }
     return kWritten;
 }
@@ -124,18 +130,26 @@ int Run(int argc, char** argv) {
         return kWritten;
     }
     if (o.decode) return RunDecode(o.pictures, o.json);
+    PictureSettings picture = o.picture;
+    if (!picture.logoFile.empty()) {
+        try {
+            picture.logo = std::make_shared<const reading::ColourImage>(LoadLogo(picture.logoFile));
+        } catch (const InputError& e) {
+            return UsageError(e.what());
+        }
+    }
     if (o.batchFile) {
         BatchSettings s;
         s.file = *o.batchFile;
         s.dir = o.batchDir;
-        s.picture = o.picture;
+        s.picture = std::move(picture);
         // One colour for the whole list, so the pictures do not depend on the threads.
         if (o.randomColour) s.picture.foreground = RandomColour();
         s.jobs = o.jobs ? o.jobs : std::max(1u, std::thread::hardware_concurrency());
         s.progressBar = IsTerminal(stderr);
         return RunBatch(s);
     }
-    return RunSingle(o);
+    return RunSingle(o, picture);
 }
 
 }  // namespace

@@ -10,6 +10,8 @@
 #   - A block naming a file (```cpp hello.cpp) is written into the folder for the commands after it.
 #   - In the folder, scripts/run is this build's pixmond-cli (scripts.run tests scripts/run itself)
 #     and build/ is this build folder.
+#   - The folder holds logo.png, a small picture (a red disc on transparency), for the commands
+#     that put the user's own logo in a code.
 #   - scripts/test, the test run itself, is left out, and the docs show their ctest lines as
 #     illustrations: run from inside a test run they would run its tests a second time, a
 #     sanitizer build's among them.
@@ -31,6 +33,20 @@ printf '#!/bin/sh\nexec "%s" "$@"\n' "$program" >"$folder/scripts/run"
 chmod +x "$folder/scripts/run"
 ln -s "$build" "$folder/build"
 ln -s "$program" "$work/bin/pixmond-cli"
+python3 - "$folder/logo.png" <<'PYTHON'
+import struct, sys, zlib
+side = 48
+rows = b"".join(
+    b"\0" + b"".join(
+        b"\xc0\x20\x20\xff" if (x - 23.5) ** 2 + (y - 23.5) ** 2 < 22 ** 2 else b"\0\0\0\0"
+        for x in range(side))
+    for y in range(side))
+def chunk(kind, data):
+    return struct.pack(">I", len(data)) + kind + data + struct.pack(">I", zlib.crc32(kind + data))
+with open(sys.argv[1], "wb") as out:
+    out.write(b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", side, side, 8, 6, 0, 0, 0))
+              + chunk(b"IDAT", zlib.compress(rows)) + chunk(b"IEND", b""))
+PYTHON
 # PIXMOND_DOC_CXXFLAGS: flags g++ adds, those the build was made with (a sanitizer build's).
 flags=${PIXMOND_DOC_CXXFLAGS:-}
 if [ -n "${flags// /}" ]; then
