@@ -22,6 +22,13 @@ std::variant<GenerationRequest, Message> AskGeneration(std::string_view editText
     return request;
 }
 
+void ApplyChoices(GenerationRequest& request, const PictureChoices& choices) {
+    request.level = std::string(1, "LMQH"[static_cast<std::size_t>(choices.level) & 3]);
+    if (request.colourSeed) return;
+    request.foreground = choices.foreground;
+    request.background = choices.background;
+}
+
 GenerationResult Generate(const GenerationRequest& request, Workspace* workspace) {
     GenerationResult result;
     try {

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "core/messages.h"
+#include "core/user_settings.h"
 #include "pixmond/colour.h"
 #include "pixmond/workspace.h"
 
@@ -39,6 +40,10 @@ struct GenerationResult {
 // the module's code page cannot hold fails as ModuleBytes does, before anything is asked.
 std::variant<GenerationRequest, Message> AskGeneration(std::string_view editText, Ink ink,
                                                        std::uint32_t tickMilliseconds);
+
+// The choices of "生成设置…" on a request: its level, and its colours except for a random
+// colour, which keeps its foreground on white. The defaults leave the request as it was.
+void ApplyChoices(GenerationRequest& request, const PictureChoices& choices);
 
 // Runs a request. Reentrant: each call has its own record, so the picture never depends on
 // what another thread asks for at the same time. A module failure comes back as its report.
