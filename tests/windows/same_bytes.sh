@@ -89,7 +89,18 @@ done
 printf '标准输入 stdin' >input
 both "standard input" 0 -t utf8
 
-expected=$(( ${#texts[@]} * (${#rows[@]} * 4 + 2) + (${#refusals[@]} + 1) * 2 ))
+# A logo in the middle, read back before it is written, in each picture format; and refused at
+# level L. The logo is a picture of the reader's seeds: a grey ramp.
+cp "$root/fuzz/corpus/fuzz_reading/ramp.png" logo.png
+: >input
+logos=("-t png" "-t bmp -s 400" "-t svg -l Q" "-t png -l L")
+logo_statuses=(0 0 0 2)
+for r in "${!logos[@]}"; do
+  # shellcheck disable=SC2086
+  both "logo ${logos[$r]}" "${logo_statuses[$r]}" "https://example.com/二维码" --logo logo.png ${logos[$r]} -o -
+done
+
+expected=$(( ${#texts[@]} * (${#rows[@]} * 4 + 2) + (${#refusals[@]} + 1 + ${#logos[@]}) * 2 ))
 echo "same_bytes: $compared comparisons, $failed failed" >&2
 [ "$compared" -ge "$expected" ] || { echo "same_bytes: only $compared of $expected comparisons made" >&2; exit 1; }
 [ "$failed" = 0 ]
