@@ -3,8 +3,10 @@
 // --context-menu after a generation with the picture's context menu open (Shift+right click),
 // taken from the screen, where the menu is a window of its own; with --result, the result window
 // of a web address read from the clipboard, over the main window; with --capture, the capture of
-// "识别屏幕二维码" with a rectangle being dragged around one of two codes on the screen.
-//   app_screenshot [--read-code | --context-menu | --result | --capture] OUTPUT.png
+// "识别屏幕二维码" with a rectangle being dragged around one of two codes on the screen; with
+// --focus, after a generation with the focus moved onto the picture by Shift+Tab from the text
+// box, its focus mark showing.
+//   app_screenshot [--read-code | --context-menu | --result | --capture | --focus] OUTPUT.png
 #include <QClipboard>
 #include <QLabel>
 #include <QMouseEvent>
@@ -12,6 +14,7 @@
 #include <QScreen>
 #include <QPixmap>
 #include <QPushButton>
+#include <QTest>
 #include <QTimer>
 
 #include <algorithm>
@@ -34,8 +37,10 @@ int main(int argc, char* argv[]) {
     const bool contextMenu = argc == 3 && std::strcmp(argv[1], "--context-menu") == 0;
     const bool result = argc == 3 && std::strcmp(argv[1], "--result") == 0;
     const bool capture = argc == 3 && std::strcmp(argv[1], "--capture") == 0;
-    if (argc != 2 && !readCode && !contextMenu && !result && !capture) {
-        std::fprintf(stderr, "usage: %s [--read-code | --context-menu | --result | --capture] OUTPUT.png\n", argv[0]);
+    const bool focus = argc == 3 && std::strcmp(argv[1], "--focus") == 0;
+    if (argc != 2 && !readCode && !contextMenu && !result && !capture && !focus) {
+        std::fprintf(stderr, "usage: %s [--read-code | --context-menu | --result | --capture | --focus] OUTPUT.png\n",
+                     argv[0]);
         return 2;
     }
     const QString output = QString::fromLocal8Bit(argv[argc - 1]);
@@ -124,6 +129,29 @@ int main(int argc, char* argv[]) {
             QMouseEvent release(QEvent::MouseButtonRelease, at, box->mapToGlobal(at), Qt::RightButton, Qt::NoButton,
                                 Qt::ShiftModifier);
             QCoreApplication::sendEvent(box, &release);
+        });
+        QTimer::singleShot(300, window.findChild<QPushButton*>(QStringLiteral("按钮3")), &QPushButton::click);
+    } else if (focus) {
+        window.SetEditText(QStringLiteral("你好，Pixmond！扫一扫就能读到这段中文。"));
+        QObject::connect(&window, &pixmond::app::MainWindow::GenerationFinished, [&] {
+            window.activateWindow();
+            QTimer::singleShot(0, [&] {
+                // Keys reach a window only once the window system has made it the active one.
+                if (!QTest::qWaitFor([&] { return QApplication::activeWindow() == &window; })) {
+                    std::fprintf(stderr, "app_screenshot: the window never became active\n");
+                    QApplication::exit(1);
+                    return;
+                }
+                QTest::keyClick(window.findChild<QWidget*>(QStringLiteral("编辑框1")), Qt::Key_Tab,
+                                Qt::ShiftModifier);
+                auto* box = window.findChild<pixmond::app::PictureBox*>(QStringLiteral("图片框1"));
+                if (!box->hasFocus()) {
+                    std::fprintf(stderr, "app_screenshot: Shift+Tab did not reach the picture\n");
+                    QApplication::exit(1);
+                    return;
+                }
+                shoot();
+            });
         });
         QTimer::singleShot(300, window.findChild<QPushButton*>(QStringLiteral("按钮3")), &QPushButton::click);
     } else {

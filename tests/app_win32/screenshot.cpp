@@ -1,7 +1,8 @@
 // Not a test: shows the main window, generates a code of a Chinese text, and writes what the
 // screen then shows of the window as a 24-bit BMP file (bmp_to_png.py makes the PNG of docs/).
-// With --context-menu, the picture's context menu is open too (Shift+right click).
-//   app_win32_screenshot [--context-menu] OUTPUT.bmp
+// With --context-menu, the picture's context menu is open too (Shift+right click); with --focus,
+// the focus has gone from the text box to the picture by Shift+Tab, its focus mark showing.
+//   app_win32_screenshot [--context-menu | --focus] OUTPUT.bmp
 #include <windows.h>
 
 #include <chrono>
@@ -13,6 +14,7 @@
 
 #include "main_window.h"
 #include "platform.h"
+#include "press_key.h"
 #include "pixmond/qr.h"
 #include "text.h"
 
@@ -78,8 +80,9 @@ void Pump(std::chrono::milliseconds time) {
 
 int wmain(int argc, wchar_t* argv[]) {
     const bool menu = argc == 3 && std::wstring_view(argv[1]) == L"--context-menu";
-    if (argc != 2 && !menu) {
-        std::fprintf(stderr, "usage: app_win32_screenshot [--context-menu] OUTPUT.bmp\n");
+    const bool focus = argc == 3 && std::wstring_view(argv[1]) == L"--focus";
+    if (argc != 2 && !menu && !focus) {
+        std::fprintf(stderr, "usage: app_win32_screenshot [--context-menu | --focus] OUTPUT.bmp\n");
         return 2;
     }
     output = argv[argc - 1];
@@ -103,6 +106,16 @@ int wmain(int argc, wchar_t* argv[]) {
         SetTimer(nullptr, 0, 800, ShootMenu);
         SendMessageW(box, WM_RBUTTONUP, MK_SHIFT, MAKELPARAM(130, 120));
         return menuShot ? 0 : 1;
+    }
+    if (focus) {
+        HWND box = window.ControlNamed("图片框1");
+        SetFocus(window.ControlNamed("编辑框1"));
+        PressKey(VK_TAB, pixmond::app::kShift);
+        if (GetFocus() != box) {
+            std::fprintf(stderr, "app_win32_screenshot: Shift+Tab did not reach the picture\n");
+            return 1;
+        }
+        Pump(std::chrono::milliseconds(500));
     }
     RECT place;
     GetWindowRect(window.Handle(), &place);

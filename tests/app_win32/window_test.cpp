@@ -29,6 +29,7 @@
 #include "picture_accessible.h"
 #include "picture_box.h"
 #include "platform.h"
+#include "press_key.h"
 #include "pixmond/qr.h"
 #include "pixmond/colour.h"
 #include "support/bmp.h"
@@ -607,24 +608,6 @@ std::vector<std::uint8_t> ClipboardBytes(UINT format) {
     }
     CloseClipboard();
     return bytes;
-}
-
-// A key as the keyboard gives it: to the control with the focus, through the program's message
-// loop (Deliver), with Ctrl and Shift held as modifiers say.
-void PressKey(WPARAM key, unsigned modifiers = kNoModifier) {
-    BYTE keys[256];
-    GetKeyboardState(keys);
-    BYTE held[256];
-    std::memcpy(held, keys, sizeof keys);
-    held[VK_CONTROL] = (modifiers & kCtrl) ? 0x80 : 0;
-    held[VK_SHIFT] = (modifiers & kShift) ? 0x80 : 0;
-    SetKeyboardState(held);
-    HWND focus = GetFocus();
-    PostMessageW(focus, WM_KEYDOWN, key, 1);
-    PostMessageW(focus, WM_KEYUP, key, 0xC0000001);
-    MSG message;
-    while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) Deliver(message);
-    SetKeyboardState(keys);
 }
 
 // Ctrl+C pressed on a control that has the focus.
