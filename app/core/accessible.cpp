@@ -19,8 +19,9 @@ std::string CodePictureName(std::string_view text) {
 }
 
 std::string_view AccessibleName(const WindowLayout& window, const Control& control) {
-    if (!control.caption.empty()) return control.caption;
-    for (const std::string_view kind : {std::string_view("编辑框"), std::string_view("列表框")}) {
+    // A choice box's caption is its items: it is named by its label, as a box is.
+    if (!control.caption.empty() && control.kind != ControlKind::ChoiceBox) return control.caption;
+    for (const std::string_view kind : {std::string_view("编辑框"), std::string_view("列表框"), std::string_view("选择框")}) {
         if (!control.name.starts_with(kind)) continue;
         const std::string label = "标签" + std::string(control.name.substr(kind.size()));
         for (const Control& other : window.controls)

@@ -17,7 +17,7 @@ inline constexpr std::string_view kLogoName = "Pixmond 标志";
 std::string CodePictureName(std::string_view text);
 
 // A control's name other than a picture box's: its caption; for a box without one ("编辑框N",
-// "列表框N"), the caption of the label of its number ("标签N") beside it in the same group, else
+// "列表框N") or a choice box ("选择框N", whose caption lists its items), the caption of the label of its number ("标签N") beside it in the same group, else
 // that of the group box it sits in; empty when it has none of these.
 std::string_view AccessibleName(const WindowLayout& window, const Control& control);
 

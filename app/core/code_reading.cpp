@@ -67,7 +67,7 @@ std::string UnreadableReason(const reading::UnreadablePicture& refusal) {
            refusal.what() + "）。";
 }
 
-PictureFileLoad LoadPictureFile(const std::string& path) {
+std::variant<std::vector<std::uint8_t>, std::string> ReadPictureFileBytes(const std::string& path) {
     namespace fs = std::filesystem;
     constexpr std::string_view kCannotRead = "无法读取这个文件：它正被其他程序使用，或没有读取的权限。";
     const fs::path file = PathFromUtf8(path);
@@ -75,16 +75,21 @@ PictureFileLoad LoadPictureFile(const std::string& path) {
     const auto size = fs::file_size(file, error);
     if (error) {
         const bool missing = error == std::errc::no_such_file_or_directory;
-        return {std::nullopt, std::string(missing ? "找不到这个文件。" : kCannotRead)};
+        return std::string(missing ? "找不到这个文件。" : kCannotRead);
     }
     if (size > reading::kMaxPictureFileBytes)
-        return {std::nullopt, "文件大于" + std::to_string(reading::kMaxPictureFileBytes >> 20) +
-                                  " MB，不会是二维码的图片。"};
+        return "文件大于" + std::to_string(reading::kMaxPictureFileBytes >> 20) + " MB，不会是二维码的图片。";
     std::vector<std::uint8_t> bytes(static_cast<std::size_t>(size));
     std::ifstream in(file, std::ios::binary);
     if (!in || !in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size())))
-        return {std::nullopt, std::string(kCannotRead)};
-    return DecodePictureBytes(bytes);
+        return std::string(kCannotRead);
+    return bytes;
+}
+
+PictureFileLoad LoadPictureFile(const std::string& path) {
+    auto bytes = ReadPictureFileBytes(path);
+    if (auto* failure = std::get_if<std::string>(&bytes)) return {std::nullopt, std::move(*failure)};
+    return DecodePictureBytes(std::get<0>(bytes));
 }
 
 PictureFileLoad DecodePictureBytes(std::span<const std::uint8_t> bytes) {

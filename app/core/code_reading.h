@@ -49,6 +49,9 @@ struct PictureFileLoad {
     std::string failure;
 };
 PictureFileLoad LoadPictureFile(const std::string& path);
+// A picture file's bytes, at most reading::kMaxPictureFileBytes of them; else why not, in the
+// window's words.
+std::variant<std::vector<std::uint8_t>, std::string> ReadPictureFileBytes(const std::string& path);
 // The same for a picture file's bytes.
 PictureFileLoad DecodePictureBytes(std::span<const std::uint8_t> bytes);
 // The codes in a picture file. Safe on any thread.

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "core/messages.h"
+#include "core/picture_out.h"
 #include "core/user_settings.h"
 #include "pixmond/colour.h"
 #include "pixmond/workspace.h"
@@ -28,11 +29,19 @@ struct GenerationRequest {
     Colour background = kWhite;
     Colour foreground = kBlack;
     std::optional<std::uint32_t> colourSeed;  // the seed of a random colour
+    // Drawn as the command line draws (picture_out.h) rather than by the module's own entry, for
+    // a mark of UTF-8 or a logo: the text in UTF-8, and the logo's file (empty: none) and size.
+    std::string utf8Text;
+    bool utf8Eci = false;
+    std::string logoFile;
+    int logoPercent = 100;
 };
 
 struct GenerationResult {
     std::vector<std::uint8_t> picture;  // a BMP file; empty when it failed
-    std::optional<Message> failure;     // the module's report
+    std::optional<Message> failure;     // the module's report, or why the logo was refused
+    // The code drawn, for saving and copying it anew.
+    ShownCode code;
 };
 
 // A press of a generate button with the edit box's text: the request, or the message that
@@ -41,11 +50,13 @@ struct GenerationResult {
 std::variant<GenerationRequest, Message> AskGeneration(std::string_view editText, Ink ink,
                                                        std::uint32_t tickMilliseconds);
 
-// The choices of "生成设置…" on a request: its level, and its colours except for a random
-// colour, which keeps its foreground on white. The defaults leave the request as it was.
+// The choices of "生成设置…" on a request: its level, the UTF-8 mark and the logo, and its colours
+// except for a random colour, which keeps its foreground on white. The defaults leave the
+// request as it was.
 void ApplyChoices(GenerationRequest& request, const PictureChoices& choices);
 
-// Runs a request. Reentrant: each call has its own record, so the picture never depends on
+// Runs a request: through the module's GB18030 entry, or, with a UTF-8 mark or a logo, as
+// picture_out.h draws (the logo file read here, the picture read back). Reentrant: each call has its own record, so the picture never depends on
 // what another thread asks for at the same time. A module failure comes back as its report.
 // workspace: the caller's scratch, kept from one call to the next (one call at a time); nullptr:
 // the call makes its own.

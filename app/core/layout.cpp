@@ -77,6 +77,27 @@ constexpr Control kResultControls[] = {
     {"按钮4", Button, 356, 342, 112, 34, "打开链接", ""},
 };
 
+constexpr Control kSettingsControls[] = {
+    {"标签5", Label, 12, 15, 100, 24, "纠错等级", ""},
+    {"选择框5", ChoiceBox, 120, 12, 170, 30, "L（约 7%）|M（约 15%）|Q（约 25%）|H（约 30%）|", ""},
+    {"标签1", Label, 12, 55, 100, 24, "前景色", ""},
+    {"编辑框1", LineEdit, 120, 52, 170, 30, "", ""},
+    {"按钮2", Button, 298, 51, 110, 32, "选择…", ""},
+    {"标签2", Label, 12, 95, 100, 24, "背景色", ""},
+    {"编辑框2", LineEdit, 120, 92, 170, 30, "", ""},
+    {"按钮3", Button, 298, 91, 110, 32, "选择…", ""},
+    {"复选框1", CheckBox, 12, 132, 396, 26, "标明 UTF-8（ECI）", ""},
+    {"分组框1", GroupBox, 8, 166, 404, 134, "标志", ""},
+    {"复选框2", CheckBox, 12, 24, 380, 26, "在二维码中间加标志（纠错等级 Q 或 H）", "分组框1"},
+    {"标签3", Label, 12, 59, 60, 24, "文件", "分组框1"},
+    {"编辑框3", LineEdit, 76, 56, 200, 30, "", "分组框1"},
+    {"按钮4", Button, 284, 55, 108, 32, "浏览…", "分组框1"},
+    {"标签4", Label, 12, 97, 200, 24, "大小（最大的百分之几）", "分组框1"},
+    {"编辑框4", LineEdit, 216, 94, 60, 30, "", "分组框1"},
+    {"按钮1", Button, 214, 312, 94, 34, "确定", ""},
+    {"按钮5", Button, 316, 312, 94, 34, "取消", ""},
+};
+
 // Reading order: the main window's left column top down, then the group box's buttons; the
 // card's fields, the basic ones first, then its button.
 constexpr std::string_view kMainTabs[] = {"图片框1", "编辑框1", "按钮3", "按钮1", "按钮2", "按钮4", "按钮5", "按钮6"};
@@ -84,6 +105,8 @@ constexpr std::string_view kCardTabs[] = {"编辑框1", "编辑框2", "编辑框
 constexpr std::string_view kAboutTabs[] = {"编辑框1", "按钮1"};
 constexpr std::string_view kLargeViewTabs[] = {"图片框1"};
 constexpr std::string_view kChooseOneTabs[] = {"列表框1", "按钮1", "按钮2"};
+constexpr std::string_view kSettingsTabs[] = {"选择框5", "编辑框1", "按钮2", "编辑框2", "按钮3", "复选框1",
+                                              "复选框2", "编辑框3", "按钮4", "编辑框4", "按钮1", "按钮5"};
 constexpr std::string_view kResultTabs[] = {"编辑框1", "列表框1", "按钮1", "按钮2", "按钮3", "按钮4"};
 
 }  // namespace
@@ -94,6 +117,7 @@ const WindowLayout kAboutWindow{"关于", 446, 381, kAboutControls, true, kAbout
 const WindowLayout kOtherVersions{"其他版本", 231, 249, kOtherControls};
 const WindowLayout kLargeView{"查看大图", 0, 0, kLargeViewControls, true, kLargeViewTabs, "图片框1"};
 const WindowLayout kChooseOne{"", 420, 300, kChooseOneControls, true, kChooseOneTabs, "列表框1", "按钮1"};
+const WindowLayout kSettingsForm{"生成设置", 420, 358, kSettingsControls, true, kSettingsTabs, "选择框5", "按钮1"};
 const WindowLayout kResultWindow{"识别结果", 480, 388, kResultControls, true, kResultTabs, "按钮1", "按钮1"};
 
 const Control& ControlNamed(const WindowLayout& window, std::string_view name) {

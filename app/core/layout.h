@@ -8,7 +8,10 @@
 
 namespace pixmond::app {
 
-enum class ControlKind { PictureBox, Label, LineEdit, TextEdit, Button, GroupBox, ListBox };
+// A CheckBox's text is kChecked or empty; a ChoiceBox lists the items of its caption, each ended
+// by '|', and its text is the chosen item's place among them in decimal ("0" for the first).
+enum class ControlKind { PictureBox, Label, LineEdit, TextEdit, Button, GroupBox, ListBox, CheckBox, ChoiceBox };
+inline constexpr std::string_view kChecked = "1";
 
 struct Control {
     std::string_view name;
@@ -51,6 +54,9 @@ extern const WindowLayout kChooseOne;
 // fields (列表框1), and the buttons of kResultRoles.
 extern const WindowLayout kResultWindow;
 
+// "生成设置": the choices of what "生成" makes (PictureChoices), opened from "程序相关".
+extern const WindowLayout kSettingsForm;
+
 // Where the main window opens, on the screen.
 inline constexpr int kMainWindowLeft = 50, kMainWindowTop = 50;
 // The controls of the forms that the presenter reads: the one button of the business card
@@ -61,6 +67,22 @@ inline constexpr std::string_view kFormButton = "按钮1";
 inline constexpr std::string_view kFeedbackBox = "编辑框1";
 inline constexpr std::string_view kCardBoxes[] = {"编辑框1", "编辑框2", "编辑框3", "编辑框4", "编辑框5", "编辑框6"};
 
+// The controls of kSettingsForm: the level (a ChoiceBox of "L|M|Q|H|" in order), the colours as
+// "RRGGBB" with a chooser button each, the UTF-8 mark, and the logo: on or off, its file with a
+// button that asks for one, its size in per cent; 确定 is kFormButton.
+namespace settings_form {
+inline constexpr std::string_view kLevel = "选择框5";
+inline constexpr std::string_view kForeground = "编辑框1";
+inline constexpr std::string_view kBackground = "编辑框2";
+inline constexpr std::string_view kChooseForeground = "按钮2";
+inline constexpr std::string_view kChooseBackground = "按钮3";
+inline constexpr std::string_view kEci = "复选框1";
+inline constexpr std::string_view kLogo = "复选框2";
+inline constexpr std::string_view kLogoFile = "编辑框3";
+inline constexpr std::string_view kChooseLogo = "按钮4";
+inline constexpr std::string_view kLogoSize = "编辑框4";
+inline constexpr std::string_view kCancel = "按钮5";
+}  // namespace settings_form
 
 // A part of the desktop, in its pixels: left and top inside, right and bottom just outside.
 struct ScreenArea {

@@ -4,24 +4,49 @@
 // holds the bytes `pixmond-cli TEXT -s SIDE --fg … --bg … -o FILE` writes.
 
 #include <cstdint>
+#include <memory>
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <string_view>
+#include <variant>
 #include <vector>
 
 #include "core/platform.h"
 #include "pixmond/colour.h"
+#include "pixmond/qr.h"
+#include "pixmond/reading/picture_file.h"
 #include "pixmond/render/picture_file.h"
 
 namespace pixmond::app {
 
-// The code a picture box shows: the text it was made of (UTF-8, line breaks as "\r\n") and its
-// colours.
+// The code a picture box shows: the text it was made of (UTF-8, line breaks as "\r\n"), its
+// colours and level, whether it marks its text as UTF-8, and the logo in its middle.
 struct ShownCode {
     std::string text;
     Colour background = kWhite;
     Colour foreground = kBlack;
+    Level level = Level::H;
+    bool utf8Eci = false;
+    // Read from its file once (LoadLogoFile); none: no logo.
+    std::shared_ptr<const reading::ColourImage> logo = {};
+    // The logo's square as a share of the largest the symbol affords: 10 to 100 per cent.
+    int logoPercent = 100;
 };
+
+// Why a code cannot carry its logo, in a sentence that says what to change: a level below Q, or
+// a symbol too small for even the smallest square. Thrown by CodeFile.
+class LogoRefused : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// The logo in a picture file (PNG, JPEG or WebP, within the reader's limits), or why it cannot
+// be one, in the window's words naming the file. Safe on any thread.
+std::variant<std::shared_ptr<const reading::ColourImage>, std::string> LoadLogoFile(const std::string& path);
+
+// The sentence that stands for readback::UnreadableWithLogo in the window.
+std::string UnreadableWithLogoText();
 
 // One type a save offers: a format at a size.
 struct SaveType {
@@ -43,8 +68,9 @@ struct SaveTarget {
 };
 SaveTarget SaveTargetOf(std::string_view answeredPath, const SaveType& chosen);
 
-// The file of the code in a format, side × side pixels at quiet zone 2. Throws ModuleFailure
-// when the module refuses the text.
+// The file of the code in a format, side × side pixels at quiet zone 2; with a logo, read back
+// first and drawn with a smaller logo while it cannot be read. Throws ModuleFailure when the
+// module refuses the text, LogoRefused, readback::UnreadableWithLogo.
 std::vector<std::uint8_t> CodeFile(const ShownCode& code, render::PictureFormat format, std::int32_t side);
 
 // The code for the clipboard, side × side pixels: the PNG and the BMP of CodeFile. Throws as

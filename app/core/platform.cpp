@@ -14,6 +14,10 @@ ReadOutcome ReadBgraPicture(const BgraPicture& picture, std::string where) {
                            std::move(where));
 }
 
+std::optional<Colour> Platform::ChooseColour(Colour, std::string_view) { return std::nullopt; }
+
+std::string Platform::ChooseLogoFile() { return {}; }
+
 void OpenAddressOrSay(Platform& platform, std::string_view encodedAddress, std::string_view what) {
     const auto shown = OpenSetAddress(encodedAddress, what,
                                       [&platform](std::string_view address) { return platform.OpenAddress(address); });

@@ -13,6 +13,7 @@
 #include "core/code_reading.h"
 #include "core/messages.h"
 #include "core/time_text.h"
+#include "pixmond/colour.h"
 
 namespace pixmond::app {
 
@@ -70,6 +71,14 @@ public:
     virtual std::optional<SaveAnswer> ChooseSaveFile(const SaveDialog& dialog) = 0;
     // Asks for a picture file in the system's dialog; the empty text when the user cancels.
     virtual std::string ChoosePictureFile() = 0;
+    // Asks for a colour in the system's colour chooser, starting at initial (0x00BBGGRR), under
+    // title; nullopt when the user cancels. A desktop without a chooser answers nullopt, and the
+    // form's box takes the colour typed.
+    virtual std::optional<Colour> ChooseColour(Colour initial, std::string_view title);
+    // Asks for a logo's picture file (PNG, JPEG or WebP) in the system's open dialog; the empty
+    // text when the user cancels. A desktop without one answers so, and the form's box takes the
+    // path typed.
+    virtual std::string ChooseLogoFile();
     // Asks the user to pick one entry of a choice; nullopt when the user cancels.
     virtual std::optional<int> ChooseOne(const Choice& choice) = 0;
     // The user's desktop folder, or the empty text when the system cannot tell.

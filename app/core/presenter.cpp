@@ -10,6 +10,8 @@
 #include "core/edit_text.h"
 #include "core/logo.h"
 #include "core/saving.h"
+#include "core/colour_contrast.h"
+#include "core/settings_form.h"
 #include "pixmond/failure.h"
 #include "pixmond/picture.h"
 
@@ -99,6 +101,10 @@ void MainPresenter::Press(Role control) noexcept {
             case Role::ProgramMenu: return;
             case Role::ReadScreen:
                 if (!reading_) view_.CaptureScreen();
+                return;
+            case Role::Settings:
+                formTexts_[&kSettingsForm] = SettingsFormTexts(user_.picture);
+                view_.OpenForm(kSettingsForm, {});
                 return;
             case Role::PutInEditBox:
             case Role::CopyText:
@@ -234,6 +240,10 @@ bool MainPresenter::FormPressed(const WindowLayout& form, std::string_view butto
                                 const std::function<std::string(std::string_view)>& text) noexcept {
     bool done = false;
     Guarded([&] {
+        if (&form == &kSettingsForm) {
+            done = SettingsPressed(button, text);
+            return;
+        }
         if (button != kFormButton) return;
         KeepFormTexts(form, text);
         if (&form == &kAboutWindow) SendFeedback(text(kFeedbackBox));
@@ -244,10 +254,75 @@ bool MainPresenter::FormPressed(const WindowLayout& form, std::string_view butto
     return done;
 }
 
+// 取消 leaves the choices as they were; a chooser's answer goes into its box; 确定 takes what
+// the boxes hold once they pass, and a hard pair of colours only once the user says so.
+bool MainPresenter::SettingsPressed(std::string_view button, const std::function<std::string(std::string_view)>& text) {
+    namespace f = settings_form;
+    if (button == f::kCancel) return true;
+    KeepFormTexts(kSettingsForm, text);
+    auto& kept = formTexts_[&kSettingsForm];
+    if (button == f::kChooseForeground || button == f::kChooseBackground) {
+        const bool fore = button == f::kChooseForeground;
+        const std::string_view box = fore ? f::kForeground : f::kBackground;
+        const Colour now = ColourOfHex(text(box)).value_or(fore ? user_.picture.foreground : user_.picture.background);
+        if (const auto chosen = platform_.ChooseColour(now, ControlNamed(kSettingsForm, fore ? "标签1" : "标签2").caption))
+            kept[std::string(box)] = HexOfColour(*chosen);
+        return false;
+    }
+    if (button == f::kChooseLogo) {
+        if (std::string path = platform_.ChooseLogoFile(); !path.empty()) {
+            kept[std::string(f::kLogoFile)] = std::move(path);
+            kept[std::string(f::kLogo)] = std::string(kChecked);
+        }
+        return false;
+    }
+    if (button != kFormButton) return false;
+    auto checked = SettingsOfForm(text, user_.picture);
+    if (const auto* refused = std::get_if<Message>(&checked)) {
+        Say(*refused);
+        return false;
+    }
+    const PictureChoices& choices = std::get<PictureChoices>(checked);
+    if (const auto warning = ColourWarning(choices.foreground, choices.background))
+        if (!platform_.Ask(KeepColoursQuestion(*warning))) return false;
+    user_.picture = choices;
+    SaveUserSettings();
+    return true;
+}
+
+void MainPresenter::SaveUserSettings() {
+    if (!settingsFile_) return;
+    if (const auto failed = SaveSettings(*settingsFile_, user_))
+        Say(Message{*failed, std::string(kHintTitle), BoxIcon::Error});
+}
+
+std::optional<WindowPlace> MainPresenter::LoadUserSettings(std::optional<std::filesystem::path> file) noexcept {
+    std::optional<WindowPlace> place;
+    Guarded([&] {
+        settingsFile_ = std::move(file);
+        if (!settingsFile_) return;
+        LoadedSettings loaded = LoadSettings(*settingsFile_);
+        user_ = std::move(loaded.settings);
+        place = user_.window;
+        if (!loaded.problem.empty()) Say(Message{loaded.problem, std::string(kHintTitle), BoxIcon::None});
+    });
+    return place;
+}
+
+void MainPresenter::WindowClosing(const WindowPlace& place) noexcept {
+    Guarded([&] {
+        user_.window = place;
+        SaveUserSettings();
+    });
+}
+
+void MainPresenter::SetPictureSide(std::int32_t side) noexcept { pictureSide_ = std::clamp(side, 1, kMaxDrawnPictureSide); }
+
 void MainPresenter::KeepFormTexts(const WindowLayout& form, const std::function<std::string(std::string_view)>& text) {
     auto& kept = formTexts_[&form];
     for (const Control& control : form.controls)
-        if (control.kind == ControlKind::LineEdit || control.kind == ControlKind::TextEdit)
+        if (control.kind == ControlKind::LineEdit || control.kind == ControlKind::TextEdit ||
+            control.kind == ControlKind::CheckBox || control.kind == ControlKind::ChoiceBox)
             kept[std::string(control.name)] = text(control.name);
 }
 
@@ -349,8 +424,9 @@ void MainPresenter::StartGeneration(Ink ink) {
         return;
     }
     GenerationRequest request = std::get<GenerationRequest>(std::move(asked));
+    ApplyChoices(request, user_.picture);
+    request.width = request.height = pictureSide_;
     if (request.colourSeed) lastSeed_ = request.colourSeed;
-    askedCode_ = ShownCode{editText_, request.background, request.foreground};
     generation_ = RunAndTell(wake_, Work::Generation,
                              [request = std::move(request), this] { return Generate(request, &workspace_); });
     generating_ = true;
@@ -378,7 +454,7 @@ void MainPresenter::FinishGeneration() {
         return;
     }
     picture_ = std::move(result.picture);
-    shownCode_ = askedCode_;
+    shownCode_ = std::move(result.code);
     view_.ShowPicture(PictureFromBmp(*picture_));
 }
 

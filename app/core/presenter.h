@@ -5,6 +5,7 @@
 // Nothing here throws to the face: every entry is noexcept, and any failure becomes a message.
 
 #include <cstdint>
+#include <filesystem>
 #include <functional>
 #include <map>
 #include <future>
@@ -22,6 +23,7 @@
 #include "core/role.h"
 #include "core/screen_capture.h"
 #include "core/settings.h"
+#include "core/user_settings.h"
 #include "core/vcard.h"
 #include "core/view.h"
 #include "pixmond/workspace.h"
@@ -65,9 +67,11 @@ public:
     void Finish(Work work) noexcept;
 
     // A button of a window the view opened with OpenForm: the business card's "生成代码" makes
-    // the card (MakeCard) and the about window's "发送给开发者" sends the feedback (SendFeedback).
-    // text: the text of that window's control of a name. True when the window is done with and
-    // is to close.
+    // the card (MakeCard) and the about window's "发送给开发者" sends the feedback (SendFeedback);
+    // in "生成设置", 确定 takes the choices (asking first about colours that are hard to read)
+    // and writes the settings, and the buttons beside a colour or the logo's file ask the
+    // Platform for one. text: the text of that window's control of a name. True when the window
+    // is done with and is to close; when it stays open, the face shows each box's FormText again.
     bool FormPressed(const WindowLayout& form, std::string_view button,
                      const std::function<std::string(std::string_view control)>& text) noexcept;
     // A gesture on a picture of the code: the main window's (kMainWindow), where a left click
@@ -87,7 +91,7 @@ public:
     // kept for the next time it opens in this run.
     void FormClosed(const WindowLayout& form, const std::function<std::string(std::string_view control)>& text) noexcept;
     // What the form's box of that name holds as it opens: what it held when it last closed or
-    // its button was pressed; empty the first time.
+    // its button was pressed; empty the first time. "生成设置" opens with the choices in force.
     std::string FormText(const WindowLayout& form, std::string_view control) const;
 
     // Why a menu entry (a role of kMenuItems) or a form's button cannot work in this build, for
@@ -113,6 +117,19 @@ public:
     // "发送给开发者" in the about window.
     void SendFeedback(std::string_view feedback) noexcept;
 
+    // The user's settings file (SettingsPath; nullopt: none, and the settings last as long as the
+    // window), read once as the window opens: a problem with it is said once, and the defaults
+    // are taken. Returns the window's place and size as it was last closed, for the face to
+    // take; nullopt the first time.
+    std::optional<WindowPlace> LoadUserSettings(std::optional<std::filesystem::path> file) noexcept;
+    // The main window closes at place: the settings are written with it, and a failure is said.
+    void WindowClosing(const WindowPlace& place) noexcept;
+    // The main picture box's side in pixels (1 to kMaxDrawnPictureSide), whenever it changes:
+    // each generation draws at it. kPictureSide until told.
+    void SetPictureSide(std::int32_t side) noexcept;
+    // The choices of "生成设置…" that the next generation takes.
+    const PictureChoices& Choices() const noexcept { return user_.picture; }
+
     // The edit box's text, line breaks as "\r\n".
     const std::string& EditText() const noexcept { return editText_; }
     bool IsBusy(Work work) const noexcept { return work == Work::Generation ? generating_ : reading_; }
@@ -127,6 +144,8 @@ private:
     void ClickPicture() noexcept;
     void RightClickPicture() noexcept;
     void StartGeneration(Ink ink);
+    bool SettingsPressed(std::string_view button, const std::function<std::string(std::string_view)>& text);
+    void SaveUserSettings();
     void FinishGeneration();
     void ReadPicture(BgraPicture picture, std::string_view where);
     void StartReading(std::function<ReadOutcome()> work);
@@ -143,11 +162,13 @@ private:
     Platform& platform_;
     View& view_;
     AppSettings settings_;
+    UserSettings user_;
+    std::optional<std::filesystem::path> settingsFile_;
+    std::int32_t pictureSide_ = kPictureSide;
     std::function<void(Work)> wake_;
     std::string editText_;
     std::optional<std::vector<std::uint8_t>> picture_;  // the generated one shown; none: the logo
     std::optional<ShownCode> shownCode_;                 // what picture_ shows
-    ShownCode askedCode_;                                // what the generation under way makes
     std::optional<std::uint32_t> lastSeed_;
     bool generating_ = false;
     bool reading_ = false;

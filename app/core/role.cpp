@@ -20,6 +20,7 @@ std::string_view FormName(Role role) {
         case Role::CopyPicture:
         case Role::SavePictureAs:
         case Role::ReadScreen:
+        case Role::Settings:
         case Role::PutInEditBox:
         case Role::CopyText:
         case Role::CopyField:

@@ -23,6 +23,7 @@ enum class Role {
     CopyPicture,    // the picture's context menu: "复制图片"
     SavePictureAs,  // the picture's context menu: "另存为…"
     ReadScreen,     // menu "程序相关", item "识别屏幕二维码" (Ctrl+Shift+Q)
+    Settings,       // menu "程序相关", item "生成设置…": opens kSettingsForm
     // The buttons of the result window of a code read (kResultWindow).
     PutInEditBox,  // 按钮1 "放入文本框": the text into the main edit box (Enter)
     CopyText,      // 按钮2 "复制": the whole text to the clipboard (Ctrl+C)
@@ -53,7 +54,7 @@ struct MenuItem {
 inline constexpr MenuItem kMenuItems[] = {
     {Role::ProgramMenu, "程序相关"}, {Role::OtherVersions, "其他版本"}, {Role::About, "关于"}};
 // The items of the menu "程序相关", top down.
-inline constexpr MenuItem kProgramMenuItems[] = {{Role::ReadScreen, "识别屏幕二维码"}};
+inline constexpr MenuItem kProgramMenuItems[] = {{Role::ReadScreen, "识别屏幕二维码"}, {Role::Settings, "生成设置…"}};
 // The result window's buttons, and the name of each in its layout table (kResultWindow).
 inline constexpr Role kResultRoles[] = {Role::PutInEditBox, Role::CopyText, Role::CopyField, Role::OpenLink};
 std::string_view ResultButtonName(Role role);

@@ -31,21 +31,6 @@ std::optional<int> Number(std::string_view s, int low, int high) {
     return value;
 }
 
-// "RRGGBB" as the command line's --fg takes it.
-std::optional<Colour> ColourOf(std::string_view s) {
-    if (s.size() != 6) return std::nullopt;
-    unsigned rgb = 0;
-    const auto [end, error] = std::from_chars(s.data(), s.data() + 6, rgb, 16);
-    if (error != std::errc() || end != s.data() + 6) return std::nullopt;
-    return static_cast<Colour>(((rgb & 0xFF) << 16) | (rgb & 0xFF00) | ((rgb >> 16) & 0xFF));
-}
-
-std::string HexOf(Colour c) {
-    char text[8];
-    std::snprintf(text, sizeof text, "%02X%02X%02X", c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF);
-    return text;
-}
-
 constexpr std::string_view kLevelNames = "LMQH";
 
 // What became of a key: set, not known here (kept as it is), or known with a value out of range.
@@ -73,7 +58,7 @@ KeyResult SetKey(UserSettings& s, WindowPlace& place, int& placeKeys, std::strin
             return KeyResult::Set;
         }
         if (key == "foreground" || key == "background") {
-            const auto colour = ColourOf(value);
+            const auto colour = ColourOfHex(value);
             if (!colour) return KeyResult::Bad;
             (key == "foreground" ? p.foreground : p.background) = *colour;
             return KeyResult::Set;
@@ -104,6 +89,20 @@ std::string LineReason(std::size_t line, std::string_view what) {
 
 }  // namespace
 
+std::optional<Colour> ColourOfHex(std::string_view s) {
+    if (s.size() != 6) return std::nullopt;
+    unsigned rgb = 0;
+    const auto [end, error] = std::from_chars(s.data(), s.data() + 6, rgb, 16);
+    if (error != std::errc() || end != s.data() + 6) return std::nullopt;
+    return static_cast<Colour>(((rgb & 0xFF) << 16) | (rgb & 0xFF00) | ((rgb >> 16) & 0xFF));
+}
+
+std::string HexOfColour(Colour c) {
+    char text[8];
+    std::snprintf(text, sizeof text, "%02X%02X%02X", c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF);
+    return text;
+}
+
 std::string FormatSettings(const UserSettings& s) {
     const PictureChoices& p = s.picture;
     std::string out;
@@ -112,7 +111,7 @@ std::string FormatSettings(const UserSettings& s) {
         if (section.empty()) out += line + "\n";
     out += "[picture]\n";
     out += "level=" + std::string(1, kLevelNames[static_cast<std::size_t>(p.level) & 3]) + "\n";
-    out += "foreground=" + HexOf(p.foreground) + "\nbackground=" + HexOf(p.background) + "\n";
+    out += "foreground=" + HexOfColour(p.foreground) + "\nbackground=" + HexOfColour(p.background) + "\n";
     out += "eci=" + std::string(p.utf8Eci ? "1" : "0") + "\nlogo=" + (p.logo ? "1" : "0") + "\n";
     out += "logo_file=" + p.logoFile + "\nlogo_size=" + std::to_string(p.logoPercent) + "\n";
     const auto unknownOf = [&](std::string_view section) {

@@ -47,6 +47,11 @@ struct UserSettings {
     friend bool operator==(const UserSettings&, const UserSettings&) = default;
 };
 
+// A colour as the file and the command line's --fg write it, "RRGGBB" in hexadecimal (either
+// case when read); nullopt for any other text.
+std::optional<Colour> ColourOfHex(std::string_view text);
+std::string HexOfColour(Colour colour);
+
 // The file's text, as written: [picture] and [window] with their keys, then what was unknown.
 std::string FormatSettings(const UserSettings& settings);
 

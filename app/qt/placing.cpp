@@ -1,5 +1,7 @@
 #include "placing.h"
 
+#include <QCheckBox>
+#include <QComboBox>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -26,6 +28,13 @@ void MakeControls(const WindowLayout& layout, QWidget& window) {
             case ControlKind::Button: made = new QPushButton(caption, parent); break;
             case ControlKind::GroupBox: made = new QGroupBox(caption, parent); break;
             case ControlKind::ListBox: made = new QListWidget(parent); break;
+            case ControlKind::CheckBox: made = new QCheckBox(caption, parent); break;
+            case ControlKind::ChoiceBox: {
+                auto* box = new QComboBox(parent);
+                box->addItems(caption.split(QLatin1Char('|'), Qt::SkipEmptyParts));
+                made = box;
+                break;
+            }
         }
         made->setObjectName(FromUtf8(control.name));
         made->setToolTip(FromUtf8(KeyTooltip(layout, control.name)));

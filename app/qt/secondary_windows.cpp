@@ -1,5 +1,7 @@
 #include "secondary_windows.h"
 
+#include <QCheckBox>
+#include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -61,12 +63,7 @@ FormWindow::FormWindow(const WindowLayout& form, const BgraPicture& picture, Mai
         box->setAccessibleName(FromUtf8(presenter.PictureName(form)));
     }
     // What was typed the last time it was open.
-    for (const Control& control : form.controls) {
-        const QString kept = FromUtf8(presenter.FormText(form, control.name));
-        if (auto* line = ControlOn<QLineEdit>(*this, control.name)) line->setText(kept);
-        if (auto* box = ControlOn<QPlainTextEdit>(*this, control.name))
-            box->setPlainText(QString(kept).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
-    }
+    ShowKept();
     // However it closes: its button, Esc, its close box.
     connect(this, &QDialog::finished, this,
             [this] { presenter_.FormClosed(form_, [this](std::string_view name) { return Text(name); }); });
@@ -81,6 +78,8 @@ FormWindow::FormWindow(const WindowLayout& form, const BgraPicture& picture, Mai
         connect(button, &QPushButton::clicked, this, [this, button, &presenter] {
             if (presenter.FormPressed(form_, Utf8(button->objectName()), [this](std::string_view name) { return Text(name); }))
                 close();
+            else
+                ShowKept();
         });
     }
 }
@@ -88,7 +87,27 @@ FormWindow::FormWindow(const WindowLayout& form, const BgraPicture& picture, Mai
 std::string FormWindow::Text(std::string_view control) const {
     if (const auto* line = ControlOn<QLineEdit>(*this, control)) return Utf8(line->text());
     if (const auto* box = ControlOn<QPlainTextEdit>(*this, control)) return Utf8(EditBoxText(*box));
+    if (const auto* check = ControlOn<QCheckBox>(*this, control))
+        return check->isChecked() ? std::string(kChecked) : std::string();
+    if (const auto* choice = ControlOn<QComboBox>(*this, control)) return std::to_string(choice->currentIndex());
     return {};
+}
+
+void FormWindow::ShowKept() {
+    for (const Control& control : form_.controls) {
+        const std::string kept = presenter_.FormText(form_, control.name);
+        if (Text(control.name) == kept) continue;
+        const QString shown = FromUtf8(kept);
+        if (auto* line = ControlOn<QLineEdit>(*this, control.name)) line->setText(shown);
+        if (auto* box = ControlOn<QPlainTextEdit>(*this, control.name))
+            box->setPlainText(QString(shown).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
+        if (auto* check = ControlOn<QCheckBox>(*this, control.name)) check->setChecked(kept == kChecked);
+        if (auto* choice = ControlOn<QComboBox>(*this, control.name)) {
+            bool number = false;
+            const int index = shown.toInt(&number);
+            if (number && index >= 0 && index < choice->count()) choice->setCurrentIndex(index);
+        }
+    }
 }
 
 }  // namespace pixmond::app

@@ -38,6 +38,9 @@ public:
 private:
     // The text of its control of that name, line breaks as "\r\n"; empty for one it has not.
     std::string Text(std::string_view control) const;
+    // Each box as the presenter keeps it (FormText): as it opens, and after a press that leaves
+    // it open. A box already showing it is left alone, its cursor where it is.
+    void ShowKept();
 
     const WindowLayout& form_;
     MainPresenter& presenter_;

@@ -22,8 +22,10 @@ const wchar_t* ClassOf(ControlKind kind) {
         case ControlKind::LineEdit:
         case ControlKind::TextEdit: return L"EDIT";
         case ControlKind::Button:
-        case ControlKind::GroupBox: return L"BUTTON";
+        case ControlKind::GroupBox:
+        case ControlKind::CheckBox: return L"BUTTON";
         case ControlKind::ListBox: return L"LISTBOX";
+        case ControlKind::ChoiceBox: return L"COMBOBOX";
     }
     return L"STATIC";
 }
@@ -38,6 +40,8 @@ DWORD StyleOf(ControlKind kind) {
         case ControlKind::Button: return WS_TABSTOP | BS_PUSHBUTTON;
         case ControlKind::GroupBox: return BS_GROUPBOX;
         case ControlKind::ListBox: return WS_TABSTOP | WS_VSCROLL | LBS_NOTIFY | LBS_NOINTEGRALHEIGHT;
+        case ControlKind::CheckBox: return WS_TABSTOP | BS_AUTOCHECKBOX;
+        case ControlKind::ChoiceBox: return WS_TABSTOP | WS_VSCROLL | CBS_DROPDOWNLIST;
     }
     return 0;
 }

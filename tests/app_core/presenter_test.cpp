@@ -25,6 +25,7 @@
 #include "core/dib.h"
 #include "core/paths.h"
 #include "core/presenter.h"
+#include "core/user_settings.h"
 #include "pixmond/colour.h"
 #include "pixmond/qr.h"
 #include "pixmond/reading/picture_file.h"
@@ -32,6 +33,7 @@
 #include "support/module_grid.h"
 #include "support/png.h"
 #include "support/scratch_dir.h"
+#include "support/symbol_reader.h"
 #include "support/zbar_reader.h"
 
 namespace pixmond::app {
@@ -117,6 +119,17 @@ public:
         answers.pop_front();
         return yes;
     }
+    std::deque<Colour> colours;  // the colour chooser's answers, in turn; none left: cancelled
+    std::vector<std::pair<Colour, std::string>> colourAsked;  // its starting colour and title
+    std::optional<Colour> ChooseColour(Colour initial, std::string_view title) override {
+        colourAsked.emplace_back(initial, std::string(title));
+        if (colours.empty()) return std::nullopt;
+        const Colour chosen = colours.front();
+        colours.pop_front();
+        return chosen;
+    }
+    std::string logoFile;  // what the open dialog answers
+    std::string ChooseLogoFile() override { return logoFile; }
     int ScreenHeight() override { return 1024; }
     std::string ProgramFolder() override { return programFolder; }
     std::uint32_t TickMilliseconds() override { return tick; }
@@ -641,7 +654,7 @@ std::string Hex(Colour colour) {
 
 // The bytes pixmond-cli writes for a text (given on its standard input) at a size and colours.
 std::vector<std::uint8_t> CliFile(const fs::path& folder, std::string_view text, std::int32_t side, Colour foreground,
-                                  std::string_view extension) {
+                                  std::string_view extension, std::string_view moreOptions = {}) {
     const fs::path input = folder / "cli-text.txt";
     std::ofstream(input, std::ios::binary) << text;
     const fs::path output = folder / ("cli." + std::string(extension));
@@ -655,7 +668,7 @@ std::vector<std::uint8_t> CliFile(const fs::path& folder, std::string_view text,
     program = "'" + program + "'";
 #endif
     const std::string command = program + " -s " + std::to_string(side) + " --fg " + Hex(foreground) +
-                                " --bg FFFFFF -o \"" + output.string() + "\" < \"" + input.string() + "\"";
+                                " --bg FFFFFF " + std::string(moreOptions) + " -o \"" + output.string() + "\" < \"" + input.string() + "\"";
     EXPECT_EQ(std::system(command.c_str()), 0) << command;
     return ReadAll(output);
 }
@@ -1184,6 +1197,238 @@ TEST(ScreenReading, CaptureSelection) {
     EXPECT_EQ(part.width, 2);
     EXPECT_EQ(part.height, 1);
     EXPECT_EQ(part.pixels, (std::vector<std::uint8_t>{16, 17, 18, 19, 20, 21, 22, 23}));
+}
+
+// "生成设置" as a user fills it: the form's boxes by name, starting from what it opened with.
+struct SettingsForm {
+    Window& window;
+    std::map<std::string, std::string, std::less<>> boxes;
+
+    explicit SettingsForm(Window& w) : window(w) {
+        window.presenter.Press(Role::Settings);
+        Reopen();
+    }
+    // What the face shows again after a press that leaves the form open.
+    void Reopen() {
+        for (const Control& control : kSettingsForm.controls)
+            boxes[std::string(control.name)] = window.presenter.FormText(kSettingsForm, control.name);
+    }
+    bool Press(std::string_view button) {
+        const bool done = window.presenter.FormPressed(kSettingsForm, button, [this](std::string_view name) {
+            const auto found = boxes.find(name);
+            return found == boxes.end() ? std::string() : found->second;
+        });
+        Reopen();
+        return done;
+    }
+};
+
+// The symbol a picture the presenter made shows, read by the standard's placement rules alone.
+testsupport::SymbolReading SymbolIn(const testsupport::Picture& picture, int size) {
+    const auto grid = testsupport::ReadModuleGrid(picture, size);
+    EXPECT_TRUE(grid);
+    if (!grid) return {};
+    return testsupport::ReadSymbol(size, [&](int x, int y) { return grid->dark[static_cast<std::size_t>(y * size + x)] != 0; });
+}
+
+constexpr std::string_view kLogoFixture = PIXMOND_APP_CORE_FIXTURES "/logo.png";
+
+// The form opens with the choices in force (the defaults: H, black on white); the choosers'
+// answers fill their boxes; 确定 writes the file, and the next pictures carry the level, the
+// colours, the UTF-8 mark and the picture box's size, as the standard's placement rules read
+// them; 取消 changes nothing.
+TEST(Settings, TheFormsChoicesReachTheNextPictures) {
+    const testsupport::ScratchDir home;
+    const fs::path file = home.path() / "pixmond" / "settings.ini";
+    Window window;
+    EXPECT_EQ(window.presenter.LoadUserSettings(file), std::nullopt);
+    SettingsForm form(window);
+    EXPECT_EQ(window.face.windows.back(), "生成设置");
+    namespace f = settings_form;
+    EXPECT_EQ(form.boxes[std::string(f::kLevel)], "3");
+    EXPECT_EQ(form.boxes[std::string(f::kForeground)], "000000");
+    EXPECT_EQ(form.boxes[std::string(f::kBackground)], "FFFFFF");
+    EXPECT_EQ(form.boxes[std::string(f::kEci)], "");
+
+    window.face.colours = {0x8A3A1E};  // 1E3A8A, a dark blue
+    EXPECT_FALSE(form.Press(f::kChooseForeground));
+    EXPECT_FALSE(form.Press(f::kChooseBackground));  // cancelled: the box keeps its colour
+    EXPECT_EQ(window.face.colourAsked,
+              (std::vector<std::pair<Colour, std::string>>{{kBlack, "前景色"}, {kWhite, "背景色"}}));
+    EXPECT_EQ(form.boxes[std::string(f::kForeground)], "1E3A8A");
+    form.boxes[std::string(f::kLevel)] = "2";
+    form.boxes[std::string(f::kBackground)] = "#fff8e7";
+    form.boxes[std::string(f::kEci)] = "1";
+    EXPECT_TRUE(form.Press(kFormButton));
+    EXPECT_TRUE(window.face.questions.empty());  // a pair easy to read asks nothing
+    PictureChoices chosen;
+    chosen.level = Level::Q;
+    chosen.foreground = 0x8A3A1E;
+    chosen.background = 0xE7F8FF;
+    chosen.utf8Eci = true;
+    EXPECT_EQ(window.presenter.Choices(), chosen);
+    EXPECT_EQ(LoadSettings(file).settings.picture, chosen);
+
+    window.presenter.SetPictureSide(330);
+    window.Type("Pixmond");
+    window.Generate();
+    const auto shown = AsPicture(window.face.picture);
+    EXPECT_EQ(shown.width, 330);
+    EXPECT_EQ(Decoded(window.face.picture), "Pixmond");
+    const auto symbol = SymbolIn(shown, 21);
+    EXPECT_EQ(symbol.level, 2);
+    const auto data = testsupport::Deinterleave(symbol).data;
+    ASSERT_FALSE(data.empty());
+    EXPECT_EQ(data[0], 0x71);  // ECI mode 0111, then designator 26 (00011010)
+    EXPECT_EQ(data[1] >> 4, 0xA);
+    const auto grid = testsupport::ReadModuleGrid(shown, 21);
+    ASSERT_TRUE(grid);
+    EXPECT_EQ(grid->ink, (testsupport::Rgb{0x1E, 0x3A, 0x8A}));
+    EXPECT_EQ(grid->light, (testsupport::Rgb{0xFF, 0xF8, 0xE7}));
+
+    // 随机颜色 keeps its rule: its own foreground on white, the level of the choices.
+    window.Generate(Role::RandomColour);
+    const auto random = testsupport::ReadModuleGrid(AsPicture(window.face.picture), 21);
+    ASSERT_TRUE(random);
+    EXPECT_EQ(random->light, (testsupport::Rgb{0xFF, 0xFF, 0xFF}));
+    EXPECT_EQ(SymbolIn(AsPicture(window.face.picture), 21).level, 2);
+
+    SettingsForm again(window);
+    EXPECT_EQ(again.boxes[std::string(f::kLevel)], "2");
+    again.boxes[std::string(f::kLevel)] = "0";
+    EXPECT_TRUE(again.Press(f::kCancel));
+    EXPECT_EQ(window.presenter.Choices(), chosen);
+    EXPECT_TRUE(window.face.messages.empty());
+}
+
+// What 确定 refuses keeps the form open with a sentence; a hard pair of colours is asked about,
+// and kept only when the user says so.
+TEST(Settings, TheFormRefusesAndAsks) {
+    namespace f = settings_form;
+    struct Case {
+        std::string_view box, value, said;
+    };
+    const Case refused[] = {
+        {f::kForeground, "12345", "前景色须是六位十六进制数"},
+        {f::kBackground, "GGGGGG", "背景色须是六位十六进制数"},
+        {f::kLogoSize, "9", "10 到 100 之间的整数"},
+        {f::kLogoSize, "101", "10 到 100 之间的整数"},
+        {f::kLogoFile, "/no/such/logo.png", "找不到这个文件"},
+        {f::kLevel, "1", "纠错等级为 Q 或 H"},
+        {f::kLogoFile, "", "请选择标志的图片文件"},
+    };
+    for (const Case& c : refused) {
+        Window window;
+        SettingsForm form(window);
+        form.boxes[std::string(f::kLogo)] = "1";
+        form.boxes[std::string(f::kLogoFile)] = std::string(kLogoFixture);
+        form.boxes[std::string(c.box)] = std::string(c.value);
+        EXPECT_FALSE(form.Press(kFormButton)) << c.value;
+        ASSERT_EQ(window.face.messages.size(), 1u) << c.value;
+        EXPECT_NE(window.face.messages[0].text.find(c.said), std::string::npos) << window.face.messages[0].text;
+        EXPECT_EQ(window.presenter.Choices(), PictureChoices{});
+        EXPECT_EQ(form.boxes[std::string(c.box)], c.value);  // what was typed stays
+    }
+
+    Window window;
+    SettingsForm form(window);
+    form.boxes[std::string(f::kForeground)] = "FFFFFF";
+    form.boxes[std::string(f::kBackground)] = "000000";
+    EXPECT_FALSE(form.Press(kFormButton));  // 否
+    ASSERT_EQ(window.face.questions.size(), 1u);
+    EXPECT_NE(window.face.questions[0].text.find("背景色比前景色深"), std::string::npos) << window.face.questions[0].text;
+    EXPECT_EQ(window.presenter.Choices(), PictureChoices{});
+    window.face.answers = {true};
+    EXPECT_TRUE(form.Press(kFormButton));
+    EXPECT_EQ(window.presenter.Choices().background, kBlack);
+}
+
+// A logo chosen in the form goes into the middle of the next picture, which zbar still reads,
+// and "另存为…" writes the bytes pixmond-cli writes with --logo; a logo file gone since, and a
+// settings file asking for a logo at level L, are said instead of a picture.
+TEST(Settings, ALogoInTheMiddle) {
+    const testsupport::ScratchDir home;
+    Window window;
+    window.face.desktop = Utf8FromPath(home.path());
+    window.face.logoFile = std::string(kLogoFixture);
+    SettingsForm form(window);
+    EXPECT_FALSE(form.Press(settings_form::kChooseLogo));
+    EXPECT_EQ(form.boxes[std::string(settings_form::kLogoFile)], kLogoFixture);
+    EXPECT_EQ(form.boxes[std::string(settings_form::kLogo)], "1");
+    EXPECT_TRUE(form.Press(kFormButton));
+
+    const std::string text = "https://example.com/pixmond/标志";
+    window.Type(text);
+    window.Generate();
+    ASSERT_TRUE(window.face.messages.empty()) << window.face.messages[0].text;
+    const auto shown = AsPicture(window.face.picture);
+    EXPECT_EQ(Decoded(window.face.picture), text);
+    const auto& middle = shown.pixels[static_cast<std::size_t>(shown.height / 2 * shown.width + shown.width / 2)];
+    EXPECT_EQ(middle, (testsupport::Rgb{0xC0, 0x30, 0x30}));
+
+    window.face.saveAnswer = SaveAnswer{Utf8FromPath(home.path() / "saved"), 0};
+    window.presenter.PictureMenu(Role::SavePictureAs, 200);
+    const auto saved = ReadAll(home.path() / "saved.png");
+    EXPECT_EQ(saved, CliFile(home.path(), text, 200, kBlack, "png", "--logo \"" + std::string(kLogoFixture) + "\""));
+    ASSERT_FALSE(saved.empty());
+    EXPECT_EQ(DecodePicture(*testsupport::ReadPng(saved)), text);
+
+    const fs::path gone = home.path() / "gone.png";
+    fs::copy_file(kLogoFixture, gone);
+    SettingsForm other(window);
+    other.boxes[std::string(settings_form::kLogoFile)] = Utf8FromPath(gone);
+    EXPECT_TRUE(other.Press(kFormButton));
+    fs::remove(gone);
+    window.Type(text);
+    window.Generate();
+    ASSERT_EQ(window.face.messages.size(), 2u);
+    EXPECT_NE(window.face.messages[1].text.find("找不到这个文件"), std::string::npos) << window.face.messages[1].text;
+    EXPECT_EQ(Decoded(window.face.picture), text);  // the last picture stays
+
+    const fs::path file = home.path() / "settings.ini";
+    std::ofstream(file, std::ios::binary) << "[picture]\nlevel=L\nlogo=1\nlogo_file=" << kLogoFixture << "\n";
+    Window low;
+    low.presenter.LoadUserSettings(file);
+    low.Type(text);
+    low.Generate();
+    ASSERT_EQ(low.face.messages.size(), 1u);
+    EXPECT_NE(low.face.messages[0].text.find("纠错等级为 Q 或 H"), std::string::npos) << low.face.messages[0].text;
+    EXPECT_EQ(Decoded(low.face.picture), "Pixmond");  // still the logo
+}
+
+// A damaged file gives the defaults and one sentence, and the window goes on; the window's place
+// is written as it closes, and a write that fails says so.
+TEST(Settings, LoadedAtStartAndSavedAtTheEnd) {
+    const testsupport::ScratchDir home;
+    const fs::path file = home.path() / "settings.ini";
+    std::ofstream(file, std::ios::binary) << "[picture]\nlevel=X\n";
+    {
+        Window window;
+        EXPECT_EQ(window.presenter.LoadUserSettings(file), std::nullopt);
+        ASSERT_EQ(window.face.messages.size(), 1u);
+        EXPECT_NE(window.face.messages[0].text.find("第 2 行"), std::string::npos) << window.face.messages[0].text;
+        EXPECT_EQ(window.presenter.Choices(), PictureChoices{});
+        EXPECT_TRUE(fs::exists(home.path() / "settings.ini.bad"));
+        window.Type("Pixmond");
+        window.Generate();
+        EXPECT_EQ(Decoded(window.face.picture), "Pixmond");
+        window.presenter.WindowClosing(WindowPlace{40, 60, 800, 700, false});
+        EXPECT_EQ(window.face.messages.size(), 1u);
+    }
+    Window window;
+    EXPECT_EQ(window.presenter.LoadUserSettings(file), (WindowPlace{40, 60, 800, 700, false}));
+    EXPECT_TRUE(window.face.messages.empty());
+
+    // The settings' folder is a file: neither read nor written, and each said once.
+    const fs::path blocked = home.path() / "blocked";
+    std::ofstream(blocked) << "a file";
+    Window failing;
+    EXPECT_EQ(failing.presenter.LoadUserSettings(blocked / "settings.ini"), std::nullopt);
+    const std::size_t before = failing.face.messages.size();
+    failing.presenter.WindowClosing(WindowPlace{0, 0, 600, 600, true});
+    ASSERT_EQ(failing.face.messages.size(), before + 1);
+    EXPECT_NE(failing.face.messages.back().text.find("无法保存设置"), std::string::npos) << failing.face.messages.back().text;
+    EXPECT_EQ(failing.face.messages.back().icon, BoxIcon::Error);
 }
 
 }  // namespace
