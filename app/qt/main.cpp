@@ -1,8 +1,13 @@
 #include <QIcon>
 #include <QPixmap>
 
+#include <cstdlib>
+#include <optional>
+#include <string>
+
 #include "core/build_settings.h"
 #include "core/logo.h"
+#include "core/user_settings.h"
 #include "application.h"
 #include "main_window.h"
 #include "platform.h"
@@ -16,6 +21,12 @@ int main(int argc, char* argv[]) {
 
     pixmond::app::MainWindow window(platform, pixmond::app::BuildSettings());
     platform.SetOwner(&window);
+    window.UseSettingsFile(pixmond::app::SettingsPath(
+        [](const char* name) -> std::optional<std::string> {
+            const char* value = std::getenv(name);
+            return value ? std::optional<std::string>(value) : std::nullopt;
+        },
+        false));
     window.show();
     return QApplication::exec();
 }

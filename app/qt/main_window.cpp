@@ -1,5 +1,6 @@
 #include "main_window.h"
 
+#include <QCloseEvent>
 #include <QLabel>
 #include <QKeySequence>
 #include <QMenu>
@@ -12,6 +13,7 @@
 #include "code_reading.h"
 #include "keys.h"
 #include "core/layout.h"
+#include "core/window_growth.h"
 #include "picture_box.h"
 #include "placing.h"
 #include "result_window.h"
@@ -81,10 +83,47 @@ MainWindow::MainWindow(Platform& platform, AppSettings settings, QWidget* parent
     drops->AcceptDropsOn(this);
     drops->AcceptDropsOn(edit_->viewport());
 
-    // The controls keep fixed places, so the window keeps its size.
-    client->setFixedSize(layout.clientWidth, layout.clientHeight);
-    setFixedSize(sizeHint());
+    // The window grows from its first size, and the controls with it (PlaceControls); it is no
+    // smaller than the controls' first places, which with the frame of a desktop is the
+    // original's 547 by 509.
+    client->setMinimumSize(layout.clientWidth, layout.clientHeight);
+    client->installEventFilter(this);
+    setMinimumSize(sizeHint());
+    resize(sizeHint());
     move(kMainWindowLeft, kMainWindowTop);
+}
+
+void MainWindow::UseSettingsFile(std::optional<std::filesystem::path> file) {
+    const auto place = presenter_->LoadUserSettings(std::move(file));
+    if (!place) return;
+    resize(place->width, place->height);
+    move(place->x, place->y);
+    if (place->maximised) setWindowState(windowState() | Qt::WindowMaximized);
+}
+
+bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == centralWidget() && event->type() == QEvent::Resize) PlaceControls();
+    return QMainWindow::eventFilter(watched, event);
+}
+
+// Every control where the core's rule puts it for the client's size; the next generation draws
+// at the picture box's side.
+void MainWindow::PlaceControls() {
+    QWidget* client = centralWidget();
+    for (const app::Control& control : MainControlsAt(client->width(), client->height()))
+        if (QWidget* widget = ControlOn(*client, control.name))
+            widget->setGeometry(control.x, control.y, control.width, control.height);
+    presenter_->SetPictureSide(picture_->width());
+}
+
+void MainWindow::closeEvent(QCloseEvent* event) {
+    const bool maximised = isMaximized();
+    const QRect normal = maximised ? normalGeometry() : geometry();
+    const QPoint corner = maximised ? normal.topLeft() : frameGeometry().topLeft();
+    // The settings hold the size with a frame, no smaller than the original's.
+    presenter_->WindowClosing(WindowPlace{corner.x(), corner.y(), std::max(normal.width(), kSmallestWindowWidth),
+                                          std::max(normal.height(), kSmallestWindowHeight), maximised});
+    QMainWindow::closeEvent(event);
 }
 
 MainWindow::~MainWindow() { presenter_.reset(); }

@@ -5,6 +5,7 @@
 #include <QMainWindow>
 
 #include <cstdint>
+#include <filesystem>
 #include <optional>
 
 #include "core/presenter.h"
@@ -29,6 +30,13 @@ public:
     // The seed of the last random-colour generation.
     std::optional<std::uint32_t> LastColourSeed() const noexcept { return presenter_->LastColourSeed(); }
     MainPresenter& Presenter() noexcept { return *presenter_; }
+    // Reads the user's settings (MainPresenter::LoadUserSettings) and takes the window's place
+    // and size from them; they are written again as the window closes.
+    void UseSettingsFile(std::optional<std::filesystem::path> file);
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
 
 signals:
     void GenerationStarted();
@@ -53,6 +61,7 @@ private:
     void CaptureScreen() override;
 
     QWidget* Control(Role role) const;
+    void PlaceControls();
 
     PictureBox* picture_ = nullptr;
     QPlainTextEdit* edit_ = nullptr;

@@ -29,6 +29,8 @@ public:
     std::optional<SaveAnswer> ChooseSaveFile(const SaveDialog& dialog) override;
     std::string ChoosePictureFile() override;
     std::optional<int> ChooseOne(const Choice& choice) override;
+    std::optional<Colour> ChooseColour(Colour initial, std::string_view title) override;
+    std::string ChooseLogoFile() override;
     std::string DesktopFolder() override;
     bool OpenAddress(std::string_view encodedAddress) override;
     int ScreenHeight() override;

@@ -1,6 +1,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QDesktopServices>
+#include <QColorDialog>
 #include <QFileDialog>
 #include <QGuiApplication>
 #include <QInputDialog>
@@ -16,6 +17,8 @@
 
 #include "code_reading.h"
 #include "platform.h"
+
+#include "core/settings_form.h"
 #include "texts.h"
 
 namespace pixmond::app {
@@ -71,13 +74,31 @@ std::optional<BgraPicture> QtPlatform::ClipboardPicture() {
     return BgraOf(picture);
 }
 
-std::string QtPlatform::ChoosePictureFile() {
+namespace {
+
+// A picture file from the system's open dialog, offering the kinds of file named by suffixes
+// first; the empty text when cancelled.
+template <std::size_t N>
+std::string ChooseFile(QWidget* owner, std::string_view title, const std::string_view (&suffixes)[N]) {
     QStringList patterns;
-    for (std::string_view suffix : kPictureFileSuffixes) patterns << QStringLiteral("*.") + FromUtf8(suffix);
+    for (std::string_view suffix : suffixes) patterns << QStringLiteral("*.") + FromUtf8(suffix);
     return Utf8(QFileDialog::getOpenFileName(
-        owner_, FromUtf8(kChooseFileTitle), QStandardPaths::writableLocation(QStandardPaths::PicturesLocation),
+        owner, FromUtf8(title), QStandardPaths::writableLocation(QStandardPaths::PicturesLocation),
         FromUtf8(kPictureFilesName) + QStringLiteral(" (%1);;").arg(patterns.join(QLatin1Char(' '))) +
             FromUtf8(kAllFilesName) + QStringLiteral(" (*)")));
+}
+
+}  // namespace
+
+std::string QtPlatform::ChoosePictureFile() { return ChooseFile(owner_, kChooseFileTitle, kPictureFileSuffixes); }
+
+std::string QtPlatform::ChooseLogoFile() { return ChooseFile(owner_, kChooseLogoTitle, kLogoFileSuffixes); }
+
+std::optional<Colour> QtPlatform::ChooseColour(Colour initial, std::string_view title) {
+    const QColor chosen = QColorDialog::getColor(QColor(initial & 0xFF, (initial >> 8) & 0xFF, (initial >> 16) & 0xFF),
+                                                 owner_, FromUtf8(title));
+    if (!chosen.isValid()) return std::nullopt;
+    return static_cast<Colour>(chosen.red() | (chosen.green() << 8) | (chosen.blue() << 16));
 }
 
 std::optional<int> QtPlatform::ChooseOne(const Choice& choice) {
