@@ -5,8 +5,9 @@
 // of a web address read from the clipboard, over the main window; with --capture, the capture of
 // "识别屏幕二维码" with a rectangle being dragged around one of two codes on the screen; with
 // --focus, after a generation with the focus moved onto the picture by Shift+Tab from the text
-// box, its focus mark showing.
-//   app_screenshot [--read-code | --context-menu | --result | --capture | --focus] OUTPUT.png
+// box, its focus mark showing; with --settings, the form "生成设置" as it opens from the menu;
+// with --grown, a generation in the window made larger (900 × 720).
+//   app_screenshot [--read-code | --context-menu | --result | --capture | --focus | --settings | --grown] OUTPUT.png
 #include <QClipboard>
 #include <QLabel>
 #include <QMouseEvent>
@@ -28,6 +29,7 @@
 #include "picture_box.h"
 #include "pictures.h"
 #include "result_window.h"
+#include "secondary_windows.h"
 #include "platform.h"
 
 int main(int argc, char* argv[]) {
@@ -38,8 +40,12 @@ int main(int argc, char* argv[]) {
     const bool result = argc == 3 && std::strcmp(argv[1], "--result") == 0;
     const bool capture = argc == 3 && std::strcmp(argv[1], "--capture") == 0;
     const bool focus = argc == 3 && std::strcmp(argv[1], "--focus") == 0;
-    if (argc != 2 && !readCode && !contextMenu && !result && !capture && !focus) {
-        std::fprintf(stderr, "usage: %s [--read-code | --context-menu | --result | --capture | --focus] OUTPUT.png\n",
+    const bool settings = argc == 3 && std::strcmp(argv[1], "--settings") == 0;
+    const bool grown = argc == 3 && std::strcmp(argv[1], "--grown") == 0;
+    if (argc != 2 && !readCode && !contextMenu && !result && !capture && !focus && !settings && !grown) {
+        std::fprintf(stderr,
+                     "usage: %s [--read-code | --context-menu | --result | --capture | --focus | --settings | --grown] "
+                     "OUTPUT.png\n",
                      argv[0]);
         return 2;
     }
@@ -154,7 +160,18 @@ int main(int argc, char* argv[]) {
             });
         });
         QTimer::singleShot(300, window.findChild<QPushButton*>(QStringLiteral("按钮3")), &QPushButton::click);
+    } else if (settings) {
+        QTimer::singleShot(300, [&] {
+            window.Presenter().Press(pixmond::app::Role::Settings);
+            QTimer::singleShot(500, [&] {
+                pixmond::app::FormWindow* form = nullptr;
+                for (auto* opened : window.findChildren<pixmond::app::FormWindow*>())
+                    if (opened->isVisible()) form = opened;
+                QApplication::exit(form && form->grab().save(output, "PNG") ? 0 : 1);
+            });
+        });
     } else {
+        if (grown) window.resize(900, 720);
         window.SetEditText(QStringLiteral("你好，Pixmond！扫一扫就能读到这段中文。"));
         QObject::connect(&window, &pixmond::app::MainWindow::GenerationFinished, shoot);
         QTimer::singleShot(300, window.findChild<QPushButton*>(QStringLiteral("按钮3")), &QPushButton::click);
