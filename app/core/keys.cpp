@@ -11,13 +11,13 @@ using enum KeyAction;
 
 constexpr KeyBinding kKeyBindings[] = {
     // The main window: its picture once it has the focus; generating and saving from anywhere.
-    {{Key::Enter}, Enlarge, &kMainWindow, FocusOn::OnControl, "图片框1"},
-    {{Key::C, kCtrl}, PictureItem, &kMainWindow, FocusOn::OnControl, "图片框1", Role::CopyPicture},
+    {{Key::Enter}, Enlarge, &kMainWindow, FocusOn::OnControl, kPictureBox},
+    {{Key::C, kCtrl}, PictureItem, &kMainWindow, FocusOn::OnControl, kPictureBox, Role::CopyPicture},
     {{Key::Enter, kCtrl}, Press, &kMainWindow, FocusOn::Anywhere, {}, Role::Generate},
     {{Key::S, kCtrl}, SavePicture, &kMainWindow},
     {{Key::S, kCtrl | kShift}, PictureItem, &kMainWindow, FocusOn::Anywhere, {}, Role::SavePictureAs},
     // The large view's picture.
-    {{Key::C, kCtrl}, PictureItem, &kLargeView, FocusOn::OnControl, "图片框1", Role::CopyPicture},
+    {{Key::C, kCtrl}, PictureItem, &kLargeView, FocusOn::OnControl, kPictureBox, Role::CopyPicture},
     {{Key::S, kCtrl | kShift}, PictureItem, &kLargeView, FocusOn::Anywhere, {}, Role::SavePictureAs},
     // Reading a code on the screen, from anywhere in the main window.
     {{Key::Q, kCtrl | kShift}, Press, &kMainWindow, FocusOn::Anywhere, {}, Role::ReadScreen},

@@ -66,6 +66,17 @@ inline constexpr int kMainWindowLeft = 50, kMainWindowTop = 50;
 inline constexpr std::string_view kFormButton = "按钮1";
 inline constexpr std::string_view kFeedbackBox = "编辑框1";
 inline constexpr std::string_view kCardBoxes[] = {"编辑框1", "编辑框2", "编辑框3", "编辑框4", "编辑框5", "编辑框6"};
+// The picture, in the main window and in the large view alike.
+inline constexpr std::string_view kPictureBox = "图片框1";
+// The chooser's prompt, list and buttons (确定 and 取消).
+inline constexpr std::string_view kChooserPrompt = "标签1";
+inline constexpr std::string_view kChooserList = "列表框1";
+inline constexpr std::string_view kChooserConfirm = "按钮1";
+inline constexpr std::string_view kChooserCancel = "按钮2";
+// The result window's kind, text and fields.
+inline constexpr std::string_view kResultKind = "标签1";
+inline constexpr std::string_view kResultText = "编辑框1";
+inline constexpr std::string_view kResultFields = "列表框1";
 
 // The controls of kSettingsForm: the level (a ChoiceBox of "L|M|Q|H|" in order), the colours as
 // "RRGGBB" with a chooser button each, the UTF-8 mark, and the logo: on or off, its file with a

@@ -67,7 +67,7 @@ bool WindowKeys::eventFilter(QObject* watched, QEvent* event) {
     }
     const auto chord = ChordOf(key);
     if (!chord) return false;
-    const auto* picture = ControlOn<PictureBox>(window_, "图片框1");
+    const auto* picture = ControlOn<PictureBox>(window_, kPictureBox);
     switch (presenter_.KeyPressed(layout_, FocusName(layout_, window_, widget), *chord, picture ? picture->width() : 0)) {
         case KeyReply::NotTaken: return false;
         case KeyReply::Taken: return true;

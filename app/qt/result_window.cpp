@@ -19,14 +19,14 @@ ResultWindow::ResultWindow(const ResultShown& result, MainPresenter& presenter, 
     setFixedSize(layout.clientWidth, layout.clientHeight);
     MakeControls(layout, *this);
 
-    ControlOn<QLabel>(*this, "标签1")->setText(FromUtf8(result.kind));
-    auto* text = ControlOn<QPlainTextEdit>(*this, "编辑框1");
+    ControlOn<QLabel>(*this, kResultKind)->setText(FromUtf8(result.kind));
+    auto* text = ControlOn<QPlainTextEdit>(*this, kResultText);
     QString lines = FromUtf8(result.text);
     lines.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     text->setPlainText(lines);
     text->setReadOnly(true);
     text->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
-    auto* fields = ControlOn<QListWidget>(*this, "列表框1");
+    auto* fields = ControlOn<QListWidget>(*this, kResultFields);
     for (const std::string& field : result.fields) fields->addItem(FromUtf8(field));
     if (fields->count() > 0) fields->setCurrentRow(0);
 

@@ -16,8 +16,8 @@ public:
         if (owner) GetWindowRect(owner, &place);
         Create(WS_CAPTION | WS_SYSMENU, owner, nullptr, place.left + 40, place.top + 40);
         SetWindowText(window_, choice.title);
-        SetWindowText(ControlNamed("标签1"), choice.prompt);
-        list_ = ControlNamed("列表框1");
+        SetWindowText(ControlNamed(kChooserPrompt), choice.prompt);
+        list_ = ControlNamed(kChooserList);
         for (const std::string& entry : choice.entries)
             SendMessageW(list_, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(Wide(entry).c_str()));
         SendMessageW(list_, LB_SETCURSEL, 0, 0);
@@ -35,9 +35,9 @@ protected:
     }
 
     void OnCommand(std::string_view control, int code) override {
-        const bool pick = (control.empty() && code == IDOK) || (control == "按钮1" && code == BN_CLICKED) ||
-                          (control == "列表框1" && code == LBN_DBLCLK);
-        const bool cancel = (control.empty() && code == IDCANCEL) || (control == "按钮2" && code == BN_CLICKED);
+        const bool pick = (control.empty() && code == IDOK) || (control == kChooserConfirm && code == BN_CLICKED) ||
+                          (control == kChooserList && code == LBN_DBLCLK);
+        const bool cancel = (control.empty() && code == IDCANCEL) || (control == kChooserCancel && code == BN_CLICKED);
         if (pick) {
             const auto selected = SendMessageW(list_, LB_GETCURSEL, 0, 0);
             if (selected == LB_ERR) return;
