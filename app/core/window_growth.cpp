@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "core/role.h"
+
 namespace pixmond::app {
 namespace {
 
@@ -12,8 +14,8 @@ struct Growth {
 Growth GrowthAt(int clientWidth, int clientHeight) {
     const int w = std::max(0, clientWidth - kMainWindow.clientWidth);
     const int h = std::max(0, clientHeight - kMainWindow.clientHeight);
-    const Control& picture = ControlNamed(kMainWindow, "图片框1");
-    const Control& edit = ControlNamed(kMainWindow, "编辑框1");
+    const Control& picture = ControlNamed(kMainWindow, FormName(Role::Picture));
+    const Control& edit = ControlNamed(kMainWindow, FormName(Role::EditBox));
     return {w, h, picture.width + std::min(h, edit.width - picture.width + w)};
 }
 
@@ -23,18 +25,18 @@ int PictureSideAt(int clientWidth, int clientHeight) { return GrowthAt(clientWid
 
 std::vector<Control> MainControlsAt(int clientWidth, int clientHeight) {
     const auto [w, h, side] = GrowthAt(clientWidth, clientHeight);
-    const Control& edit = ControlNamed(kMainWindow, "编辑框1");
-    const Control& picture = ControlNamed(kMainWindow, "图片框1");
+    const Control& edit = ControlNamed(kMainWindow, FormName(Role::EditBox));
+    const Control& picture = ControlNamed(kMainWindow, FormName(Role::Picture));
     const int down = side - picture.height;  // how far the picture pushes what is below it
     std::vector<Control> placed(kMainWindow.controls.begin(), kMainWindow.controls.end());
     for (Control& c : placed) {
         if (!c.group.empty()) continue;  // inside the group box, which moves them
-        if (c.name == "图片框1") {
+        if (c.name == FormName(Role::Picture)) {
             c.width = c.height = side;
             c.x = edit.x + (edit.width + w - side) / 2;
         } else if (c.kind == ControlKind::Label) {
             c.y += down;
-        } else if (c.name == "编辑框1") {
+        } else if (c.name == FormName(Role::EditBox)) {
             c.y += down;
             c.width += w;
             c.height += h - down;

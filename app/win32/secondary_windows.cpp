@@ -147,11 +147,11 @@ public:
         : Secondary(platform, kResultWindow, owner), presenter_(presenter) {}
 
     void Fill(const ResultShown& result) {
-        SetWindowText(ControlNamed("标签1"), result.kind);
-        HWND text = ControlNamed("编辑框1");
+        SetWindowText(ControlNamed(kResultKind), result.kind);
+        HWND text = ControlNamed(kResultText);
         SetWindowText(text, result.text);
         SendMessageW(text, EM_SETREADONLY, TRUE, 0);
-        HWND list = ControlNamed("列表框1");
+        HWND list = ControlNamed(kResultFields);
         for (const std::string& field : result.fields)
             SendMessageW(list, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(Wide(field).c_str()));
         if (!result.fields.empty()) SendMessageW(list, LB_SETCURSEL, 0, 0);
@@ -177,9 +177,14 @@ protected:
             if (found == std::end(kResultRoles)) return;
             pressed = *found;
         }
-        const auto row = SendMessageW(ControlNamed("列表框1"), LB_GETCURSEL, 0, 0);
+        const auto row = SendMessageW(ControlNamed(kResultFields), LB_GETCURSEL, 0, 0);
         const auto field = row == LB_ERR ? std::nullopt : std::optional<std::size_t>(static_cast<std::size_t>(row));
         if (presenter_.ResultPressed(pressed, field)) Close();
+    }
+
+    // Ctrl+C outside the text (which copies its own selection): the whole text.
+    KeyReply OnKey(std::string_view focus, KeyChord chord) override {
+        return presenter_.KeyPressed(layout_, focus, chord, 0);
     }
 
 private:

@@ -537,6 +537,13 @@ TEST_F(WindowTest, ClipboardPictureIsRead) {
     ASSERT_TRUE(window_->IsReading());
     EXPECT_FALSE(IsWindowEnabled(Control("按钮6")));
     ASSERT_TRUE(PumpUntil([this] { return !window_->IsReading(); }));
+    // Ctrl+C with the focus on its buttons copies the whole text, and the window stays.
+    Window* result = window_->OpenWindow(kResultWindow);
+    ASSERT_TRUE(result);
+    ASSERT_EQ(GetFocus(), result->ControlNamed("按钮1"));
+    PressKey('C', kCtrl);
+    EXPECT_EQ(platform_.ClipboardText(), text);
+    EXPECT_TRUE(result->IsOpen());
     PutResultInEditBox(text);
     EXPECT_TRUE(IsWindowEnabled(Control("按钮6")));
     EXPECT_TRUE(platform_.messages.empty()) << platform_.messages[0].text;
