@@ -146,11 +146,13 @@ RunResult RunCliAround(const std::vector<std::string>& args, const fs::path& dir
 
 RunResult RunCliAsAnotherUser(const std::vector<std::string>& args, const fs::path& dir,
                               std::optional<rlim_t> processLimit) {
-    return Spawn(args, -1, dir, false, [processLimit] {
+    // An id no account uses, so that its count of processes is this child's alone: one for each
+    // test process, since ctest runs several of these tests at once and a process limit counts
+    // every thread of the user.
+    const auto nobodyElse = static_cast<uid_t>(1'000'000 + ::getpid());
+    return Spawn(args, -1, dir, false, [processLimit, nobodyElse] {
         if (::geteuid() == 0) {
-            // An id no account uses, so its count of processes is this child's alone.
-            constexpr uid_t kNobodyElse = 54'321;
-            if (::setgroups(0, nullptr) != 0 || ::setgid(kNobodyElse) != 0 || ::setuid(kNobodyElse) != 0) ::_exit(125);
+            if (::setgroups(0, nullptr) != 0 || ::setgid(nobodyElse) != 0 || ::setuid(nobodyElse) != 0) ::_exit(125);
         }
         if (!processLimit) return;
         const rlimit processes{*processLimit, *processLimit};
