@@ -9,6 +9,7 @@
 #include <system_error>
 #include <thread>
 
+#include "finder_screen.h"
 #include "looks.h"
 #include "memory_headroom.h"
 #include "zbar_scan.h"
@@ -192,12 +193,14 @@ constexpr std::size_t kSharedArea = 256 * 256;
 // nothing in a picture this large, one more. What they find is what running them one after the
 // other would find: the codes of the first look in the plan that finds any (of every look when
 // every look is asked for), or the failure of a look before it. A look is not started once a
-// look before it in the plan has found a code, unless every look is asked for.
+// look before it in the plan has found a code, unless every look is asked for. When screened,
+// the looks after the first run only where the first found nothing and the picture shows the
+// marks of a code (finder_screen.h).
 class LookRun {
 public:
     LookRun(std::span<const Look> looks, std::span<const std::uint8_t> plain, std::int32_t width, std::int32_t height,
-            bool everyLook)
-        : looks_(looks), plain_(plain), width_(width), height_(height), everyLook_(everyLook),
+            bool everyLook, bool screened)
+        : looks_(looks), plain_(plain), width_(width), height_(height), everyLook_(everyLook), screened_(screened),
           order_(looks.size()), found_(looks.size()), failed_(looks.size()), firstFound_(looks.size()) {
         for (std::size_t i = 0; i < order_.size(); ++i) order_[i] = i;
         if (order_.size() > 1)
@@ -211,6 +214,9 @@ public:
         next_ = 1;
         RunLook(0);
         if (failed_[0]) std::rethrow_exception(failed_[0]);
+        if (firstFound_ != 0 && !everyLook_ && screened_ && looks_.size() > 1 &&
+            !detail::MayHoldCode(plain_, width_, height_))
+            return {};
         if (firstFound_ != 0 || everyLook_) {
             std::optional<std::thread> helper;
             if (plain_.size() >= kSharedArea && looks_.size() > 2 && RoomForTwo()) {
@@ -266,12 +272,28 @@ private:
     std::span<const std::uint8_t> plain_;
     std::int32_t width_, height_;
     bool everyLook_;
+    bool screened_;
     std::vector<std::size_t> order_;  // the looks' places in the plan, in the order handed out
     std::vector<std::vector<FoundCode>> found_;
     std::vector<std::exception_ptr> failed_;
     std::atomic<std::size_t> next_{0};        // the next place in order_ to hand out
     std::atomic<std::size_t> firstFound_;     // the first look in the plan that found a code
 };
+
+// The picture read with the looks (see LookRun).
+std::vector<FoundCode> Read(const GreyPicture& picture, std::span<const Look> looks, bool everyLook, bool screened) {
+    detail::CheckPicture(picture);
+    // The picture's own pixels when its rows have no gaps, else a copy without them, shared by
+    // every look; each look's own copy lives only while zbar reads it.
+    const std::size_t area = static_cast<std::size_t>(picture.width) * static_cast<std::size_t>(picture.height);
+    std::optional<PackedGrey> packed;
+    if (picture.stride != static_cast<std::size_t>(picture.width)) packed = detail::Packed(picture);
+    const std::span<const std::uint8_t> plain = packed ? std::span<const std::uint8_t>(packed->pixels)
+                                                       : picture.pixels.first(area);
+    std::vector<FoundCode> found = LookRun(looks, plain, picture.width, picture.height, everyLook, screened).Run();
+    PutInReadingOrder(found);
+    return found;
+}
 
 }  // namespace
 
@@ -293,21 +315,11 @@ std::vector<FoundCode> ReadCodes(const GreyPicture& picture) {
             for (Point& p : code.corners) p = {p.x * scale.numerator / scale.denominator, p.y * scale.numerator / scale.denominator};
         return found;
     }
-    return ReadCodesWith(picture, area >= kLargeArea ? kLargePlan : kPlan);
+    return Read(picture, area >= kLargeArea ? kLargePlan : kPlan, false, true);
 }
 
 std::vector<FoundCode> ReadCodesWith(const GreyPicture& picture, std::span<const Look> looks, bool everyLook) {
-    detail::CheckPicture(picture);
-    // The picture's own pixels when its rows have no gaps, else a copy without them, shared by
-    // every look; each look's own copy lives only while zbar reads it.
-    const std::size_t area = static_cast<std::size_t>(picture.width) * static_cast<std::size_t>(picture.height);
-    std::optional<PackedGrey> packed;
-    if (picture.stride != static_cast<std::size_t>(picture.width)) packed = detail::Packed(picture);
-    const std::span<const std::uint8_t> plain = packed ? std::span<const std::uint8_t>(packed->pixels)
-                                                       : picture.pixels.first(area);
-    std::vector<FoundCode> found = LookRun(looks, plain, picture.width, picture.height, everyLook).Run();
-    PutInReadingOrder(found);
-    return found;
+    return Read(picture, looks, everyLook, false);
 }
 
 }  // namespace pixmond::reading

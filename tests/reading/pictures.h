@@ -37,6 +37,16 @@ QImage Faint(const QImage& picture, int dark, int light);
 // Pictures side by side in a row on a white ground, `gap` pixels apart; rows below each other.
 QImage Together(const std::vector<std::vector<QImage>>& rows, int gap);
 
+// A seeded set of hard pictures, the same on every run: five texts at every level through each
+// distortion people meet (turned, small, blurred, JPEG, noisy, inverted, faint, large blurred
+// noisy), `perText` of each; `kind` names the distortion, `bytes` the code's text.
+struct HardPicture {
+    std::string kind;
+    std::string bytes;
+    QImage picture;
+};
+std::vector<HardPicture> HardPictures(int perText);
+
 // A view of an 8-bit grey picture for the reader (its rows keep their padding).
 pixmond::reading::GreyPicture View(const QImage& grey);
 

@@ -61,13 +61,17 @@ enum class Look {
 // halved first (doubled only up to 2048 × 2048 pixels); above 16 million, the halved copy is read
 // in the picture's place, with the plan for its size. So codes of different kinds in one
 // picture (one dark on light, one light on dark) are not all found. When the first look finds
-// nothing in a picture of 256 × 256 pixels or more, the others are shared with one thread of
-// the call's own, ended before it returns; what is found is the same. Thread-safe.
+// nothing, the later looks run only when the picture (or its halved copy) shows three of a
+// code's finder marks in place, which costs a fraction of a look: most pictures without a code
+// end there. When the later looks run in a picture of 256 × 256 pixels or more, they are shared
+// with one thread of the call's own, ended before it returns; what is found is the same.
+// Thread-safe.
 // Throws BadPicture (PictureTooLarge above the size limit), ReadingFailure, std::bad_alloc.
 std::vector<FoundCode> ReadCodes(const GreyPicture& picture);
 
 // The same with the given looks, tried in order until one finds a code (every look when
-// `everyLook`). For measuring what each look adds; ReadCodes is the plan that pays.
+// `everyLook`), with no check for finder marks between them. For measuring what each look adds;
+// ReadCodes is the plan that pays.
 std::vector<FoundCode> ReadCodesWith(const GreyPicture& picture, std::span<const Look> looks, bool everyLook = false);
 
 }  // namespace pixmond::reading
