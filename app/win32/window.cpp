@@ -218,6 +218,7 @@ std::optional<KeyChord> ChordOf(WPARAM key) {
         case VK_ESCAPE: chord.key = Key::Escape; break;
         case 'C': chord.key = Key::C; break;
         case 'S': chord.key = Key::S; break;
+        case 'Q': chord.key = Key::Q; break;
         default: return std::nullopt;
     }
     if (GetKeyState(VK_CONTROL) < 0) chord.modifiers |= kCtrl;
