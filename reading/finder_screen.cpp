@@ -36,7 +36,7 @@ struct Mark {
 bool FinderLike(const std::array<std::int32_t, 5>& r) {
     const std::int32_t p1 = r[0] + r[1], p2 = r[1] + r[2], p3 = r[2] + r[3], p4 = r[3] + r[4];
     const std::int32_t outer = std::max(p1, p4), inner = std::min(p2, p3);
-    // The middle pairs sum twice the outer ones (1.5 to 3 times, and a few pixels of rounding).
+    // The middle pairs sum twice the outer ones (1.5 to 3 times, a few pixels more for rounding).
     if (2 * inner < 3 * outer) return false;
     if (std::max(p2, p3) > 3 * std::min(p1, p4) + 3) return false;
     // Both sides alike (a pixel of rounding, a turned or tilted code).
@@ -168,12 +168,15 @@ private:
         // Turned or tilted, a finder is about as wide as it is high.
         if (high > 2 * across + 2 || across > 2 * high + 2) return true;
         const std::int32_t middleY = y + down->shift;
-        bool diagonal = false;
+        // Both diagonals too, as the rings close round the middle; a finder of modules under
+        // three pixels shows them on one diagonal at the least, as its steps of √2 pixels
+        // round its runs off, and under two pixels on neither.
+        int slants = 0;
         for (const std::int32_t dy : {1, -1}) {
             const std::optional<Runs> slant = RunsAlong(x, middleY, 1, dy, mean, middle, limit);
-            diagonal = diagonal || (slant && FinderLike(slant->lengths));
+            slants += slant && FinderLike(slant->lengths);
         }
-        if (!diagonal) return true;
+        if (slants < (across >= 21 ? 2 : across >= 14 ? 1 : 0)) return true;
         const Mark mark{static_cast<float>(x), static_cast<float>(middleY), static_cast<float>(across + high) / 14.0f,
                         darkMiddle};
         // The same finder, seen from the rows next to this one.
@@ -194,24 +197,25 @@ private:
     std::vector<std::uint32_t> sums_;  // the row's sums from its start: sums_[x] of pixels 0 ..< x
 };
 
-// Three marks of one colour and like size, two at either side of the third, as far from it as
-// a code of 21 to 177 modules puts them and roughly square to it.
+// Three marks of one colour and like size (within 1.5 times), two at either side of the third,
+// as far from it as a code of 21 to 177 modules puts them, within 1.5 times as far as each
+// other, and square to it within some 20 degrees.
 bool ThreeInPlace(const std::vector<Mark>& marks) {
     for (const Mark& b : marks) {
         for (const Mark& a : marks) {
             if (&a == &b || a.darkMiddle != b.darkMiddle) continue;
-            if (a.module > 2 * b.module || b.module > 2 * a.module) continue;
+            if (2 * a.module > 3 * b.module || 2 * b.module > 3 * a.module) continue;
             const float ax = a.x - b.x, ay = a.y - b.y;
             const float ab = std::sqrt(ax * ax + ay * ay);
             for (const Mark& c : marks) {
                 if (&c == &b || &c <= &a || c.darkMiddle != b.darkMiddle) continue;
-                if (c.module > 2 * b.module || b.module > 2 * c.module) continue;
+                if (2 * c.module > 3 * b.module || 2 * b.module > 3 * c.module) continue;
                 const float cx = c.x - b.x, cy = c.y - b.y;
                 const float cb = std::sqrt(cx * cx + cy * cy);
                 const float module = (a.module + b.module + c.module) / 3.0f;
                 if (ab < 8 * module || cb < 8 * module || ab > 220 * module || cb > 220 * module) continue;
-                if (ab > 2 * cb || cb > 2 * ab) continue;
-                if (std::abs(ax * cx + ay * cy) > 0.6f * ab * cb) continue;
+                if (2 * ab > 3 * cb || 2 * cb > 3 * ab) continue;
+                if (std::abs(ax * cx + ay * cy) > 0.35f * ab * cb) continue;
                 return true;
             }
         }
