@@ -28,6 +28,7 @@ constexpr std::size_t kMaxMarks = 300;
 struct Mark {
     float x, y, module;
     bool darkMiddle;
+    std::int32_t level;  // the threshold it was found under: between its dark and its light
 };
 
 // Five runs across a finder: 1:1:3:1:1. Blur and the threshold widen one colour's runs and
@@ -41,7 +42,11 @@ bool FinderLike(const std::array<std::int32_t, 5>& r) {
     if (std::max(p2, p3) > 3 * std::min(p1, p4) + 3) return false;
     // Both sides alike (a pixel of rounding, a turned or tilted code).
     if (2 * std::abs(p1 - p4) > outer + 2 || 2 * std::abs(p2 - p3) > std::max(p2, p3) + 2) return false;
-    return true;
+    // No run under half a module (less half a pixel): the threshold moves both edges of a run
+    // alike, so only a ring that barely shows comes out much thinner. Thin strokes far apart,
+    // as in text, are not rings.
+    const std::int32_t twelveModules = r[0] + 2 * (r[1] + r[2] + r[3]) + r[4];
+    return std::all_of(r.begin(), r.end(), [&](std::int32_t run) { return 24 * run + 12 >= twelveModules; });
 }
 
 class Screen {
@@ -49,6 +54,9 @@ public:
     Screen(std::span<const std::uint8_t> pixels, std::int32_t width, std::int32_t height)
         : pixels_(pixels), width_(width), height_(height), margin_(MarginFor(pixels, width, height)),
           sums_(static_cast<std::size_t>(width) + 1, 0) {}
+
+    // Whether the picture is grainy: its margin above the least.
+    bool Grainy() const { return margin_ > kLeastMargin; }
 
     // False when the marks grew too many to tell.
     bool Scan(std::vector<Mark>& marks) {
@@ -114,7 +122,7 @@ private:
             // starts[0 ..< 6] bound the five runs just ended.
             const std::array<std::int32_t, 5> across = {starts[1] - starts[0], starts[2] - starts[1], starts[3] - starts[2],
                                                         starts[4] - starts[3], starts[5] - starts[4]};
-            if (!FinderLike(across)) continue;
+            if (!FinderLike(across) || !SmoothMiddle(row, starts)) continue;
             const std::int32_t middle = starts[2] + across[2] / 2;
             const std::int32_t x0 = std::max(0, middle - kReach), x1 = std::min(width_, middle + kReach + 1);
             const std::int32_t mean = static_cast<std::int32_t>((sums_[static_cast<std::size_t>(x1)] - sums_[static_cast<std::size_t>(x0)]) /
@@ -168,17 +176,15 @@ private:
         // Turned or tilted, a finder is about as wide as it is high.
         if (high > 2 * across + 2 || across > 2 * high + 2) return true;
         const std::int32_t middleY = y + down->shift;
-        // Both diagonals too, as the rings close round the middle; a finder of modules under
-        // three pixels shows them on one diagonal at the least, as its steps of √2 pixels
-        // round its runs off, and under two pixels on neither.
-        int slants = 0;
-        for (const std::int32_t dy : {1, -1}) {
-            const std::optional<Runs> slant = RunsAlong(x, middleY, 1, dy, mean, middle, limit);
-            slants += slant && FinderLike(slant->lengths);
-        }
-        if (slants < (across >= 21 ? 2 : across >= 14 ? 1 : 0)) return true;
+        // Both diagonals too, as the rings close round the middle; not under three pixels a
+        // module, where steps of √2 pixels round the runs off too far.
+        if (across >= 21)
+            for (const std::int32_t dy : {1, -1}) {
+                const std::optional<Runs> slant = RunsAlong(x, middleY, 1, dy, mean, middle, limit);
+                if (!slant || !FinderLike(slant->lengths)) return true;
+            }
         const Mark mark{static_cast<float>(x), static_cast<float>(middleY), static_cast<float>(across + high) / 14.0f,
-                        darkMiddle};
+                        darkMiddle, mean};
         // The same finder, seen from the rows next to this one.
         for (auto it = marks.rbegin(); it != marks.rend() && it - marks.rbegin() < 64; ++it)
             if (it->darkMiddle == mark.darkMiddle && std::abs(it->x - mark.x) < 2 * it->module &&
@@ -187,6 +193,22 @@ private:
         if (marks.size() >= kMaxMarks) return false;
         marks.push_back(mark);
         return true;
+    }
+
+    // A finder's middle is three modules of one colour: flat inside, set off from its ring by
+    // far more than the steps between its own pixels. Grain in a photo, broken into runs by a
+    // margin under it, is as rough inside its runs as between them.
+    static bool SmoothMiddle(const std::uint8_t* row, const std::array<std::int32_t, 6>& starts) {
+        const auto mean = [&](std::int32_t from, std::int32_t to) {
+            std::int32_t sum = 0;
+            for (std::int32_t x = from; x < to; ++x) sum += row[x];
+            return sum / std::max(1, to - from);
+        };
+        std::int32_t steps = 0, count = 0;
+        for (std::int32_t x = starts[2] + 1; x + 2 < starts[3]; ++x, ++count) steps += std::abs(row[x + 1] - row[x]);
+        if (count == 0) return true;
+        const std::int32_t ring = (mean(starts[1], starts[2]) + mean(starts[3], starts[4])) / 2;
+        return 4 * steps <= count * std::abs(mean(starts[2], starts[3]) - ring);
     }
 
     static std::int32_t Sum(const std::array<std::int32_t, 5>& r) { return r[0] + r[1] + r[2] + r[3] + r[4]; }
@@ -199,9 +221,31 @@ private:
 
 // Three marks of one colour and like size (within 1.5 times), two at either side of the third,
 // as far from it as a code of 21 to 177 modules puts them, within 1.5 times as far as each
-// other, and square to it within some 20 degrees.
-bool ThreeInPlace(const std::vector<Mark>& marks) {
+// other, and square to it within some 20 degrees, with about as much dark as light between the
+// two.
+// Whether the straight way from one finder mark to another across the code, through its middle,
+// is about as much of the marks' middle colour as of the other, as a code's modules are: its
+// masks keep them near half and half. Text, at a tenth or so of ink, is not.
+bool HalfAndHalfBetween(std::span<const std::uint8_t> pixels, std::int32_t width, const Mark& a, const Mark& c) {
+    const std::int32_t level = (a.level + c.level) / 2;
+    const float dx = c.x - a.x, dy = c.y - a.y;
+    const auto steps = static_cast<std::int32_t>(std::max(std::abs(dx), std::abs(dy)));
+    if (steps == 0) return true;
+    std::int32_t middleColour = 0;
+    for (std::int32_t i = 0; i <= steps; ++i) {
+        const auto x = static_cast<std::int32_t>(a.x + dx * static_cast<float>(i) / static_cast<float>(steps) + 0.5f);
+        const auto y = static_cast<std::int32_t>(a.y + dy * static_cast<float>(i) / static_cast<float>(steps) + 0.5f);
+        const int p = pixels[static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + static_cast<std::size_t>(x)];
+        middleColour += a.darkMiddle ? p < level : p > level;
+    }
+    // A fifth to four fifths, leaving room for a logo in the middle and for blur.
+    return 5 * middleColour >= steps + 1 && 5 * middleColour <= 4 * (steps + 1);
+}
+
+bool ThreeInPlace(std::span<const std::uint8_t> pixels, std::int32_t width, const std::vector<Mark>& marks,
+                  bool darkMiddle) {
     for (const Mark& b : marks) {
+        if (b.darkMiddle != darkMiddle) continue;
         for (const Mark& a : marks) {
             if (&a == &b || a.darkMiddle != b.darkMiddle) continue;
             if (2 * a.module > 3 * b.module || 2 * b.module > 3 * a.module) continue;
@@ -216,6 +260,7 @@ bool ThreeInPlace(const std::vector<Mark>& marks) {
                 if (ab < 8 * module || cb < 8 * module || ab > 220 * module || cb > 220 * module) continue;
                 if (2 * ab > 3 * cb || 2 * cb > 3 * ab) continue;
                 if (std::abs(ax * cx + ay * cy) > 0.35f * ab * cb) continue;
+                if (!HalfAndHalfBetween(pixels, width, a, c)) continue;
                 return true;
             }
         }
@@ -223,23 +268,29 @@ bool ThreeInPlace(const std::vector<Mark>& marks) {
     return false;
 }
 
-bool ScreenSays(std::span<const std::uint8_t> pixels, std::int32_t width, std::int32_t height) {
+// The kinds of code whose three marks the screen finds in place; `grainy` tells whether the
+// picture is.
+CodeMarks ScreenSays(std::span<const std::uint8_t> pixels, std::int32_t width, std::int32_t height, bool& grainy) {
     std::vector<Mark> marks;
-    if (!Screen(pixels, width, height).Scan(marks)) return true;
-    return ThreeInPlace(marks);
+    Screen screen(pixels, width, height);
+    grainy = screen.Grainy();
+    if (!screen.Scan(marks)) return {true, true};
+    return {ThreeInPlace(pixels, width, marks, true), ThreeInPlace(pixels, width, marks, false)};
 }
 
 }  // namespace
 
-bool MayHoldCode(std::span<const std::uint8_t> pixels, std::int32_t width, std::int32_t height) {
-    if (ScreenSays(pixels, width, height)) return true;
+CodeMarks MarksOfCodes(std::span<const std::uint8_t> pixels, std::int32_t width, std::int32_t height) {
+    bool grainy = false;
+    const CodeMarks seen = ScreenSays(pixels, width, height, grainy);
     // Camera grain or noise breaks a code's runs at its own size; the halved copy, which averages
-    // it away, shows them.
-    if (width < 2 || height < 2) return false;
+    // it away, shows them. A clean picture shows them as they are.
+    if ((seen.darkOnLight && seen.lightOnDark) || !grainy || width < 2 || height < 2) return seen;
     const std::uint64_t area = static_cast<std::uint64_t>(width) * static_cast<std::uint64_t>(height);
     const MemoryClaim room(area / 4);
     const PackedGrey halved = Halved(pixels, width, height);
-    return ScreenSays(halved.pixels, halved.width, halved.height);
+    const CodeMarks more = ScreenSays(halved.pixels, halved.width, halved.height, grainy);
+    return {seen.darkOnLight || more.darkOnLight, seen.lightOnDark || more.lightOnDark};
 }
 
 }  // namespace pixmond::reading::detail

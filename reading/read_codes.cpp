@@ -195,13 +195,13 @@ constexpr std::size_t kSharedArea = 256 * 256;
 // every look is asked for), or the failure of a look before it. A look is not started once a
 // look before it in the plan has found a code, unless every look is asked for. When screened,
 // the looks after the first run only where the first found nothing and the picture shows the
-// marks of a code (finder_screen.h).
+// marks of a code of the kind they read (finder_screen.h).
 class LookRun {
 public:
     LookRun(std::span<const Look> looks, std::span<const std::uint8_t> plain, std::int32_t width, std::int32_t height,
             bool everyLook, bool screened)
         : looks_(looks), plain_(plain), width_(width), height_(height), everyLook_(everyLook), screened_(screened),
-          order_(looks.size()), found_(looks.size()), failed_(looks.size()), firstFound_(looks.size()) {
+          order_(looks.size()), skipped_(looks.size(), false), found_(looks.size()), failed_(looks.size()), firstFound_(looks.size()) {
         for (std::size_t i = 0; i < order_.size(); ++i) order_[i] = i;
         if (order_.size() > 1)
             std::stable_sort(order_.begin() + 1, order_.end(),
@@ -214,9 +214,13 @@ public:
         next_ = 1;
         RunLook(0);
         if (failed_[0]) std::rethrow_exception(failed_[0]);
-        if (firstFound_ != 0 && !everyLook_ && screened_ && looks_.size() > 1 &&
-            !detail::MayHoldCode(plain_, width_, height_))
-            return {};
+        if (firstFound_ != 0 && !everyLook_ && screened_ && looks_.size() > 1) {
+            // zbar reads dark modules on light: only the inverted copy shows it the others.
+            const detail::CodeMarks seen = detail::MarksOfCodes(plain_, width_, height_);
+            if (!seen.darkOnLight && !seen.lightOnDark) return {};
+            for (std::size_t i = 1; i < looks_.size(); ++i)
+                skipped_[i] = looks_[i] == Look::Inverted ? !seen.lightOnDark : !seen.darkOnLight;
+        }
         if (firstFound_ != 0 || everyLook_) {
             std::optional<std::thread> helper;
             if (plain_.size() >= kSharedArea && looks_.size() > 2 && RoomForTwo()) {
@@ -255,7 +259,7 @@ private:
     }
 
     void RunLook(std::size_t i) {
-        if (!everyLook_ && firstFound_.load() < i) return;
+        if (skipped_[i] || (!everyLook_ && firstFound_.load() < i)) return;
         try {
             found_[i] = LookAt(looks_[i], plain_, width_, height_);
         } catch (...) {
@@ -274,6 +278,7 @@ private:
     bool everyLook_;
     bool screened_;
     std::vector<std::size_t> order_;  // the looks' places in the plan, in the order handed out
+    std::vector<bool> skipped_;       // looks that cannot find a code the marks allow: not run
     std::vector<std::vector<FoundCode>> found_;
     std::vector<std::exception_ptr> failed_;
     std::atomic<std::size_t> next_{0};        // the next place in order_ to hand out

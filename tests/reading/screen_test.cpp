@@ -28,7 +28,7 @@ struct Grey {
     std::vector<std::uint8_t> pixels;
     int width = 0, height = 0;
     GreyPicture View() const { return {pixels, width, height, static_cast<std::size_t>(width)}; }
-    bool MayHoldCode() const { return detail::MayHoldCode(pixels, width, height); }
+    detail::CodeMarks Marks() const { return detail::MarksOfCodes(pixels, width, height); }
 };
 
 Grey FromImage(const QImage& grey) {
@@ -65,10 +65,13 @@ TEST(FinderScreen, NeverTurnsAwayACodeAnyLookReads) {
     for (const Named& n : PicturesWithCodes()) {
         SCOPED_TRACE(n.name);
         const GreyPicture view = n.picture.View();
-        if (!ReadCodesWith(view, every, true).empty()) {
-            EXPECT_TRUE(n.picture.MayHoldCode());
+        const detail::CodeMarks marks = n.picture.Marks();
+        // Each look alone: a code it reads has its marks seen, of the kind that look reads.
+        for (const Look& look : every) {
+            if (ReadCodesWith(view, std::span<const Look>(&look, 1)).empty()) continue;
+            EXPECT_TRUE(look == Look::Inverted ? marks.lightOnDark : marks.darkOnLight) << static_cast<int>(look);
         }
-        const bool large = std::int64_t{n.picture.width} * n.picture.height >= 1000 * 1000;
+    const bool large = std::int64_t{n.picture.width} * n.picture.height >= 1000 * 1000;
         const std::vector<FoundCode> planned = ReadCodesWith(view, large ? std::span<const Look>(kLargePlan) : kSmallPlan);
         const std::vector<FoundCode> read = ReadCodes(view);
         ASSERT_EQ(read.size(), planned.size());
@@ -102,7 +105,9 @@ TEST(FinderScreen, TurnsAwayPicturesWithoutCodes) {
         {"photo", {pixmond::bench::PhotoLike(1000, 1000, false), 1000, 1000}},
     };
     for (const Named& c : cases) {
-        EXPECT_FALSE(c.picture.MayHoldCode()) << c.name;
+        const detail::CodeMarks marks = c.picture.Marks();
+        EXPECT_FALSE(marks.darkOnLight) << c.name;
+        EXPECT_FALSE(marks.lightOnDark) << c.name;
         EXPECT_TRUE(ReadCodes(c.picture.View()).empty()) << c.name;
     }
 }
