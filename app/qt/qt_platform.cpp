@@ -1,6 +1,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QDesktopServices>
+#include <QDir>
 #include <QColorDialog>
 #include <QFileDialog>
 #include <QGuiApplication>
@@ -82,8 +83,12 @@ template <std::size_t N>
 std::string ChooseFile(QWidget* owner, std::string_view title, const std::string_view (&suffixes)[N]) {
     QStringList patterns;
     for (std::string_view suffix : suffixes) patterns << QStringLiteral("*.") + FromUtf8(suffix);
+    // The pictures folder, where there is one: a folder that does not exist would stand in the
+    // dialog as a file name, which its 打开 then cannot find.
+    QString start = QStandardPaths::writableLocation(QStandardPaths::PicturesLocation);
+    if (!QDir(start).exists()) start = QDir::homePath();
     return Utf8(QFileDialog::getOpenFileName(
-        owner, FromUtf8(title), QStandardPaths::writableLocation(QStandardPaths::PicturesLocation),
+        owner, FromUtf8(title), start,
         FromUtf8(kPictureFilesName) + QStringLiteral(" (%1);;").arg(patterns.join(QLatin1Char(' '))) +
             FromUtf8(kAllFilesName) + QStringLiteral(" (*)")));
 }

@@ -69,6 +69,9 @@ public:
     std::string ProgramFolder() override { return programFolder.toStdString(); }
     std::uint32_t TickMilliseconds() override { return tick; }
     pixmond::app::DateTime Now() override { return now; }
+    // The open dialog's answer for a logo's file; unset: Qt's own dialog.
+    std::optional<std::string> logoFile;
+    std::string ChooseLogoFile() override { return logoFile ? *logoFile : QtPlatform::ChooseLogoFile(); }
     std::optional<pixmond::app::SaveAnswer> ChooseSaveFile(const pixmond::app::SaveDialog& dialog) override {
         saveDialogs.push_back(dialog);
         return saveAnswer;

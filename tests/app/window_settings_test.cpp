@@ -2,15 +2,19 @@
 // the picture box's side and is saved at it, "生成设置…" from the menu changes the next picture,
 // and the window's place is kept in the user's settings file.
 
+#include <QCheckBox>
 #include <QColorDialog>
 #include <QComboBox>
 #include <QFile>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QtTest>
+
+#include <memory>
 
 #include "app_fixture.h"
 #include "core/code_reading.h"
@@ -29,6 +33,38 @@ using pixmond::app::MainWindow;
 using pixmond::app::PictureBox;
 
 namespace {
+
+// The codes the reader finds in a picture file, the text of the first.
+QString ReadBack(const QString& path) {
+    const auto read = pixmond::app::ReadPictureFile(path.toStdString());
+    if (!read.failure.empty() || read.codes.empty()) return QStringLiteral("(none: %1)").arg(QString::fromStdString(read.failure));
+    return QString::fromStdString(read.codes[0].text.text);
+}
+
+// Answers the first dialog of type D to show, which runs its own loop: looks every 50 ms, and
+// after 5 s closes whatever modal window is up, so that a test fails rather than hangs.
+template <class D, class Answer>
+void AnswerWhenShown(QObject* context, bool& answered, Answer answer) {
+    auto* timer = new QTimer(context);
+    auto looks = std::make_shared<int>(0);
+    QObject::connect(timer, &QTimer::timeout, context, [timer, looks, &answered, answer] {
+        auto* dialog = qobject_cast<D*>(QApplication::activeModalWidget());
+        if (dialog && dialog->isVisible() && !answered) {
+            answered = true;
+            answer(*dialog);  // may open a box of its own, which the next looks close
+            return;
+        }
+        if (++*looks < 100) return;
+        if (QWidget* modal = QApplication::activeModalWidget()) {
+            qWarning("closing a window left open: %s", modal->metaObject()->className());
+            modal->close();
+            return;
+        }
+        timer->stop();
+        timer->deleteLater();
+    });
+    timer->start(50);
+}
 
 // Resizes a shown window and lets the resize reach its controls.
 void ResizeTo(MainWindow& window, int width, int height) {
@@ -102,10 +138,17 @@ private slots:
         QVERIFY(picture);
         QCOMPARE(picture->width, side);
         QCOMPARE(picture->height, side);
-        const auto read = pixmond::app::ReadPictureFile(saved.toStdString());
-        QCOMPARE(read.failure, std::string());
-        QCOMPARE(read.codes.size(), std::size_t{1});
-        QCOMPARE(QString::fromStdString(read.codes[0].text.text), QStringLiteral("大窗口里的大二维码"));
+        QCOMPARE(ReadBack(saved), QStringLiteral("大窗口里的大二维码"));
+
+        // "另存为…" (Ctrl+Shift+S) offers the size shown first.
+        const QString png = home_.path() + QStringLiteral("/另存为");
+        platform_.saveAnswer = pixmond::app::SaveAnswer{png.toStdString(), 0};
+        QTest::keyClick(Named<QWidget>(window, "编辑框1"), Qt::Key_S, Qt::ControlModifier | Qt::ShiftModifier);
+        QCOMPARE(platform_.saveDialogs.size(), std::size_t{1});
+        QCOMPARE(QImage(png + QStringLiteral(".png")).size(), QSize(side, side));
+        QCOMPARE(ReadBack(png + QStringLiteral(".png")), QStringLiteral("大窗口里的大二维码"));
+        platform_.saveAnswer.reset();
+        platform_.saveDialogs.clear();
     }
 
     // "生成设置…" in 程序相关 opens the form; the colour chooser is Qt's, and what it and the
@@ -125,13 +168,9 @@ private slots:
         level->setCurrentIndex(2);
 
         bool chosen = false;
-        QTimer::singleShot(100, this, [&chosen] {
-            for (QWidget* top : QApplication::topLevelWidgets())
-                if (auto* dialog = qobject_cast<QColorDialog*>(top); dialog && dialog->isVisible()) {
-                    dialog->setCurrentColor(QColor(0x1E, 0x3A, 0x8A));
-                    dialog->accept();
-                    chosen = true;
-                }
+        AnswerWhenShown<QColorDialog>(this, chosen, [](QColorDialog& dialog) {
+            dialog.setCurrentColor(QColor(0x1E, 0x3A, 0x8A));
+            dialog.accept();
         });
         QTest::mouseClick(Named<QPushButton>(*form, "按钮2"), Qt::LeftButton);
         QVERIFY(chosen);
@@ -151,6 +190,33 @@ private slots:
             testsupport::ReadSymbol(21, [&](int x, int y) { return grid->dark[static_cast<std::size_t>(y * 21 + x)] != 0; });
         QCOMPARE(symbol.level, 2);  // Q
         QCOMPARE(DecodeImage(Named<PictureBox>(window, "图片框1")->Image()), std::optional<std::string>("Pixmond"));
+    }
+
+    // The file "浏览…" gives goes into the form and its logo into the middle of the next picture,
+    // which still reads.
+    void theLogoFromTheOpenDialog() {
+        MainWindow window(platform_, {});
+        window.show();
+        ProgramMenuItem(window, QStringLiteral("生成设置…"))->trigger();
+        FormWindow* form = OpenSettings(window);
+        QVERIFY(form);
+        const QString logo = QStringLiteral(PIXMOND_LOGO_FIXTURE);
+        platform_.logoFile = logo.toStdString();
+        QTest::mouseClick(Named<QPushButton>(*form, "按钮4"), Qt::LeftButton);
+        platform_.logoFile.reset();
+        QCOMPARE(QFileInfo(Named<QLineEdit>(*form, "编辑框3")->text()), QFileInfo(logo));
+        QVERIFY(Named<QCheckBox>(*form, "复选框2")->isChecked());
+        QTest::mouseClick(Named<QPushButton>(*form, "按钮1"), Qt::LeftButton);
+        QTRY_VERIFY(!OpenSettings(window));
+        QCOMPARE(platform_.messages.size(), std::size_t{0});
+
+        const QString text = QStringLiteral("https://example.com/pixmond/标志");
+        window.SetEditText(text);
+        QVERIFY(GenerateWith(window, kGenerateButton));
+        QCOMPARE(platform_.messages.size(), std::size_t{0});
+        const QImage shown = Named<PictureBox>(window, "图片框1")->Image();
+        QCOMPARE(shown.pixelColor(shown.width() / 2, shown.height() / 2), QColor(0xC0, 0x30, 0x30));
+        QCOMPARE(DecodeImage(shown), std::optional<std::string>(text.toStdString()));
     }
 
     // The window's place and size are written as it closes and taken as the next one opens.
