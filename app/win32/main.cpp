@@ -2,14 +2,19 @@
 #include <windows.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <exception>
+#include <optional>
+#include <string>
 
 #include "core/build_settings.h"
 #include "core/messages.h"
+#include "core/user_settings.h"
 #include "main_window.h"
 #include "picture_accessible.h"
 #include "platform.h"
 #include "pixmond/qr.h"
+#include "text.h"
 
 namespace {
 
@@ -41,7 +46,14 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int show) {
         pixmond::app::win32::Window::RegisterClasses(instance);
         pixmond::app::win32::MainWindow window(platform, pixmond::app::BuildSettings());
         platform.SetOwner(window.Handle());
-        ShowWindow(window.Handle(), show);
+        // %APPDATA% read as UTF-16, so that a user's folder of any name holds the settings.
+        const bool maximised = window.UseSettingsFile(pixmond::app::SettingsPath(
+            [](const char* name) -> std::optional<std::string> {
+                const wchar_t* value = _wgetenv(pixmond::app::win32::Wide(name).c_str());
+                return value ? std::optional<std::string>(pixmond::app::win32::Utf8(value)) : std::nullopt;
+            },
+            true));
+        ShowWindow(window.Handle(), maximised && (show == SW_SHOWNORMAL || show == SW_SHOWDEFAULT) ? SW_SHOWMAXIMIZED : show);
         MSG message;
         while (GetMessageW(&message, nullptr, 0, 0) > 0) pixmond::app::win32::Deliver(message);
         return static_cast<int>(message.wParam);

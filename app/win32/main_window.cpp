@@ -2,8 +2,12 @@
 
 #include <shellapi.h>
 
+#include <algorithm>
+
 #include "core/edit_text.h"
 #include "core/layout.h"
+#include "core/user_settings.h"
+#include "core/window_growth.h"
 #include "picture_box.h"
 #include "platform.h"
 #include "screen_capture.h"
@@ -41,9 +45,10 @@ HMENU MakeMenu() {
     return menu;
 }
 
-// The window stays its size: nothing in it follows a size change. Its children are not clipped
-// from its background: a group box draws only its frame, and the window paints inside it.
-constexpr DWORD kMainStyle = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX;
+// The window grows from its first size, and its controls with it (MainControlsAt). Its children
+// are not clipped from its background: a group box draws only its frame, and the window paints
+// inside it.
+constexpr DWORD kMainStyle = WS_OVERLAPPEDWINDOW;
 
 }  // namespace
 
@@ -68,6 +73,52 @@ MainWindow::MainWindow(Platform& platform, AppSettings settings) : Window(platfo
             EnableMenuItem(GetMenu(window_), static_cast<UINT>(MenuCommand(item.role)), MF_BYCOMMAND | MF_GRAYED);
     DrawMenuBar(window_);
     SetWindowText(ControlOf(Role::Picture), presenter_->PictureName(kMainWindow));
+}
+
+bool MainWindow::UseSettingsFile(std::optional<std::filesystem::path> file) {
+    const auto place = presenter_->LoadUserSettings(std::move(file));
+    if (!place) return false;
+    // The place is as GetWindowPlacement gave it (in the work area's coordinates). Left where
+    // the system put it, only sized, when no monitor shows any of it now.
+    WINDOWPLACEMENT placement{};
+    placement.length = sizeof placement;
+    GetWindowPlacement(window_, &placement);
+    RECT kept{place->x, place->y, place->x + place->width, place->y + place->height};
+    if (!MonitorFromRect(&kept, MONITOR_DEFAULTTONULL))
+        OffsetRect(&kept, placement.rcNormalPosition.left - kept.left, placement.rcNormalPosition.top - kept.top);
+    placement.rcNormalPosition = kept;
+    placement.showCmd = IsWindowVisible(window_) ? SW_SHOWNORMAL : SW_HIDE;
+    SetWindowPlacement(window_, &placement);
+    return place->maximised;
+}
+
+// The controls where the core's rule puts them for the client's size; the next generation
+// draws at the picture box's side. The picture is stretched to its box until then.
+std::vector<Control> MainWindow::ControlPlaces() const {
+    const SIZE client = ClientAt96();
+    return MainControlsAt(client.cx, client.cy);
+}
+
+void MainWindow::Grown() {
+    PlaceControls();
+    RedrawWindow(window_, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
+    if (!presenter_) return;  // while the window is being made
+    const SIZE client = ClientAt96();
+    presenter_->SetPictureSide(PictureSideAt(client.cx, client.cy));
+}
+
+// The settings hold the window's size with its frame, as it is when not maximised, and no
+// smaller than the original's.
+void MainWindow::Closing() {
+    WINDOWPLACEMENT placement{};
+    placement.length = sizeof placement;
+    if (!presenter_ || !GetWindowPlacement(window_, &placement)) return;
+    const RECT& normal = placement.rcNormalPosition;
+    const bool maximised = IsZoomed(window_) || (IsIconic(window_) && (placement.flags & WPF_RESTORETOMAXIMIZED));
+    presenter_->WindowClosing(WindowPlace{static_cast<int>(normal.left), static_cast<int>(normal.top),
+                                          std::max(static_cast<int>(normal.right - normal.left), kSmallestWindowWidth),
+                                          std::max(static_cast<int>(normal.bottom - normal.top), kSmallestWindowHeight),
+                                          maximised});
 }
 
 KeyReply MainWindow::OnKey(std::string_view focus, KeyChord chord) {
@@ -101,7 +152,20 @@ LRESULT MainWindow::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
         case kGenerationDone: presenter_->Finish(Work::Generation); return 0;
         case kReadingDone: presenter_->Finish(Work::Reading); return 0;
         case WM_DROPFILES: DropFiles(reinterpret_cast<HDROP>(wParam)); return 0;
-        case WM_CLOSE: DestroyWindow(window_); return 0;
+        case WM_GETMINMAXINFO: {
+            // No smaller than its first size: with a desktop's frame, the original's 547 by 509.
+            const SIZE smallest = LayoutWindowSize();
+            auto* limits = reinterpret_cast<MINMAXINFO*>(lParam);
+            limits->ptMinTrackSize = {smallest.cx, smallest.cy};
+            return 0;
+        }
+        case WM_SIZE:
+            if (wParam != SIZE_MINIMIZED) Grown();
+            return 0;
+        case WM_CLOSE:
+            Closing();
+            DestroyWindow(window_);
+            return 0;
         case WM_DESTROY: PostQuitMessage(0); return 0;
         default: return Window::OnMessage(message, wParam, lParam);
     }

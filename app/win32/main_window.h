@@ -6,6 +6,7 @@
 #include <shellapi.h>
 
 #include <cstdint>
+#include <filesystem>
 #include <memory>
 #include <optional>
 #include <string>
@@ -39,6 +40,10 @@ public:
     // Reads the codes in a picture file, as a file dropped on the window is.
     void ReadFile(const std::string& path) { presenter_->DropFile(path); }
     const MainPresenter& Presenter() const noexcept { return *presenter_; }
+    // Reads the user's settings (MainPresenter::LoadUserSettings) and takes the window's place
+    // and size from them, before the window is shown; they are written again as it closes. True
+    // when the window was last closed maximised, and is to be shown so.
+    bool UseSettingsFile(std::optional<std::filesystem::path> file);
 
 private:
     LRESULT OnMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
@@ -55,6 +60,9 @@ private:
     void CaptureScreen() override;
 
     HWND ControlOf(Role role) const { return ControlNamed(FormName(role)); }
+    std::vector<Control> ControlPlaces() const override;
+    void Grown();
+    void Closing();
     void DropFiles(HDROP drop);
     void Open(std::unique_ptr<Window> window);
 

@@ -35,6 +35,8 @@ public:
     bool Ask(const Message& question) override;
     std::optional<SaveAnswer> ChooseSaveFile(const SaveDialog& dialog) override;
     std::string ChoosePictureFile() override;
+    std::optional<Colour> ChooseColour(Colour initial, std::string_view title) override;
+    std::string ChooseLogoFile() override;
     std::optional<int> ChooseOne(const Choice& choice) override;
     std::string DesktopFolder() override;
     bool OpenAddress(std::string_view encodedAddress) override;
@@ -44,6 +46,9 @@ public:
     DateTime Now() override;
 
 private:
+    // The window the user is in (a form, say), else the owner: a dialog is modal to it.
+    HWND DialogOwner() const noexcept;
+
     HWND owner_ = nullptr;
 };
 

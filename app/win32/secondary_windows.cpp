@@ -1,7 +1,9 @@
 #include "secondary_windows.h"
 
 #include <algorithm>
+#include <charconv>
 #include <iterator>
+#include <string>
 
 #include "core/edit_text.h"
 #include "core/layout.h"
@@ -104,9 +106,8 @@ public:
     // Its boxes filled with what they held when it last closed; a button this build cannot
     // serve greyed, saying why.
     void Fill() {
+        ShowKept();
         for (const Control& control : layout_.controls) {
-            if (control.kind == ControlKind::LineEdit || control.kind == ControlKind::TextEdit)
-                SetWindowText(ControlNamed(control.name), AsEditBoxText(presenter_.FormText(layout_, control.name)));
             if (control.kind != ControlKind::Button) continue;
             if (const std::string why = presenter_.Unavailable(layout_, control.name); !why.empty()) {
                 EnableWindow(ControlNamed(control.name), FALSE);
@@ -117,9 +118,14 @@ public:
     }
 
 protected:
+    // A push button; a check box's click is only its own.
     void OnCommand(std::string_view control, int code) override {
-        if (code != BN_CLICKED) return;
-        if (presenter_.FormPressed(layout_, control, Texts())) Close();
+        if (code != BN_CLICKED || control.empty()) return;
+        if (pixmond::app::ControlNamed(layout_, control).kind != ControlKind::Button) return;
+        if (presenter_.FormPressed(layout_, control, Texts()))
+            Close();
+        else
+            ShowKept();  // what a chooser put into its box
     }
 
     KeyReply OnKey(std::string_view focus, KeyChord chord) override {
@@ -134,7 +140,45 @@ protected:
 
 private:
     std::function<std::string(std::string_view)> Texts() const {
-        return [this](std::string_view name) { return WindowText(ControlNamed(name)); };
+        return [this](std::string_view name) { return Text(name); };
+    }
+
+    // A check box's text is kChecked or empty, a choice box's the place of its item.
+    std::string Text(std::string_view name) const {
+        HWND control = ControlNamed(name);
+        switch (pixmond::app::ControlNamed(layout_, name).kind) {
+            case ControlKind::CheckBox:
+                return SendMessageW(control, BM_GETCHECK, 0, 0) == BST_CHECKED ? std::string(kChecked) : std::string();
+            case ControlKind::ChoiceBox: return std::to_string(SendMessageW(control, CB_GETCURSEL, 0, 0));
+            default: return WindowText(control);
+        }
+    }
+
+    // The boxes as the presenter keeps them; a box that already holds its text is left alone,
+    // with its caret and undo.
+    void ShowKept() {
+        for (const Control& control : layout_.controls) {
+            const std::string kept = presenter_.FormText(layout_, control.name);
+            HWND box = ControlNamed(control.name);
+            switch (control.kind) {
+                case ControlKind::LineEdit:
+                case ControlKind::TextEdit:
+                    if (WindowText(box) != AsEditBoxText(kept)) SetWindowText(box, AsEditBoxText(kept));
+                    break;
+                case ControlKind::CheckBox:
+                    SendMessageW(box, BM_SETCHECK, kept == kChecked ? BST_CHECKED : BST_UNCHECKED, 0);
+                    break;
+                case ControlKind::ChoiceBox: {
+                    int index = -1;
+                    const auto [end, failed] = std::from_chars(kept.data(), kept.data() + kept.size(), index);
+                    const auto count = SendMessageW(box, CB_GETCOUNT, 0, 0);
+                    if (failed == std::errc() && end == kept.data() + kept.size() && index >= 0 && index < count)
+                        SendMessageW(box, CB_SETCURSEL, static_cast<WPARAM>(index), 0);
+                    break;
+                }
+                default: break;
+            }
+        }
     }
 
     MainPresenter& presenter_;

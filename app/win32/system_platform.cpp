@@ -10,21 +10,27 @@
 
 #include "choose_one.h"
 #include "core/dib.h"
+#include "core/settings_form.h"
 #include "platform.h"
 #include "text.h"
 
 namespace pixmond::app::win32 {
 
+HWND SystemPlatform::DialogOwner() const noexcept {
+    HWND active = GetActiveWindow();
+    return active ? active : owner_;
+}
+
 // The box belongs to the window the user is in (a form, say), which has the focus back after it.
 void SystemPlatform::ShowMessage(const Message& message) {
-    HWND active = GetActiveWindow();
-    MessageBoxW(active ? active : owner_, Wide(message.text).c_str(), Wide(message.title).c_str(),
+    MessageBoxW(DialogOwner(), Wide(message.text).c_str(), Wide(message.title).c_str(),
                 MB_OK | (message.icon == BoxIcon::Error ? MB_ICONERROR : 0u));
 }
 
-// 否 is the default: Enter pressed in haste opens nothing.
+// 否 is the default: Enter pressed in haste opens nothing. Asked from a form, the box is that
+// form's, so that the form waits for the answer.
 bool SystemPlatform::Ask(const Message& question) {
-    return MessageBoxW(owner_, Wide(question.text).c_str(), Wide(question.title).c_str(),
+    return MessageBoxW(DialogOwner(), Wide(question.text).c_str(), Wide(question.title).c_str(),
                        MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2) == IDYES;
 }
 
@@ -75,24 +81,58 @@ std::optional<BgraPicture> SystemPlatform::ClipboardPicture() {
     return picture;
 }
 
-std::string SystemPlatform::ChoosePictureFile() {
+namespace {
+
+// A file from the system's open dialog, under title, offering the pictures named by suffixes
+// first, then all files; the empty text when cancelled.
+std::string ChooseFile(HWND owner, std::string_view title, std::span<const std::string_view> suffixes) {
     using namespace std::string_literals;
     std::wstring patterns;
-    for (std::string_view suffix : kPictureFileSuffixes)
-        patterns += (patterns.empty() ? L"*." : L";*.") + Wide(suffix);
+    for (std::string_view suffix : suffixes) patterns += (patterns.empty() ? L"*." : L";*.") + Wide(suffix);
     const std::wstring filter = Wide(kPictureFilesName) + L"\0"s + patterns + L"\0"s + Wide(kAllFilesName) + L"\0*.*\0"s;
-    const std::wstring title = Wide(kChooseFileTitle);
+    const std::wstring caption = Wide(title);
     std::wstring path(32768, L'\0');
     OPENFILENAMEW dialog{};
     dialog.lStructSize = sizeof dialog;
-    dialog.hwndOwner = owner_;
+    dialog.hwndOwner = owner;
     dialog.lpstrFilter = filter.c_str();
     dialog.lpstrFile = path.data();
     dialog.nMaxFile = static_cast<DWORD>(path.size());
-    dialog.lpstrTitle = title.c_str();
+    dialog.lpstrTitle = caption.c_str();
     dialog.Flags = OFN_FILEMUSTEXIST | OFN_PATHMUSTEXIST | OFN_EXPLORER | OFN_HIDEREADONLY;
     if (!GetOpenFileNameW(&dialog)) return {};
     return Utf8(path.c_str());
+}
+
+// The colour dialog has no title of its own: the hook gives it one as it opens.
+UINT_PTR CALLBACK TitleColourDialog(HWND dialog, UINT message, WPARAM, LPARAM lParam) {
+    if (message == WM_INITDIALOG) {
+        const auto* asked = reinterpret_cast<const CHOOSECOLORW*>(lParam);
+        SetWindowTextW(dialog, reinterpret_cast<const wchar_t*>(asked->lCustData));
+    }
+    return 0;  // the dialog's own handling goes on
+}
+
+}  // namespace
+
+std::string SystemPlatform::ChoosePictureFile() { return ChooseFile(DialogOwner(), kChooseFileTitle, kPictureFileSuffixes); }
+
+std::string SystemPlatform::ChooseLogoFile() { return ChooseFile(DialogOwner(), kChooseLogoTitle, kLogoFileSuffixes); }
+
+// A COLORREF is 0x00BBGGRR, as a Colour is. The custom colours last as long as the program.
+std::optional<Colour> SystemPlatform::ChooseColour(Colour initial, std::string_view title) {
+    static COLORREF custom[16] = {};
+    const std::wstring caption = Wide(title);
+    CHOOSECOLORW dialog{};
+    dialog.lStructSize = sizeof dialog;
+    dialog.hwndOwner = DialogOwner();
+    dialog.rgbResult = initial;
+    dialog.lpCustColors = custom;
+    dialog.Flags = CC_RGBINIT | CC_FULLOPEN | CC_ENABLEHOOK;
+    dialog.lCustData = reinterpret_cast<LPARAM>(caption.c_str());
+    dialog.lpfnHook = TitleColourDialog;
+    if (!ChooseColorW(&dialog)) return std::nullopt;
+    return static_cast<Colour>(dialog.rgbResult & 0xFFFFFF);
 }
 
 std::optional<int> SystemPlatform::ChooseOne(const Choice& choice) { return AskToChoose(*this, owner_, choice); }

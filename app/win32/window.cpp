@@ -127,7 +127,25 @@ void Window::Create(DWORD style, HWND owner, HMENU menu, int x, int y) {
     if (!window_) throw std::runtime_error("无法创建窗口");
     dpi_ = static_cast<int>(GetDpiForWindow(window_));
     MakeControls();
+    if (layout_.clientWidth > 0) {
+        const SIZE outer = LayoutWindowSize();
+        SetWindowPos(window_, nullptr, 0, 0, outer.cx, outer.cy, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    }
     Relayout();
+}
+
+SIZE Window::LayoutWindowSize() const {
+    RECT outer{0, 0, Scaled(layout_.clientWidth), Scaled(layout_.clientHeight)};
+    AdjustWindowRectExForDpi(&outer, static_cast<DWORD>(GetWindowLongPtrW(window_, GWL_STYLE)),
+                             GetMenu(window_) != nullptr, static_cast<DWORD>(GetWindowLongPtrW(window_, GWL_EXSTYLE)),
+                             static_cast<UINT>(dpi_));
+    return {outer.right - outer.left, outer.bottom - outer.top};
+}
+
+SIZE Window::ClientAt96() const {
+    RECT client{};
+    GetClientRect(window_, &client);
+    return {MulDiv(client.right, 96, dpi_), MulDiv(client.bottom, 96, dpi_)};
 }
 
 // Made in the layout's order, which is the order Tab goes in; a picture box Tab reaches takes the
@@ -147,6 +165,14 @@ void Window::MakeControls() {
                                     WS_CHILD | WS_VISIBLE | StyleOf(control.kind) | (tabbed ? WS_TABSTOP : 0), 0, 0, 0,
                                     0, window_, reinterpret_cast<HMENU>(static_cast<INT_PTR>(IdOf(i))),
                                     GetModuleHandleW(nullptr), nullptr);
+        if (control.kind == ControlKind::ChoiceBox) {
+            SetWindowTextW(made, L"");
+            for (std::string_view items = control.caption; !items.empty();) {
+                const std::size_t bar = std::min(items.find('|'), items.size());
+                SendMessageW(made, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(Wide(items.substr(0, bar)).c_str()));
+                items.remove_prefix(std::min(bar + 1, items.size()));
+            }
+        }
         controls_.emplace(std::string(control.name), made);
         SetTooltip(control.name, KeyTooltip(layout_, control.name));
     }
@@ -249,32 +275,43 @@ bool Window::TakeKey(const MSG& message) {
     return false;
 }
 
-// Controls inside a group box are children of the window, placed over the group box: the group
-// box only draws its frame, and the window hears every button.
+// A window of fixed size takes its layout's size at the DPI; one that grows keeps the size it
+// was given (for a new DPI, the system's suggestion).
 void Window::Relayout() {
     HFONT font = MakeUiFont(dpi_);
-    if (layout_.clientWidth > 0) {
-        RECT outer{0, 0, Scaled(layout_.clientWidth), Scaled(layout_.clientHeight)};
-        AdjustWindowRectExForDpi(&outer, static_cast<DWORD>(GetWindowLongPtrW(window_, GWL_STYLE)),
-                                 GetMenu(window_) != nullptr, static_cast<DWORD>(GetWindowLongPtrW(window_, GWL_EXSTYLE)),
-                                 static_cast<UINT>(dpi_));
-        SetWindowPos(window_, nullptr, 0, 0, outer.right - outer.left, outer.bottom - outer.top,
-                     SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    if (layout_.clientWidth > 0 && !(GetWindowLongPtrW(window_, GWL_STYLE) & WS_THICKFRAME)) {
+        const SIZE outer = LayoutWindowSize();
+        SetWindowPos(window_, nullptr, 0, 0, outer.cx, outer.cy, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
     }
-    for (const Control& control : layout_.controls) {
-        int x = control.x, y = control.y;
-        if (!control.group.empty()) {
-            const Control& group = pixmond::app::ControlNamed(layout_, control.group);
-            x += group.x;
-            y += group.y;
-        }
-        HWND made = ControlNamed(control.name);
-        SetWindowPos(made, nullptr, Scaled(x), Scaled(y), Scaled(control.width), Scaled(control.height),
-                     SWP_NOZORDER | SWP_NOACTIVATE);
-        SendMessageW(made, WM_SETFONT, reinterpret_cast<WPARAM>(font), TRUE);
-    }
+    PlaceControls();
+    for (const Control& control : layout_.controls)
+        SendMessageW(ControlNamed(control.name), WM_SETFONT, reinterpret_cast<WPARAM>(font), TRUE);
     if (font_) DeleteObject(font_);
     font_ = font;
+}
+
+std::vector<Control> Window::ControlPlaces() const { return {layout_.controls.begin(), layout_.controls.end()}; }
+
+// Controls inside a group box are children of the window, placed over the group box: the group
+// box only draws its frame, and the window hears every button. A choice box's height takes in
+// its dropped list, a line for each item.
+void Window::PlaceControls() {
+    const std::vector<Control> places = ControlPlaces();
+    for (const Control& control : places) {
+        int x = control.x, y = control.y, height = control.height;
+        if (!control.group.empty()) {
+            const auto group = std::find_if(places.begin(), places.end(),
+                                            [&](const Control& c) { return c.name == control.group; });
+            if (group != places.end()) {
+                x += group->x;
+                y += group->y;
+            }
+        }
+        if (control.kind == ControlKind::ChoiceBox)
+            height *= 1 + static_cast<int>(std::count(control.caption.begin(), control.caption.end(), '|'));
+        SetWindowPos(ControlNamed(control.name), nullptr, Scaled(x), Scaled(y), Scaled(control.width), Scaled(height),
+                     SWP_NOZORDER | SWP_NOACTIVATE);
+    }
 }
 
 HWND Window::ControlNamed(std::string_view name) const {

@@ -9,6 +9,7 @@
 #include <map>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "core/keys.h"
 #include "core/layout.h"
@@ -69,8 +70,18 @@ protected:
         (void)control;
         (void)code;
     }
-    // Places every control again at the window's DPI, in the font for it.
+    // Places every control again at the window's DPI, in the font for it; a window of fixed
+    // size takes its layout's size again.
     void Relayout();
+    // Moves every control to its place in ControlPlaces, at the window's DPI.
+    void PlaceControls();
+    // The controls' places at 96 DPI for the window as it is now: the layout's, for a window
+    // that keeps its size.
+    virtual std::vector<Control> ControlPlaces() const;
+    // The client area's size at 96 DPI.
+    SIZE ClientAt96() const;
+    // The window's outer size for a client area of the layout's size at the window's DPI.
+    SIZE LayoutWindowSize() const;
     // What a key does with the focus on the control named focus (empty: on none of the
     // layout's). Without a presenter only the window's own keys act: Esc, and Enter for the
     // main button.

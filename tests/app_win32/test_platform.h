@@ -10,6 +10,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "platform.h"
@@ -41,6 +42,15 @@ public:
         return std::nullopt;
     }
     std::optional<int> ChooseOne(const Choice&) override { return 0; }
+    // The colour chooser's answer, and what it was asked: the colour it started at and its title.
+    std::optional<Colour> colour;
+    std::vector<std::pair<Colour, std::string>> colourAsked;
+    std::optional<Colour> ChooseColour(Colour initial, std::string_view title) override {
+        colourAsked.emplace_back(initial, title);
+        return colour;
+    }
+    std::string logoFile;  // the open dialog's answer for a logo
+    std::string ChooseLogoFile() override { return logoFile; }
     std::uint32_t TickMilliseconds() override { return tick; }
     DateTime Now() override { return {2019, 7, 3, 12, 5, 9}; }
 };

@@ -25,6 +25,8 @@
 #include "core/generation.h"
 #include "choose_one.h"
 #include "core/layout.h"
+#include "core/user_settings.h"
+#include "core/window_growth.h"
 #include "main_window.h"
 #include "picture_accessible.h"
 #include "picture_box.h"
@@ -37,6 +39,7 @@
 #include "support/module_grid.h"
 #include "support/png.h"
 #include "support/scratch_dir.h"
+#include "support/symbol_reader.h"
 #include "support/zbar_reader.h"
 #include "text.h"
 
@@ -990,6 +993,195 @@ TEST_F(WindowTest, EntriesWithoutAddressesAreGreyed) {
         EXPECT_EQ(about->Tooltip("按钮1"), set ? "Ctrl+Enter" : "这个版本的程序没有设置推送服务的地址和密钥，反馈无法发送。");
         SendMessageW(about->Handle(), WM_CLOSE, 0, 0);
     }
+    EXPECT_TRUE(platform_.messages.empty());
+}
+
+// Resizes the main window so that its client area is width × height (the frame and menu bar
+// added as the system adds them), and lets the resize reach its controls.
+void ResizeClient(HWND window, int width, int height) {
+    RECT outer{0, 0, width, height};
+    AdjustWindowRectEx(&outer, static_cast<DWORD>(GetWindowLongPtrW(window, GWL_STYLE)), TRUE,
+                       static_cast<DWORD>(GetWindowLongPtrW(window, GWL_EXSTYLE)));
+    SetWindowPos(window, nullptr, 0, 0, outer.right - outer.left, outer.bottom - outer.top, SWP_NOMOVE | SWP_NOZORDER);
+    PumpUntil([] { return true; });
+}
+
+// A control's place in its window's client area.
+RECT PlaceOf(HWND control) {
+    RECT place;
+    GetWindowRect(control, &place);
+    MapWindowPoints(nullptr, GetParent(control), reinterpret_cast<POINT*>(&place), 2);
+    return place;
+}
+
+// The window grows but never below its first size; every control then sits where the core's rule
+// puts it (inside the group box moved with it), and a generation is drawn and saved at the
+// picture box's side, 444 for a client area of 900 × 700 (200 + the extra height of 244, which
+// the extra width of 359 allows; Wine's null display is 1024 × 768), and reads back.
+TEST_F(WindowTest, TheWindowGrowsAndItsPictureWithIt) {
+    HWND main = window_->Handle();
+    ResizeClient(main, 200, 200);
+    RECT client;
+    GetClientRect(main, &client);
+    EXPECT_EQ(client.right, 541);
+    EXPECT_EQ(client.bottom, 456);
+    const RECT first = PlaceOf(Control("图片框1"));
+    EXPECT_EQ(first.left, 92);
+    EXPECT_EQ(first.right, 292);
+
+    ResizeClient(main, 900, 700);
+    GetClientRect(main, &client);
+    ASSERT_EQ(client.right, 900);
+    ASSERT_EQ(client.bottom, 700);
+    const std::vector<app::Control> places = MainControlsAt(900, 700);
+    for (const app::Control& c : places) {
+        SCOPED_TRACE(std::string(c.name));
+        int x = c.x, y = c.y;
+        if (!c.group.empty()) {
+            const auto group = std::find_if(places.begin(), places.end(), [&](const app::Control& g) { return g.name == c.group; });
+            ASSERT_NE(group, places.end());
+            x += group->x;
+            y += group->y;
+        }
+        const RECT place = PlaceOf(Control(c.name));
+        EXPECT_EQ(place.left, x);
+        EXPECT_EQ(place.top, y);
+        EXPECT_EQ(place.right - place.left, c.width);
+        EXPECT_EQ(place.bottom - place.top, c.height);
+    }
+    const RECT picture = PlaceOf(Control("图片框1"));
+    EXPECT_EQ(picture.left, 8 + (368 + 359 - 444) / 2);
+    EXPECT_EQ(picture.right - picture.left, 444);
+    EXPECT_EQ(picture.bottom - picture.top, 444);
+    EXPECT_EQ(PictureSideAt(900, 700), 444);
+
+    const std::string text = "大窗口里的大二维码";
+    window_->SetEditText(text);
+    ASSERT_TRUE(Generate("按钮3"));
+    int width = 0, height = 0;
+    Drawn(Control("图片框1"), width, height);
+    EXPECT_EQ(width, 444);
+    SendMessageW(Control("图片框1"), WM_RBUTTONUP, 0, MAKELPARAM(10, 10));
+    const fs::path file = scratch_.path() / u8"桌面" / u8"Pixmond保存的二维码" / u8"2019年7月3日12时5分9秒.bmp";
+    std::ifstream saved(file, std::ios::binary);
+    const std::vector<std::uint8_t> bytes{std::istreambuf_iterator<char>(saved), {}};
+    const auto bmp = testsupport::ReadBmp(bytes);
+    ASSERT_TRUE(bmp);
+    EXPECT_EQ(bmp->width, 444);
+    EXPECT_EQ(bmp->height, 444);
+    EXPECT_EQ(testsupport::DecodeBmp(bytes), std::optional<std::string>(text));
+    ASSERT_EQ(platform_.messages.size(), 1u);
+    EXPECT_EQ(platform_.messages[0].text, "输出图片到" + Utf8FromPath(file) + "成功");
+}
+
+// "生成设置…" in 程序相关 opens the form over the waiting window, at the level H; the colour
+// chooser's answer goes into its box, the logo's file into its box with its check box ticked;
+// 确定 with the level Q, the UTF-8 mark ticked and the logo ticked off again closes it, and the next picture is drawn in
+// that colour at that level, read from the saved bytes by the standard's placement alone. The
+// form opens again as it was left.
+TEST_F(WindowTest, TheSettingsFormChangesTheNextPicture) {
+    SendMessageW(window_->Handle(), WM_COMMAND, MenuCommand(Role::Settings), 0);
+    Window* form = window_->OpenWindow(kSettingsForm);
+    ASSERT_TRUE(form);
+    EXPECT_FALSE(IsWindowEnabled(window_->Handle()));
+    HWND level = form->ControlNamed("选择框5");
+    ASSERT_EQ(SendMessageW(level, CB_GETCOUNT, 0, 0), 4);
+    EXPECT_EQ(SendMessageW(level, CB_GETCURSEL, 0, 0), 3);
+    wchar_t item[32] = {};
+    SendMessageW(level, CB_GETLBTEXT, 2, reinterpret_cast<LPARAM>(item));
+    EXPECT_EQ(Utf8(item), "Q（约 25%）");
+    EXPECT_EQ(WindowText(form->ControlNamed("编辑框1")), "000000");
+    SendMessageW(level, CB_SETCURSEL, 2, 0);
+
+    platform_.colour = 0x8A3A1E;  // 0x00BBGGRR
+    Click(form->ControlNamed("按钮2"));
+    ASSERT_EQ(platform_.colourAsked.size(), 1u);
+    EXPECT_EQ(platform_.colourAsked[0], (std::pair<Colour, std::string>{0x000000, "前景色"}));
+    EXPECT_EQ(WindowText(form->ControlNamed("编辑框1")), "1E3A8A");
+    EXPECT_EQ(SendMessageW(level, CB_GETCURSEL, 0, 0), 2);
+
+    platform_.logoFile = "C:\\没有这个\\标志.png";
+    HWND logo = form->ControlNamed("复选框2");
+    EXPECT_EQ(SendMessageW(logo, BM_GETCHECK, 0, 0), BST_UNCHECKED);
+    Click(form->ControlNamed("按钮4"));
+    EXPECT_EQ(WindowText(form->ControlNamed("编辑框3")), platform_.logoFile);
+    EXPECT_EQ(SendMessageW(logo, BM_GETCHECK, 0, 0), BST_CHECKED);
+    Click(logo);
+    Click(form->ControlNamed("复选框1"));  // UTF-8 marked
+    EXPECT_TRUE(form->IsOpen());
+
+    Click(form->ControlNamed("按钮1"));
+    EXPECT_TRUE(platform_.messages.empty());
+    ASSERT_FALSE(form->IsOpen());
+    EXPECT_TRUE(IsWindowEnabled(window_->Handle()));
+    const PictureChoices& chosen = window_->Presenter().Choices();
+    EXPECT_EQ(chosen.level, Level::Q);
+    EXPECT_EQ(chosen.foreground, 0x8A3A1Eu);
+    EXPECT_TRUE(chosen.utf8Eci);
+    EXPECT_FALSE(chosen.logo);
+    EXPECT_EQ(chosen.logoFile, platform_.logoFile);
+
+    window_->SetEditText("Pixmond");
+    ASSERT_TRUE(Generate("按钮3"));
+    ASSERT_TRUE(window_->Presenter().PictureFile());
+    const auto picture = testsupport::ReadBmp(*window_->Presenter().PictureFile());
+    ASSERT_TRUE(picture);
+    const auto grid = testsupport::ReadModuleGrid(*picture, 21);
+    ASSERT_TRUE(grid);
+    EXPECT_TRUE((grid->ink == testsupport::Rgb{0x1E, 0x3A, 0x8A}));
+    const auto symbol =
+        testsupport::ReadSymbol(21, [&](int x, int y) { return grid->dark[static_cast<std::size_t>(y * 21 + x)] != 0; });
+    EXPECT_EQ(symbol.level, 2);  // Q
+    EXPECT_EQ(testsupport::DecodeBmp(*window_->Presenter().PictureFile()), std::optional<std::string>("Pixmond"));
+
+    SendMessageW(window_->Handle(), WM_COMMAND, MenuCommand(Role::Settings), 0);
+    form = window_->OpenWindow(kSettingsForm);
+    ASSERT_TRUE(form);
+    EXPECT_EQ(SendMessageW(form->ControlNamed("选择框5"), CB_GETCURSEL, 0, 0), 2);
+    EXPECT_EQ(WindowText(form->ControlNamed("编辑框1")), "1E3A8A");
+    EXPECT_EQ(SendMessageW(form->ControlNamed("复选框1"), BM_GETCHECK, 0, 0), BST_CHECKED);
+    EXPECT_EQ(SendMessageW(form->ControlNamed("复选框2"), BM_GETCHECK, 0, 0), BST_UNCHECKED);
+    Click(form->ControlNamed("按钮5"));
+    EXPECT_FALSE(form->IsOpen());
+}
+
+// The window's place and size are written as it closes, the size as it is when not maximised,
+// and taken by the next window before it shows, its controls placed for that size.
+TEST_F(WindowTest, TheWindowsPlaceIsKept) {
+    const fs::path file = scratch_.path() / "conf" / "settings.ini";
+    window_.reset();
+    window_ = std::make_unique<MainWindow>(platform_, settings_);
+    EXPECT_FALSE(window_->UseSettingsFile(file));
+    SetWindowPos(window_->Handle(), nullptr, 30, 40, 800, 700, SWP_NOZORDER);
+    ShowWindow(window_->Handle(), SW_SHOW);
+    SendMessageW(window_->Handle(), WM_CLOSE, 0, 0);
+    ASSERT_FALSE(window_->IsOpen());
+    auto kept = LoadSettings(file);
+    EXPECT_EQ(kept.problem, "");
+    EXPECT_EQ(kept.settings.window, std::optional<WindowPlace>(WindowPlace{30, 40, 800, 700, false}));
+
+    window_ = std::make_unique<MainWindow>(platform_, settings_);
+    EXPECT_FALSE(window_->UseSettingsFile(file));
+    RECT outer;
+    GetWindowRect(window_->Handle(), &outer);
+    EXPECT_EQ(outer.left, 30);
+    EXPECT_EQ(outer.top, 40);
+    EXPECT_EQ(outer.right - outer.left, 800);
+    EXPECT_EQ(outer.bottom - outer.top, 700);
+    RECT client;
+    GetClientRect(window_->Handle(), &client);
+    EXPECT_EQ(PlaceOf(Control("图片框1")).right - PlaceOf(Control("图片框1")).left,
+              PictureSideAt(client.right, client.bottom));
+    EXPECT_GT(client.right - 541 + client.bottom - 456, 0);
+
+    ShowWindow(window_->Handle(), SW_SHOWMAXIMIZED);
+    PumpUntil([] { return true; });
+    ASSERT_TRUE(IsZoomed(window_->Handle()));
+    SendMessageW(window_->Handle(), WM_CLOSE, 0, 0);
+    kept = LoadSettings(file);
+    EXPECT_EQ(kept.settings.window, std::optional<WindowPlace>(WindowPlace{30, 40, 800, 700, true}));
+    window_ = std::make_unique<MainWindow>(platform_, settings_);
+    EXPECT_TRUE(window_->UseSettingsFile(file));
     EXPECT_TRUE(platform_.messages.empty());
 }
 
