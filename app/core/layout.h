@@ -85,6 +85,8 @@ namespace settings_form {
 inline constexpr std::string_view kLevel = "选择框5";
 inline constexpr std::string_view kForeground = "编辑框1";
 inline constexpr std::string_view kBackground = "编辑框2";
+inline constexpr std::string_view kForegroundLabel = "标签1";  // its caption titles the chooser
+inline constexpr std::string_view kBackgroundLabel = "标签2";
 inline constexpr std::string_view kChooseForeground = "按钮2";
 inline constexpr std::string_view kChooseBackground = "按钮3";
 inline constexpr std::string_view kEci = "复选框1";

@@ -265,7 +265,7 @@ bool MainPresenter::SettingsPressed(std::string_view button, const std::function
         const bool fore = button == f::kChooseForeground;
         const std::string_view box = fore ? f::kForeground : f::kBackground;
         const Colour now = ColourOfHex(text(box)).value_or(fore ? user_.picture.foreground : user_.picture.background);
-        if (const auto chosen = platform_.ChooseColour(now, ControlNamed(kSettingsForm, fore ? "标签1" : "标签2").caption))
+        if (const auto chosen = platform_.ChooseColour(now, ControlNamed(kSettingsForm, fore ? f::kForegroundLabel : f::kBackgroundLabel).caption))
             kept[std::string(box)] = HexOfColour(*chosen);
         return false;
     }
