@@ -223,7 +223,9 @@ public:
         }
         if (firstFound_ != 0 || everyLook_) {
             std::optional<std::thread> helper;
-            if (plain_.size() >= kSharedArea && looks_.size() > 2 && RoomForTwo()) {
+            // A second thread only for two looks or more to run.
+            const auto left = std::count(skipped_.begin() + 1, skipped_.end(), false);
+            if (plain_.size() >= kSharedArea && left > 1 && RoomForTwo()) {
                 try {
                     helper.emplace([this] { Work(); });
                 } catch (const std::system_error&) {

@@ -63,9 +63,10 @@ enum class Look {
 // picture (one dark on light, one light on dark) are not all found. When the first look finds
 // nothing, the later looks run only when the picture (or its halved copy) shows three of a
 // code's finder marks in place, which costs a fraction of a look: most pictures without a code
-// end there. When the later looks run in a picture of 256 × 256 pixels or more, they are shared
-// with one thread of the call's own, ended before it returns; what is found is the same.
-// Thread-safe.
+// end there; marks only of light-on-dark codes run the inverted look alone, marks only of dark
+// ones every look but it. When two later looks or more run in a picture of 256 × 256 pixels
+// or more, they are shared with one thread of the call's own, ended before it returns; what is
+// found is the same. Thread-safe.
 // Throws BadPicture (PictureTooLarge above the size limit), ReadingFailure, std::bad_alloc.
 std::vector<FoundCode> ReadCodes(const GreyPicture& picture);
 
