@@ -196,8 +196,8 @@ private:
     }
 
     // A finder's middle is three modules of one colour: flat inside, set off from its ring by
-    // far more than the steps between its own pixels. Grain in a photo, broken into runs by a
-    // margin under it, is as rough inside its runs as between them.
+    // far more than the steps between its own pixels (six times their mean). Grain in a photo,
+    // broken into runs by a margin under it, is as rough inside its runs as between them.
     static bool SmoothMiddle(const std::uint8_t* row, const std::array<std::int32_t, 6>& starts) {
         const auto mean = [&](std::int32_t from, std::int32_t to) {
             std::int32_t sum = 0;
@@ -208,7 +208,7 @@ private:
         for (std::int32_t x = starts[2] + 1; x + 2 < starts[3]; ++x, ++count) steps += std::abs(row[x + 1] - row[x]);
         if (count == 0) return true;
         const std::int32_t ring = (mean(starts[1], starts[2]) + mean(starts[3], starts[4])) / 2;
-        return 4 * steps <= count * std::abs(mean(starts[2], starts[3]) - ring);
+        return 6 * steps <= count * std::abs(mean(starts[2], starts[3]) - ring);
     }
 
     static std::int32_t Sum(const std::array<std::int32_t, 5>& r) { return r[0] + r[1] + r[2] + r[3] + r[4]; }
