@@ -1145,6 +1145,58 @@ TEST_F(WindowTest, TheSettingsFormChangesTheNextPicture) {
     EXPECT_FALSE(form->IsOpen());
 }
 
+// The system's own dialogs behind the form's buttons, answered from a timer as a user would:
+// the colour dialog carries the colour's name as its title and starts at the colour given, which
+// OK hands back; cancelled, it gives none. The logo's open dialog carries its title, and
+// cancelled gives no file.
+struct DialogSeen {
+    std::string title;
+    int answer = IDOK;
+    bool found = false;
+};
+DialogSeen dialogSeen;
+
+BOOL CALLBACK AnswerDialog(HWND window, LPARAM) {
+    wchar_t name[16] = {};
+    if (!IsWindowVisible(window) || !GetClassNameW(window, name, 16) || wcscmp(name, L"#32770") != 0) return TRUE;
+    dialogSeen.title = WindowText(window);
+    dialogSeen.found = true;
+    PostMessageW(window, WM_COMMAND, static_cast<WPARAM>(dialogSeen.answer), 0);
+    return FALSE;
+}
+
+void CALLBACK LookForDialog(HWND, UINT, UINT_PTR timer, DWORD) {
+    EnumThreadWindows(GetCurrentThreadId(), AnswerDialog, 0);
+    if (dialogSeen.found) KillTimer(nullptr, timer);
+}
+
+TEST_F(WindowTest, TheSystemsDialogsOfTheForm) {
+    SystemPlatform& system = platform_;
+    const struct {
+        int answer;
+        std::function<std::string()> ask;
+        const char* title;
+        const char* result;
+    } cases[] = {
+        {IDOK, [&] { const auto c = system.SystemPlatform::ChooseColour(0x8A3A1E, "前景色"); return c ? ColourName(*c) : "none"; },
+         "前景色", "8A3A1E"},
+        {IDCANCEL, [&] { const auto c = system.SystemPlatform::ChooseColour(0x123456, "背景色"); return c ? ColourName(*c) : "none"; },
+         "背景色", "none"},
+        {IDCANCEL, [&] { return "[" + system.SystemPlatform::ChooseLogoFile() + "]"; }, "选择标志的图片", "[]"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.title);
+        dialogSeen = {{}, c.answer, false};
+        const UINT_PTR timer = SetTimer(nullptr, 0, 100, LookForDialog);
+        ASSERT_NE(timer, 0u);
+        const std::string result = c.ask();
+        KillTimer(nullptr, timer);
+        EXPECT_TRUE(dialogSeen.found);
+        EXPECT_EQ(dialogSeen.title, c.title);
+        EXPECT_EQ(result, c.result);
+    }
+}
+
 // The window's place and size are written as it closes, the size as it is when not maximised,
 // and taken by the next window before it shows, its controls placed for that size.
 TEST_F(WindowTest, TheWindowsPlaceIsKept) {
