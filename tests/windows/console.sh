@@ -2,7 +2,8 @@
 # pixmond-cli.exe in Wine's console window (under Xvfb), which shows escape sequences as text
 # whatever mode it is asked for: the half-block code must come without them. Then started with no
 # arguments in a console of its own, as a double click starts it: it shows the help and waits
-# for a key, instead of waiting, blank, for a text.
+# for a key (still running a second after the help is shown), instead of waiting, blank, for a
+# text.
 #   console.sh BUILD HARNESS CLI
 set -euo pipefail
 build=$1 harness=$2 cli=$3
@@ -25,7 +26,7 @@ if grep -q '\[97;40m\|\[0m' "$work/colour.txt"; then fail "escape sequences show
 [[ $failed == 0 ]] || cat "$work/colour.txt" >&2 || true
 
 run "$harness" alone "$work/alone.txt" "$cli" || fail "the harness failed ($?)"
-grep -qx 'waited yes' "$work/alone.txt" || fail "a double-clicked pixmond-cli.exe did not wait for a key"
+grep -qx 'waited yes' "$work/alone.txt" || fail "a double-clicked pixmond-cli.exe did not show the help and wait for a key"
 grep -qx 'ended by a key yes' "$work/alone.txt" || fail "a key did not close a double-clicked pixmond-cli.exe"
 grep -qx 'status 0' "$work/alone.txt" || fail "a double-clicked pixmond-cli.exe did not end with status 0"
 grep -q -- '--decode' "$work/alone.txt" || fail "the help is not shown in the console"

@@ -5,6 +5,7 @@
 //                                        double click in Explorer starts it; then a key pressed
 #include <windows.h>
 
+#include <cstdint>
 #include <cstdio>
 #include <string>
 
@@ -79,13 +80,31 @@ int main(int argc, char** argv) {
         return 0;
     }
     if (mode == "alone") {
-        // What the report says: whether the program still ran after a while without a key, its
-        // console's rows then, and whether a key ended it and with which status.
+        // What the report says: whether the program still ran a second after its console showed
+        // the word on the key (a machine under load prints slowly, and a key pressed before the
+        // program waits for one is flushed away), its console's rows then, and whether a key
+        // ended it and with which status.
         const PROCESS_INFORMATION p = Start(cli, CREATE_NEW_CONSOLE);
         if (!p.hProcess) return 4;
-        const bool waited = WaitForSingleObject(p.hProcess, 5000) == WAIT_TIMEOUT;
+        // Not attached to its console before it has settled: it tells a double click by being
+        // alone in its console. Settled: no CPU time taken for a second.
+        std::uint64_t last = 0;
+        for (int i = 0, still = 0; i < 240 && still < 4 && WaitForSingleObject(p.hProcess, 250) == WAIT_TIMEOUT; ++i) {
+            FILETIME created, exited, kernel, user;
+            GetProcessTimes(p.hProcess, &created, &exited, &kernel, &user);
+            const std::uint64_t used = (std::uint64_t{kernel.dwHighDateTime} << 32 | kernel.dwLowDateTime) +
+                                       (std::uint64_t{user.dwHighDateTime} << 32 | user.dwLowDateTime);
+            still = used == last ? still + 1 : 0;
+            last = used;
+        }
         std::string screen = "(not attached)\n";
-        if (waited && AttachConsole(p.dwProcessId)) {
+        const bool attached = AttachConsole(p.dwProcessId);
+        for (int i = 0; attached && i < 300 && WaitForSingleObject(p.hProcess, 100) == WAIT_TIMEOUT; ++i) {
+            screen = Screen();
+            if (screen.find("Press any key") != std::string::npos) break;
+        }
+        const bool waited = attached && WaitForSingleObject(p.hProcess, 1000) == WAIT_TIMEOUT;
+        if (waited) {
             screen = Screen();
             const HANDLE input = CreateFileW(L"CONIN$", GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
                                              nullptr, OPEN_EXISTING, 0, nullptr);
