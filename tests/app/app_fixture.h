@@ -4,10 +4,12 @@
 // by their names and to wait for a generation.
 
 #include <QCoreApplication>
+#include <QFile>
 #include <QImage>
 #include <QInputMethodEvent>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QWidget>
 
@@ -31,6 +33,23 @@ struct ShownMessage {
     QString text;
     QString title;
     BoxIcon icon = BoxIcon::None;
+};
+
+// A home folder of the test's own: the desktop folder (where a right click saves) follows HOME,
+// and so would the settings, XDG_CONFIG_HOME being unset.
+class OwnHome {
+public:
+    // Makes the folder HOME; false when it could not be made.
+    bool Enter() {
+        if (!folder_.isValid()) return false;
+        qputenv("HOME", QFile::encodeName(folder_.path()));
+        qunsetenv("XDG_CONFIG_HOME");
+        return true;
+    }
+    QString path() const { return folder_.path(); }
+
+private:
+    QTemporaryDir folder_;
 };
 
 // The clipboard and the desktop folder are the real ones (the offscreen clipboard stays inside

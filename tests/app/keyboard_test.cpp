@@ -8,7 +8,6 @@
 #include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QPointer>
-#include <QTemporaryDir>
 #include <QtTest>
 
 #include "app_fixture.h"
@@ -99,14 +98,12 @@ QAction* MenuEntry(MainWindow& window, const QString& entry) {
 class KeyboardTest : public QObject {
     Q_OBJECT
     FakePlatform& platform_ = TestPlatform();
-    QTemporaryDir home_;
+    OwnHome home_;
 
 private slots:
     // Ctrl+S saves to the desktop: this test's own.
     void initTestCase() {
-        QVERIFY(home_.isValid());
-        qputenv("HOME", QFile::encodeName(home_.path()));
-        qunsetenv("XDG_CONFIG_HOME");
+        QVERIFY(home_.Enter());
     }
     void init() {
         platform_.messages.clear();

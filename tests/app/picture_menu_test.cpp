@@ -113,14 +113,12 @@ class PictureMenuTest : public QObject {
     Q_OBJECT
     FakePlatform& platform_ = TestPlatform();
 
-    QTemporaryDir home_;
+    OwnHome home_;
 
 private slots:
     // A plain right click on the main picture saves to the desktop: this test's own.
     void initTestCase() {
-        QVERIFY(home_.isValid());
-        qputenv("HOME", QFile::encodeName(home_.path()));
-        qunsetenv("XDG_CONFIG_HOME");
+        QVERIFY(home_.Enter());
     }
     void init() { platform_.messages.clear(); }
 

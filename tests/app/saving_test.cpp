@@ -3,7 +3,6 @@
 
 #include <QDir>
 #include <QFile>
-#include <QTemporaryDir>
 #include <QtTest>
 
 #include "app_fixture.h"
@@ -30,14 +29,12 @@ void RightClick(MainWindow& window) { QTest::mouseClick(Named<PictureBox>(window
 class SavingTest : public QObject {
     Q_OBJECT
     FakePlatform& platform_ = TestPlatform();
-    QTemporaryDir home_;
+    OwnHome home_;
     QString folder_;
 
 private slots:
     void initTestCase() {
-        QVERIFY(home_.isValid());
-        qputenv("HOME", QFile::encodeName(home_.path()));
-        qunsetenv("XDG_CONFIG_HOME");
+        QVERIFY(home_.Enter());
         folder_ = home_.path() + QStringLiteral("/Desktop/Pixmond保存的二维码");
     }
     void init() {

@@ -10,7 +10,6 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
-#include <QTemporaryDir>
 #include <QTimer>
 #include <QtTest>
 
@@ -92,12 +91,11 @@ FormWindow* OpenSettings(MainWindow& window) {
 class WindowSettingsTest : public QObject {
     Q_OBJECT
     FakePlatform& platform_ = TestPlatform();
-    QTemporaryDir home_;
+    OwnHome home_;
 
 private slots:
     void initTestCase() {
-        QVERIFY(home_.isValid());
-        qputenv("HOME", QFile::encodeName(home_.path()));
+        QVERIFY(home_.Enter());
     }
     void init() { platform_.messages.clear(); }
 
