@@ -1,8 +1,9 @@
 // Not a test: shows the main window, generates a code of a Chinese text, and writes what the
 // screen then shows of the window as a 24-bit BMP file (bmp_to_png.py makes the PNG of docs/).
 // With --context-menu, the picture's context menu is open too (Shift+right click); with --focus,
-// the focus has gone from the text box to the picture by Shift+Tab, its focus mark showing.
-//   app_win32_screenshot [--context-menu | --focus] OUTPUT.bmp
+// the focus has gone from the text box to the picture by Shift+Tab, its focus mark showing; with
+// --settings, the form "生成设置" alone; with --grown, the window at 900 × 700 inside.
+//   app_win32_screenshot [--context-menu | --focus | --settings | --grown] OUTPUT.bmp
 #include <windows.h>
 
 #include <chrono>
@@ -81,8 +82,10 @@ void Pump(std::chrono::milliseconds time) {
 int wmain(int argc, wchar_t* argv[]) {
     const bool menu = argc == 3 && std::wstring_view(argv[1]) == L"--context-menu";
     const bool focus = argc == 3 && std::wstring_view(argv[1]) == L"--focus";
-    if (argc != 2 && !menu && !focus) {
-        std::fprintf(stderr, "usage: app_win32_screenshot [--context-menu | --focus] OUTPUT.bmp\n");
+    const bool settings = argc == 3 && std::wstring_view(argv[1]) == L"--settings";
+    const bool grown = argc == 3 && std::wstring_view(argv[1]) == L"--grown";
+    if (argc != 2 && !menu && !focus && !settings && !grown) {
+        std::fprintf(stderr, "usage: app_win32_screenshot [--context-menu | --focus | --settings | --grown] OUTPUT.bmp\n");
         return 2;
     }
     output = argv[argc - 1];
@@ -93,6 +96,15 @@ int wmain(int argc, wchar_t* argv[]) {
     shown = window.Handle();
     ShowWindow(window.Handle(), SW_SHOW);
     SetForegroundWindow(window.Handle());
+    if (grown) {
+        RECT frame{0, 0, 900, 700};
+        AdjustWindowRectExForDpi(&frame, static_cast<DWORD>(GetWindowLongW(shown, GWL_STYLE)), TRUE,
+                                 static_cast<DWORD>(GetWindowLongW(shown, GWL_EXSTYLE)), GetDpiForWindow(shown));
+        SetWindowPos(shown, nullptr, 0, 0, frame.right - frame.left, frame.bottom - frame.top,
+                     SWP_NOMOVE | SWP_NOZORDER);
+        SetCursorPos(1279, 1023);  // off the window: no tooltip in the picture
+        Pump(std::chrono::milliseconds(300));
+    }
     window.SetEditText("你好，Pixmond！扫一扫就能读到这段中文。");
     SendMessageW(window.ControlNamed("按钮3"), BM_CLICK, 0, 0);
     while (window.IsGenerating()) Pump(std::chrono::milliseconds(50));
@@ -117,7 +129,17 @@ int wmain(int argc, wchar_t* argv[]) {
         }
         Pump(std::chrono::milliseconds(500));
     }
+    if (settings) {
+        SendMessageW(window.Handle(), WM_COMMAND, pixmond::app::win32::MenuCommand(pixmond::app::Role::Settings), 0);
+        Window* form = window.OpenWindow(pixmond::app::kSettingsForm);
+        if (!form) {
+            std::fprintf(stderr, "app_win32_screenshot: the settings form did not open\n");
+            return 1;
+        }
+        shown = form->Handle();
+        Pump(std::chrono::milliseconds(800));
+    }
     RECT place;
-    GetWindowRect(window.Handle(), &place);
+    GetWindowRect(shown, &place);
     return WriteScreen(place, output) ? 0 : 1;
 }

@@ -4,9 +4,11 @@
 # (Wine's own fonts draw Chinese as boxes): WenQuanYi Micro Hei copied into the prefix's Fonts
 # folder, standing in for "Microsoft YaHei UI" and linked behind Tahoma (the menu's font), and
 # Wine drawing the window's frame itself, as no window manager runs.
-#   tests/app_win32/screenshot.sh BUILD_FOLDER OUTPUT.png [--context-menu | --focus]
+#   tests/app_win32/screenshot.sh BUILD_FOLDER OUTPUT.png [--context-menu | --focus | --settings | --grown]
 # --context-menu: with the picture's context menu open (docs/windows-context-menu.png).
 # --focus: with the focus on the picture, by Shift+Tab (docs/windows-focus-mark.png).
+# --settings: the form 生成设置 (docs/windows-settings-form.png); --grown: the window at 900 × 700
+# inside (docs/windows-grown-window.png).
 set -euo pipefail
 # Wine's processes without address randomization, which Debian's Wine (no preloader) needs to
 # start every time: see scripts/wine-run. Children keep the setting.
