@@ -20,7 +20,8 @@ struct FileCloser {
 
 std::string Named(const std::string& path) { return path == "-" ? std::string("standard input") : "'" + path + "'"; }
 
-std::vector<std::uint8_t> ReadBytes(const std::string& path) {
+// what: "pictures" or "logos", for the words of a file too large.
+std::vector<std::uint8_t> ReadBytes(const std::string& path, std::string_view what) {
     std::unique_ptr<std::FILE, FileCloser> opened;
     std::FILE* stream = stdin;
     if (path != "-") {
@@ -40,7 +41,7 @@ std::vector<std::uint8_t> ReadBytes(const std::string& path) {
         bytes.resize(have + n);
         if (bytes.size() > kLimit)
             throw InputError(Named(path) + " is larger than " + std::to_string(kLimit >> 20) +
-                             " MiB; no picture of a code needs that much");
+                             " MiB; " + (what == "logos" ? "no logo" : "no picture of a code") + " needs that much");
         if (n < kChunk) break;
     }
     if (std::ferror(stream)) throw InputError("cannot read " + Named(path) + ": " + std::strerror(errno));
@@ -50,7 +51,7 @@ std::vector<std::uint8_t> ReadBytes(const std::string& path) {
 
 template <class Decode>
 auto Loaded(const std::string& path, std::string_view what, Decode&& decode) {
-    const std::vector<std::uint8_t> bytes = ReadBytes(path);
+    const std::vector<std::uint8_t> bytes = ReadBytes(path, what);
     try {
         return decode(bytes);
     } catch (const reading::PictureTooLarge& e) {

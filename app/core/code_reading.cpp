@@ -67,7 +67,7 @@ std::string UnreadableReason(const reading::UnreadablePicture& refusal) {
            refusal.what() + "）。";
 }
 
-std::variant<std::vector<std::uint8_t>, std::string> ReadPictureFileBytes(const std::string& path) {
+std::variant<std::vector<std::uint8_t>, std::string> ReadPictureFileBytes(const std::string& path, PictureUse use) {
     namespace fs = std::filesystem;
     constexpr std::string_view kCannotRead = "无法读取这个文件：它正被其他程序使用，或没有读取的权限。";
     const fs::path file = PathFromUtf8(path);
@@ -78,7 +78,8 @@ std::variant<std::vector<std::uint8_t>, std::string> ReadPictureFileBytes(const 
         return std::string(missing ? "找不到这个文件。" : kCannotRead);
     }
     if (size > reading::kMaxPictureFileBytes)
-        return "文件大于" + std::to_string(reading::kMaxPictureFileBytes >> 20) + " MB，不会是二维码的图片。";
+        return "文件大于" + std::to_string(reading::kMaxPictureFileBytes >> 20) + " MB，" +
+               (use == PictureUse::Logo ? "标志用不着这么大的图片。" : "不会是二维码的图片。");
     std::vector<std::uint8_t> bytes(static_cast<std::size_t>(size));
     std::ifstream in(file, std::ios::binary);
     if (!in || !in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size())))

@@ -49,9 +49,13 @@ struct PictureFileLoad {
     std::string failure;
 };
 PictureFileLoad LoadPictureFile(const std::string& path);
+// What a picture file is read for: the codes in it, or a logo. Only the words for a file too
+// large differ.
+enum class PictureUse { Codes, Logo };
 // A picture file's bytes, at most reading::kMaxPictureFileBytes of them; else why not, in the
 // window's words.
-std::variant<std::vector<std::uint8_t>, std::string> ReadPictureFileBytes(const std::string& path);
+std::variant<std::vector<std::uint8_t>, std::string> ReadPictureFileBytes(const std::string& path,
+                                                                          PictureUse use = PictureUse::Codes);
 // The same for a picture file's bytes.
 PictureFileLoad DecodePictureBytes(std::span<const std::uint8_t> bytes);
 // The codes in a picture file. Safe on any thread.

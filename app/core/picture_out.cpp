@@ -106,7 +106,7 @@ PictureForClipboard CodeClipboardPicture(const ShownCode& code, std::int32_t sid
 
 std::variant<std::shared_ptr<const reading::ColourImage>, std::string> LoadLogoFile(const std::string& path) {
     const std::string lead = "无法使用标志文件“" + path + "”：";
-    auto bytes = ReadPictureFileBytes(path);
+    auto bytes = ReadPictureFileBytes(path, PictureUse::Logo);
     if (const auto* failure = std::get_if<std::string>(&bytes)) return lead + *failure;
     try {
         return std::make_shared<const reading::ColourImage>(readback::ReadLogo(std::get<0>(bytes)));

@@ -8,12 +8,15 @@
 #include <unistd.h>
 #endif
 
+#include <filesystem>
+#include <fstream>
 #include <random>
 
 #include "core/code_reading.h"
 #include "core/edit_text.h"
 #include "core/generation.h"
 #include "core/logo.h"
+#include "core/picture_out.h"
 #include "support/bmp.h"
 
 namespace pixmond::app {
@@ -27,6 +30,24 @@ reading::FoundCode Found(std::string text, reading::TextEncoding encoding = read
 
 ReadOutcome ReadGrey(const std::vector<std::uint8_t>& grey, std::int32_t width, std::int32_t height) {
     return ReadGreyPicture({grey, width, height, static_cast<std::size_t>(width)}, std::string(kClipboardWhere));
+}
+
+// A file over the limit is refused before a byte is read, in words for what it was meant for.
+TEST(CodeReading, AFileTooLargeIsSaidForWhatItWasFor) {
+    namespace fs = std::filesystem;
+    const fs::path huge = fs::temp_directory_path() / ("pixmond-huge-" + std::to_string(std::random_device{}()) + ".png");
+    std::ofstream(huge).close();
+    fs::resize_file(huge, reading::kMaxPictureFileBytes + 1);  // sparse: no disk used
+    const auto forCodes = ReadPictureFileBytes(huge.string());
+    const auto forLogo = ReadPictureFileBytes(huge.string(), PictureUse::Logo);
+    const auto logo = LoadLogoFile(huge.string());
+    fs::remove(huge);
+    ASSERT_TRUE(std::holds_alternative<std::string>(forCodes));
+    ASSERT_TRUE(std::holds_alternative<std::string>(forLogo));
+    ASSERT_TRUE(std::holds_alternative<std::string>(logo));
+    EXPECT_EQ(std::get<std::string>(forCodes), "文件大于256 MB，不会是二维码的图片。");
+    EXPECT_EQ(std::get<std::string>(forLogo), "文件大于256 MB，标志用不着这么大的图片。");
+    EXPECT_EQ(std::get<std::string>(logo), "无法使用标志文件“" + huge.string() + "”：文件大于256 MB，标志用不着这么大的图片。");
 }
 
 // A picture the module made: its one code's text goes into the box as it is.

@@ -58,6 +58,9 @@ TEST(Logo, RefusalsSayWhatToChange) {
     const TempDir dir;
     clitest::WriteFile(dir / "logo.png", LogoPng());
     clitest::WriteFile(dir / "logo.gif", testsupport::GifFile({4, 4, std::vector<std::uint8_t>(16, 0), {}}));
+    // Over the 256 MiB any picture file may have; sparse, so it costs no disk.
+    clitest::WriteFile(dir / "huge.png", "");
+    std::filesystem::resize_file(dir / "huge.png", std::uintmax_t{257} << 20);
     const struct {
         std::vector<std::string> args;
         int status;
@@ -74,6 +77,7 @@ TEST(Logo, RefusalsSayWhatToChange) {
         {{"hi", "--logo", "logo.png", "--logo-size", "40", "-o", "c.png"}, 2, "at most 14 per cent of its side (3 modules)"},
         {{kText, "--logo", "missing.png", "-o", "c.png"}, 2, "cannot read 'missing.png'"},
         {{kText, "--logo", "logo.gif", "-o", "c.png"}, 2, "PNG, JPEG and WebP"},
+        {{kText, "--logo", "huge.png", "-o", "c.png"}, 2, "larger than 256 MiB; no logo needs that much"},
         // Colours no reader can tell apart: not even the smallest logo reads, so nothing is written.
         {{kText, "--logo", "logo.png", "--fg", "808080", "--bg", "808080", "-o", "c.png"}, 1, "even with the smallest logo"},
         {{"--batch", "list.txt", "-d", "out", "--logo", "logo.png", "-l", "M"}, 2, "--logo needs level Q or H"},
