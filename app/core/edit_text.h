@@ -24,6 +24,9 @@ inline constexpr std::string_view kCounterStart = "输入文本";
 
 // The text as a multi-line edit box hands it back: "\r\n", "\r" and "\n" each become "\r\n".
 std::string AsEditBoxText(std::string_view text);
+// The text with each of "\r\n", "\r" and "\n" as "\n", as a text box that keeps plain lines
+// takes it.
+std::string AsPlainLines(std::string_view text);
 
 // The module bytes of the edit box text when they pass the window's check (1 to 799 bytes);
 // nullopt otherwise. Fails as ModuleBytes does.

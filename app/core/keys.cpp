@@ -89,6 +89,12 @@ std::string ChordText(KeyChord chord) {
     return text;
 }
 
+std::string MenuLabel(const WindowLayout& window, KeyAction action, const MenuItem& item) {
+    std::string label(item.label);
+    if (const auto chord = ShortcutOf(window, action, item.role)) label += '\t' + ChordText(*chord);
+    return label;
+}
+
 std::optional<KeyChord> ShortcutOf(const WindowLayout& window, KeyAction action, Role role) {
     for (const KeyBinding& row : kKeyBindings)
         if (row.action == action && row.role == role && InWindow(row, window)) return row.chord;

@@ -69,6 +69,10 @@ std::string ChordText(KeyChord chord);
 // (PictureItem) in window; nullopt when it has none.
 std::optional<KeyChord> ShortcutOf(const WindowLayout& window, KeyAction action, Role role);
 
+// An entry of a menu of window as the menu shows it: its label, and its shortcut for action
+// (Press or PictureItem) after a tab when it has one ("另存为…\tCtrl+S").
+std::string MenuLabel(const WindowLayout& window, KeyAction action, const MenuItem& item);
+
 // The keys of a control as its tooltip says them ("Ctrl+Enter"; for a picture every key that
 // acts on it, one "what：key" a line); empty when it has none.
 std::string KeyTooltip(const WindowLayout& window, std::string_view control);

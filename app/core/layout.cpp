@@ -1,6 +1,7 @@
 #include "core/layout.h"
 
 #include <algorithm>
+#include <charconv>
 #include <stdexcept>
 #include <string>
 
@@ -124,6 +125,26 @@ const Control& ControlNamed(const WindowLayout& window, std::string_view name) {
     for (const Control& control : window.controls)
         if (control.name == name) return control;
     throw std::out_of_range("no control named " + std::string(name));
+}
+
+std::vector<std::string_view> ChoiceItems(const Control& choiceBox) {
+    std::vector<std::string_view> items;
+    if (choiceBox.kind != ControlKind::ChoiceBox) return items;
+    for (std::string_view rest = choiceBox.caption; !rest.empty();) {
+        const std::size_t bar = std::min(rest.find('|'), rest.size());
+        items.push_back(rest.substr(0, bar));
+        rest.remove_prefix(std::min(bar + 1, rest.size()));
+    }
+    return items;
+}
+
+std::optional<int> ChosenItem(const Control& choiceBox, std::string_view text) {
+    int index = -1;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), index);
+    if (text.empty() || error != std::errc() || end != text.data() + text.size() || index < 0 ||
+        static_cast<std::size_t>(index) >= ChoiceItems(choiceBox).size())
+        return std::nullopt;
+    return index;
 }
 
 LargeViewPlace LargeViewOpening(int screenHeight, const ScreenArea& workArea) {

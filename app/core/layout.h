@@ -3,8 +3,10 @@
 // face. Places are in pixels, relative to the window's client area, or to the group box a
 // control sits in.
 
+#include <optional>
 #include <span>
 #include <string_view>
+#include <vector>
 
 namespace pixmond::app {
 
@@ -41,6 +43,12 @@ struct WindowLayout {
 // The control of a window by its name; a name it does not have is a fault of the caller
 // (std::out_of_range).
 const Control& ControlNamed(const WindowLayout& window, std::string_view name);
+
+// The items a ChoiceBox lists, in order (none for another kind of control).
+std::vector<std::string_view> ChoiceItems(const Control& choiceBox);
+// The item a ChoiceBox's text names (ControlKind); nullopt for a text that names none of its
+// items.
+std::optional<int> ChosenItem(const Control& choiceBox, std::string_view text);
 
 extern const WindowLayout kMainWindow;
 extern const WindowLayout kBusinessCard;

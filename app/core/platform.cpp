@@ -1,5 +1,7 @@
 #include "core/platform.h"
 
+#include <chrono>
+
 #include "core/settings.h"
 
 namespace pixmond::app {
@@ -17,6 +19,13 @@ ReadOutcome ReadBgraPicture(const BgraPicture& picture, std::string where) {
 std::optional<Colour> Platform::ChooseColour(Colour, std::string_view) { return std::nullopt; }
 
 std::string Platform::ChooseLogoFile() { return {}; }
+
+std::uint32_t Platform::TickMilliseconds() {
+    const auto since = std::chrono::steady_clock::now().time_since_epoch();
+    return static_cast<std::uint32_t>(std::chrono::duration_cast<std::chrono::milliseconds>(since).count());
+}
+
+DateTime Platform::Now() { return LocalNow(); }
 
 void OpenAddressOrSay(Platform& platform, std::string_view encodedAddress, std::string_view what) {
     const auto shown = OpenSetAddress(encodedAddress, what,

@@ -88,8 +88,10 @@ public:
     virtual int ScreenHeight() = 0;
     // The folder holding the running program; the empty text when the system cannot tell.
     virtual std::string ProgramFolder() = 0;
-    virtual std::uint32_t TickMilliseconds() = 0;
-    virtual DateTime Now() = 0;
+    // Milliseconds from a moment of the system's (its start, say), wrapping around.
+    virtual std::uint32_t TickMilliseconds();
+    // The local date and time.
+    virtual DateTime Now();
 };
 
 // Opens an address, or says why it cannot: not set in this build (named by what), or no

@@ -311,7 +311,10 @@ std::optional<WindowPlace> MainPresenter::LoadUserSettings(std::optional<std::fi
 
 void MainPresenter::WindowClosing(const WindowPlace& place) noexcept {
     Guarded([&] {
+        // The size with a frame, no smaller than the original's.
         user_.window = place;
+        user_.window->width = std::max(place.width, kSmallestWindowWidth);
+        user_.window->height = std::max(place.height, kSmallestWindowHeight);
         SaveUserSettings();
     });
 }

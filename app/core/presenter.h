@@ -122,7 +122,8 @@ public:
     // are taken. Returns the window's place and size as it was last closed, for the face to
     // take; nullopt the first time.
     std::optional<WindowPlace> LoadUserSettings(std::optional<std::filesystem::path> file) noexcept;
-    // The main window closes at place: the settings are written with it, and a failure is said.
+    // The main window closes at place (its size with the frame, as it is when not maximised): the
+    // settings are written with it, its size no smaller than the original's, and a failure is said.
     void WindowClosing(const WindowPlace& place) noexcept;
     // The main picture box's side in pixels (1 to kMaxDrawnPictureSide), whenever it changes:
     // each generation draws at it. kPictureSide until told.

@@ -46,6 +46,12 @@ std::optional<ScreenArea> CaptureSelection::Dragged() const noexcept {
                       std::max(drag_->left, drag_->right), std::max(drag_->top, drag_->bottom)};
 }
 
+ScreenArea CaptureHintBox(int textWidth, int textHeight, const ScreenArea& screen) noexcept {
+    const int width = textWidth + 36, height = textHeight + 20;
+    const int left = screen.left + (screen.right - screen.left - width) / 2, top = screen.top + 24;
+    return {left, top, left + width, top + height};
+}
+
 BgraPicture CaptureRegion(const BgraPicture& capture, const ScreenArea& region) {
     const int left = std::clamp(region.left, 0, capture.width), top = std::clamp(region.top, 0, capture.height);
     const int right = std::clamp(region.right, left, capture.width);

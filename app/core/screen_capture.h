@@ -62,6 +62,10 @@ private:
     std::optional<ScreenArea> drag_;  // left, top: where it started; right, bottom: where it is
 };
 
+// Where the hint is drawn on the capture: a box around its text (textWidth by textHeight) with
+// room about it, centred near the top of screen (the primary one's place on the capture).
+ScreenArea CaptureHintBox(int textWidth, int textHeight, const ScreenArea& screen) noexcept;
+
 // The region of a capture (inside it: left < right <= width, top < bottom <= height).
 BgraPicture CaptureRegion(const BgraPicture& capture, const ScreenArea& region);
 

@@ -51,7 +51,8 @@ std::map<std::string, std::string, std::less<>> SettingsFormTexts(const PictureC
 std::variant<PictureChoices, Message> SettingsOfForm(const std::function<std::string(std::string_view)>& text,
                                                      const PictureChoices& was) {
     PictureChoices choices = was;
-    if (const auto level = Whole(text(f::kLevel), 0, 3)) choices.level = static_cast<Level>(*level);
+    if (const auto level = ChosenItem(ControlNamed(kSettingsForm, f::kLevel), text(f::kLevel)))
+        choices.level = static_cast<Level>(*level);
     const auto foreground = FormColour(text(f::kForeground));
     if (!foreground) return Refusal("前景色须是六位十六进制数 RRGGBB（红、绿、蓝），例如 000000 是黑色。");
     const auto background = FormColour(text(f::kBackground));

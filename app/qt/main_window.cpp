@@ -11,6 +11,7 @@
 #include <QTimer>
 
 #include "code_reading.h"
+#include "core/edit_text.h"
 #include "keys.h"
 #include "core/layout.h"
 #include "core/window_growth.h"
@@ -46,14 +47,10 @@ MainWindow::MainWindow(Platform& platform, AppSettings settings, QWidget* parent
     for (const auto& [role, label] : kMenuItems) {
         if (role == Role::ProgramMenu) {
             QMenu* menu = menuBar()->addMenu(FromUtf8(label));
-            for (const auto& [item, itemLabel] : kProgramMenuItems) {
-                // The key itself is the core's (WindowKeys); the menu only shows it.
-                QString text = FromUtf8(itemLabel);
-                if (const auto chord = ShortcutOf(kMainWindow, KeyAction::Press, item))
-                    text += QLatin1Char('\t') + FromUtf8(ChordText(*chord));
-                const Role pressed = item;
-                connect(menu->addAction(text), &QAction::triggered, this, [this, pressed] { presenter_->Press(pressed); });
-            }
+            // The key itself is the core's (WindowKeys); the menu only shows it.
+            for (const MenuItem& item : kProgramMenuItems)
+                connect(menu->addAction(FromUtf8(MenuLabel(kMainWindow, KeyAction::Press, item))), &QAction::triggered,
+                        this, [this, pressed = item.role] { presenter_->Press(pressed); });
             continue;
         }
         QAction* entry = menuBar()->addAction(FromUtf8(label));
@@ -120,9 +117,7 @@ void MainWindow::closeEvent(QCloseEvent* event) {
     const bool maximised = isMaximized();
     const QRect normal = maximised ? normalGeometry() : geometry();
     const QPoint corner = maximised ? normal.topLeft() : frameGeometry().topLeft();
-    // The settings hold the size with a frame, no smaller than the original's.
-    presenter_->WindowClosing(WindowPlace{corner.x(), corner.y(), std::max(normal.width(), kSmallestWindowWidth),
-                                          std::max(normal.height(), kSmallestWindowHeight), maximised});
+    presenter_->WindowClosing(WindowPlace{corner.x(), corner.y(), normal.width(), normal.height(), maximised});
     QMainWindow::closeEvent(event);
 }
 
@@ -134,12 +129,9 @@ QString MainWindow::EditText() const { return EditBoxText(*edit_); }
 
 // As the user's own edit: select all, then insert, so that undo brings the old text back.
 void MainWindow::SetEditText(const QString& text) {
-    QString lines = text;
-    lines.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-    lines.replace(QLatin1Char('\r'), QLatin1Char('\n'));
     QTextCursor cursor(edit_->document());
     cursor.select(QTextCursor::Document);
-    cursor.insertText(lines);
+    cursor.insertText(FromUtf8(AsPlainLines(Utf8(text))));
 }
 
 void MainWindow::SetText(Role control, std::string_view utf8) {

@@ -39,17 +39,9 @@ void PictureBox::TellGestures(MainPresenter& presenter, const WindowLayout& wind
 void PictureBox::Gestured(PictureGesture gesture, QPoint at) {
     if (!presenter_ || !presenter_->PictureGestured(*window_, gesture, width())) return;
     QMenu menu(this);
-    for (const auto& [item, itemLabel] : kPictureMenuItems) {
-        // The item's key after a tab, where menus show it.
-        const auto key = ShortcutOf(*window_, KeyAction::PictureItem, item);
-        std::string label(itemLabel);
-        if (key) {
-            label += '\t';
-            label += ChordText(*key);
-        }
-        connect(menu.addAction(FromUtf8(label)), &QAction::triggered, this,
-                [this, item] { presenter_->PictureMenu(item, width()); });
-    }
+    for (const MenuItem& item : kPictureMenuItems)
+        connect(menu.addAction(FromUtf8(MenuLabel(*window_, KeyAction::PictureItem, item))), &QAction::triggered, this,
+                [this, role = item.role] { presenter_->PictureMenu(role, width()); });
     menu.exec(at);
 }
 

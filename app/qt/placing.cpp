@@ -31,7 +31,7 @@ void MakeControls(const WindowLayout& layout, QWidget& window) {
             case ControlKind::CheckBox: made = new QCheckBox(caption, parent); break;
             case ControlKind::ChoiceBox: {
                 auto* box = new QComboBox(parent);
-                box->addItems(caption.split(QLatin1Char('|'), Qt::SkipEmptyParts));
+                for (const std::string_view item : ChoiceItems(control)) box->addItem(FromUtf8(item));
                 made = box;
                 break;
             }

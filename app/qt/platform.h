@@ -35,8 +35,6 @@ public:
     bool OpenAddress(std::string_view encodedAddress) override;
     int ScreenHeight() override;
     std::string ProgramFolder() override;
-    std::uint32_t TickMilliseconds() override;
-    DateTime Now() override;
 
 private:
     QWidget* owner_ = nullptr;

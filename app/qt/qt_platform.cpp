@@ -13,7 +13,6 @@
 #include <QStandardPaths>
 #include <QUrl>
 
-#include <chrono>
 #include <cstring>
 
 #include "code_reading.h"
@@ -135,13 +134,5 @@ int QtPlatform::ScreenHeight() {
     return screen ? screen->geometry().height() : 0;
 }
 
-std::uint32_t QtPlatform::TickMilliseconds() {
-    const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(
-                        std::chrono::steady_clock::now().time_since_epoch())
-                        .count();
-    return static_cast<std::uint32_t>(ms);
-}
-
-DateTime QtPlatform::Now() { return LocalNow(); }
 
 }  // namespace pixmond::app

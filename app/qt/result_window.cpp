@@ -6,6 +6,7 @@
 #include <QPushButton>
 
 #include "keys.h"
+#include "core/edit_text.h"
 #include "placing.h"
 #include "texts.h"
 
@@ -21,9 +22,7 @@ ResultWindow::ResultWindow(const ResultShown& result, MainPresenter& presenter, 
 
     ControlOn<QLabel>(*this, kResultKind)->setText(FromUtf8(result.kind));
     auto* text = ControlOn<QPlainTextEdit>(*this, kResultText);
-    QString lines = FromUtf8(result.text);
-    lines.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-    text->setPlainText(lines);
+    text->setPlainText(FromUtf8(AsPlainLines(result.text)));
     text->setReadOnly(true);
     text->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
     auto* fields = ControlOn<QListWidget>(*this, kResultFields);

@@ -91,8 +91,10 @@ void CaptureWindow::paintEvent(QPaintEvent*) {
     QFont font = painter.font();
     font.setPointSizeF(font.pointSizeF() * 1.25);
     painter.setFont(font);
-    QRect box = painter.fontMetrics().boundingRect(hint).adjusted(-18, -10, 18, 10);
-    box.moveCenter(QPoint(hintScreen_.center().x(), hintScreen_.top() + 24 + box.height() / 2));
+    const QRect text = painter.fontMetrics().boundingRect(hint);
+    const ScreenArea place = CaptureHintBox(text.width(), text.height(), {hintScreen_.left(), hintScreen_.top(),
+                                                                          hintScreen_.right() + 1, hintScreen_.bottom() + 1});
+    const QRect box(place.left, place.top, place.right - place.left, place.bottom - place.top);
     painter.setPen(Qt::NoPen);
     painter.setBrush(QColor(0, 0, 0, 190));
     painter.drawRoundedRect(box, 8, 8);

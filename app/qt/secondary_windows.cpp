@@ -10,6 +10,7 @@
 #include <QScreen>
 
 #include "keys.h"
+#include "core/edit_text.h"
 #include "picture_box.h"
 #include "placing.h"
 #include "texts.h"
@@ -100,13 +101,10 @@ void FormWindow::ShowKept() {
         const QString shown = FromUtf8(kept);
         if (auto* line = ControlOn<QLineEdit>(*this, control.name)) line->setText(shown);
         if (auto* box = ControlOn<QPlainTextEdit>(*this, control.name))
-            box->setPlainText(QString(shown).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
+            box->setPlainText(FromUtf8(AsPlainLines(kept)));
         if (auto* check = ControlOn<QCheckBox>(*this, control.name)) check->setChecked(kept == kChecked);
-        if (auto* choice = ControlOn<QComboBox>(*this, control.name)) {
-            bool number = false;
-            const int index = shown.toInt(&number);
-            if (number && index >= 0 && index < choice->count()) choice->setCurrentIndex(index);
-        }
+        if (auto* choice = ControlOn<QComboBox>(*this, control.name))
+            if (const auto item = ChosenItem(control, kept)) choice->setCurrentIndex(*item);
     }
 }
 

@@ -32,14 +32,9 @@ HMENU MakeMenu() {
             continue;
         }
         HMENU items = CreatePopupMenu();
-        for (std::size_t k = 0; k < std::size(kProgramMenuItems); ++k) {
-            std::string label(kProgramMenuItems[k].label);
-            if (const auto chord = ShortcutOf(kMainWindow, KeyAction::Press, kProgramMenuItems[k].role)) {
-                label += '\t';
-                label += ChordText(*chord);
-            }
-            AppendMenuW(items, MF_STRING, kFirstProgramItem + k, Wide(label).c_str());
-        }
+        for (std::size_t k = 0; k < std::size(kProgramMenuItems); ++k)
+            AppendMenuW(items, MF_STRING, kFirstProgramItem + k,
+                        Wide(MenuLabel(kMainWindow, KeyAction::Press, kProgramMenuItems[k])).c_str());
         AppendMenuW(menu, MF_POPUP, reinterpret_cast<UINT_PTR>(items), Wide(kMenuItems[i].label).c_str());
     }
     return menu;
@@ -107,8 +102,7 @@ void MainWindow::Grown() {
     presenter_->SetPictureSide(PictureSideAt(client.cx, client.cy));
 }
 
-// The settings hold the window's size with its frame, as it is when not maximised, and no
-// smaller than the original's.
+// The settings hold the window's size with its frame, as it is when not maximised.
 void MainWindow::Closing() {
     WINDOWPLACEMENT placement{};
     placement.length = sizeof placement;
@@ -116,9 +110,8 @@ void MainWindow::Closing() {
     const RECT& normal = placement.rcNormalPosition;
     const bool maximised = IsZoomed(window_) || (IsIconic(window_) && (placement.flags & WPF_RESTORETOMAXIMIZED));
     presenter_->WindowClosing(WindowPlace{static_cast<int>(normal.left), static_cast<int>(normal.top),
-                                          std::max(static_cast<int>(normal.right - normal.left), kSmallestWindowWidth),
-                                          std::max(static_cast<int>(normal.bottom - normal.top), kSmallestWindowHeight),
-                                          maximised});
+                                          static_cast<int>(normal.right - normal.left),
+                                          static_cast<int>(normal.bottom - normal.top), maximised});
 }
 
 KeyReply MainWindow::OnKey(std::string_view focus, KeyChord chord) {

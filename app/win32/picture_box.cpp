@@ -114,16 +114,8 @@ namespace {
 std::optional<Role> RunPictureMenu(HWND box, HWND owner, const WindowLayout& window) {
     HMENU menu = CreatePopupMenu();
     if (!menu) return std::nullopt;
-    for (std::size_t i = 0; i < std::size(kPictureMenuItems); ++i) {
-        // The item's key after a tab, where menus show it.
-        const auto key = ShortcutOf(window, KeyAction::PictureItem, kPictureMenuItems[i].role);
-        std::string label(kPictureMenuItems[i].label);
-        if (key) {
-            label += '\t';
-            label += ChordText(*key);
-        }
-        AppendMenuW(menu, MF_STRING, i + 1, Wide(label).c_str());
-    }
+    for (std::size_t i = 0; i < std::size(kPictureMenuItems); ++i)
+        AppendMenuW(menu, MF_STRING, i + 1, Wide(MenuLabel(window, KeyAction::PictureItem, kPictureMenuItems[i])).c_str());
     POINT at;
     RECT place;
     GetWindowRect(box, &place);

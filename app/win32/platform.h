@@ -42,8 +42,6 @@ public:
     bool OpenAddress(std::string_view encodedAddress) override;
     int ScreenHeight() override;
     std::string ProgramFolder() override;
-    std::uint32_t TickMilliseconds() override;
-    DateTime Now() override;
 
 private:
     // The window the user is in (a form, say), else the owner: a dialog is modal to it.

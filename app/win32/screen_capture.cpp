@@ -67,11 +67,9 @@ void Paint(HWND window, const Chooser& chooser) {
     RECT box{0, 0, 0, 0};
     DrawTextW(dc, hint.c_str(), static_cast<int>(hint.size()), &box, DT_CALCRECT | DT_SINGLELINE);
     const int left = -GetSystemMetrics(SM_XVIRTUALSCREEN), top = -GetSystemMetrics(SM_YVIRTUALSCREEN);
-    const int boxWidth = box.right + 36, boxHeight = box.bottom + 20;
-    box.left = left + (GetSystemMetrics(SM_CXSCREEN) - boxWidth) / 2;
-    box.top = top + 24;
-    box.right = box.left + boxWidth;
-    box.bottom = box.top + boxHeight;
+    const ScreenArea place = CaptureHintBox(box.right, box.bottom, {left, top, left + GetSystemMetrics(SM_CXSCREEN),
+                                                                    top + GetSystemMetrics(SM_CYSCREEN)});
+    box = {place.left, place.top, place.right, place.bottom};
     HBRUSH back = CreateSolidBrush(RGB(0x20, 0x20, 0x20));
     FillRect(dc, &box, back);
     DeleteObject(back);

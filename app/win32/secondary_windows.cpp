@@ -1,7 +1,6 @@
 #include "secondary_windows.h"
 
 #include <algorithm>
-#include <charconv>
 #include <iterator>
 #include <string>
 
@@ -168,14 +167,10 @@ private:
                 case ControlKind::CheckBox:
                     SendMessageW(box, BM_SETCHECK, kept == kChecked ? BST_CHECKED : BST_UNCHECKED, 0);
                     break;
-                case ControlKind::ChoiceBox: {
-                    int index = -1;
-                    const auto [end, failed] = std::from_chars(kept.data(), kept.data() + kept.size(), index);
-                    const auto count = SendMessageW(box, CB_GETCOUNT, 0, 0);
-                    if (failed == std::errc() && end == kept.data() + kept.size() && index >= 0 && index < count)
-                        SendMessageW(box, CB_SETCURSEL, static_cast<WPARAM>(index), 0);
+                case ControlKind::ChoiceBox:
+                    if (const auto item = ChosenItem(control, kept))
+                        SendMessageW(box, CB_SETCURSEL, static_cast<WPARAM>(*item), 0);
                     break;
-                }
                 default: break;
             }
         }

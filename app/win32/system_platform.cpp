@@ -161,12 +161,5 @@ std::string SystemPlatform::ProgramFolder() {
     return slash == std::wstring::npos ? std::string() : Utf8(std::wstring_view(path).substr(0, slash));
 }
 
-std::uint32_t SystemPlatform::TickMilliseconds() { return GetTickCount(); }
-
-DateTime SystemPlatform::Now() {
-    SYSTEMTIME t;
-    GetLocalTime(&t);
-    return {t.wYear, t.wMonth, t.wDay, t.wHour, t.wMinute, t.wSecond};
-}
 
 }  // namespace pixmond::app::win32

@@ -167,11 +167,8 @@ void Window::MakeControls() {
                                     GetModuleHandleW(nullptr), nullptr);
         if (control.kind == ControlKind::ChoiceBox) {
             SetWindowTextW(made, L"");
-            for (std::string_view items = control.caption; !items.empty();) {
-                const std::size_t bar = std::min(items.find('|'), items.size());
-                SendMessageW(made, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(Wide(items.substr(0, bar)).c_str()));
-                items.remove_prefix(std::min(bar + 1, items.size()));
-            }
+            for (const std::string_view item : ChoiceItems(control))
+                SendMessageW(made, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(Wide(item).c_str()));
         }
         controls_.emplace(std::string(control.name), made);
         SetTooltip(control.name, KeyTooltip(layout_, control.name));
@@ -307,8 +304,7 @@ void Window::PlaceControls() {
                 y += group->y;
             }
         }
-        if (control.kind == ControlKind::ChoiceBox)
-            height *= 1 + static_cast<int>(std::count(control.caption.begin(), control.caption.end(), '|'));
+        if (control.kind == ControlKind::ChoiceBox) height *= 1 + static_cast<int>(ChoiceItems(control).size());
         SetWindowPos(ControlNamed(control.name), nullptr, Scaled(x), Scaled(y), Scaled(control.width), Scaled(height),
                      SWP_NOZORDER | SWP_NOACTIVATE);
     }

@@ -84,6 +84,7 @@ TEST(WindowCheck, UnholdableTextFailsAsTheModuleDoes) {
 TEST(EditBoxText, EveryLineBreakBecomesCarriageReturnLineFeed) {
     EXPECT_EQ(AsEditBoxText("a\nb\rc\r\nd\n\re"), "a\r\nb\r\nc\r\nd\r\n\r\ne");
     EXPECT_EQ(AsEditBoxText("中文"), "中文");
+    EXPECT_EQ(AsPlainLines("a\nb\rc\r\nd\n\re\r"), "a\nb\nc\nd\n\ne\n");
 }
 
 // The picture zbar reads back is the text, black on white at the picture box's size.
@@ -174,6 +175,20 @@ TEST(Failures, AnyFailureBecomesAMessage) {
 }
 
 // The large view's picture is 50 pixels short of the window's smaller side.
+// The level box of 生成设置 lists its four items; a kept text names one of them or none.
+TEST(Layout, ChoiceBoxItems) {
+    const Control& level = ControlNamed(kSettingsForm, settings_form::kLevel);
+    const std::vector<std::string_view> items = ChoiceItems(level);
+    ASSERT_EQ(items.size(), 4u);
+    EXPECT_EQ(items.front(), "L（约 7%）");
+    EXPECT_EQ(items.back(), "H（约 30%）");
+    EXPECT_TRUE(ChoiceItems(ControlNamed(kSettingsForm, settings_form::kForeground)).empty());
+    EXPECT_EQ(ChosenItem(level, "0"), 0);
+    EXPECT_EQ(ChosenItem(level, "3"), 3);
+    for (const std::string_view none : {"4", "-1", "", " 1", "1x", "99999999999"})
+        EXPECT_EQ(ChosenItem(level, none), std::nullopt) << none;
+}
+
 TEST(Layout, LargeViewPicture) {
     EXPECT_EQ(LargeViewPictureSide(980, 980), 930);
     EXPECT_EQ(LargeViewPictureSide(700, 600), 550);

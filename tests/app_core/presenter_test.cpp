@@ -916,6 +916,9 @@ TEST(Keys, TooltipsNameTheKeys) {
     EXPECT_EQ(ChordText(*ShortcutOf(kMainWindow, KeyAction::PictureItem, Role::CopyPicture)), "Ctrl+C");
     EXPECT_EQ(ChordText(*ShortcutOf(kLargeView, KeyAction::PictureItem, Role::SavePictureAs)), "Ctrl+Shift+S");
     EXPECT_FALSE(ShortcutOf(kMainWindow, KeyAction::Press, Role::About));
+    EXPECT_EQ(MenuLabel(kLargeView, KeyAction::PictureItem, kPictureMenuItems[1]), "另存为…\tCtrl+Shift+S");
+    EXPECT_EQ(MenuLabel(kMainWindow, KeyAction::Press, kProgramMenuItems[0]), "识别屏幕二维码\tCtrl+Shift+Q");
+    EXPECT_EQ(MenuLabel(kMainWindow, KeyAction::Press, kMenuItems[0]), std::string(kMenuItems[0].label));
 }
 
 // A card too long for the window (a 300-character name makes 1281 bytes) is refused while the
@@ -1159,6 +1162,16 @@ TEST(ScreenReading, ReadsWhatWasChosen) {
 }
 
 // The mouse and keys on a 100 by 80 capture.
+// The hint's box: 36 and 20 pixels about its text, centred 24 pixels below the primary
+// screen's top, wherever that screen lies on the capture.
+TEST(ScreenReading, HintBox) {
+    const ScreenArea box = CaptureHintBox(400, 20, {1280, 0, 3200, 1080});
+    EXPECT_EQ(box.left, 1280 + (1920 - 436) / 2);
+    EXPECT_EQ(box.top, 24);
+    EXPECT_EQ(box.right - box.left, 436);
+    EXPECT_EQ(box.bottom - box.top, 40);
+}
+
 TEST(ScreenReading, CaptureSelection) {
     using What = CaptureChoice::What;
     CaptureSelection selection(100, 80);
@@ -1415,9 +1428,16 @@ TEST(Settings, LoadedAtStartAndSavedAtTheEnd) {
         window.presenter.WindowClosing(WindowPlace{40, 60, 800, 700, false});
         EXPECT_EQ(window.face.messages.size(), 1u);
     }
+    {
+        Window window;
+        EXPECT_EQ(window.presenter.LoadUserSettings(file), (WindowPlace{40, 60, 800, 700, false}));
+        EXPECT_TRUE(window.face.messages.empty());
+        // A window a face reports smaller than the original's is kept at the original's size.
+        window.presenter.WindowClosing(WindowPlace{-8, 0, 300, 200, true});
+    }
     Window window;
-    EXPECT_EQ(window.presenter.LoadUserSettings(file), (WindowPlace{40, 60, 800, 700, false}));
-    EXPECT_TRUE(window.face.messages.empty());
+    EXPECT_EQ(window.presenter.LoadUserSettings(file),
+              (WindowPlace{-8, 0, kSmallestWindowWidth, kSmallestWindowHeight, true}));
 
     // The settings' folder is a file: neither read nor written, and each said once.
     const fs::path blocked = home.path() / "blocked";
