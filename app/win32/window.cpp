@@ -15,6 +15,9 @@ namespace {
 
 constexpr wchar_t kWindowClass[] = L"PixmondWindow";
 
+// The frame a choice box draws about its field, a side.
+constexpr int kChoiceFrame = 3;
+
 const wchar_t* ClassOf(ControlKind kind) {
     switch (kind) {
         case ControlKind::PictureBox: return kPictureBoxClass;
@@ -281,8 +284,15 @@ void Window::Relayout() {
         SetWindowPos(window_, nullptr, 0, 0, outer.cx, outer.cy, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
     }
     PlaceControls();
-    for (const Control& control : layout_.controls)
-        SendMessageW(ControlNamed(control.name), WM_SETFONT, reinterpret_cast<WPARAM>(font), TRUE);
+    for (const Control& control : layout_.controls) {
+        HWND made = ControlNamed(control.name);
+        SendMessageW(made, WM_SETFONT, reinterpret_cast<WPARAM>(font), TRUE);
+        // A choice box's field is as tall as the font unless told: the layout's height, less its
+        // frame, as the line boxes beside it. Told after the font, which sets it again.
+        if (control.kind == ControlKind::ChoiceBox)
+            SendMessageW(made, CB_SETITEMHEIGHT, static_cast<WPARAM>(-1),
+                         std::max(Scaled(control.height) - 2 * kChoiceFrame, 1));
+    }
     if (font_) DeleteObject(font_);
     font_ = font;
 }

@@ -1091,6 +1091,12 @@ TEST_F(WindowTest, TheSettingsFormChangesTheNextPicture) {
     SendMessageW(level, CB_GETLBTEXT, 2, reinterpret_cast<LPARAM>(item));
     EXPECT_EQ(Utf8(item), "Q（约 25%）");
     EXPECT_EQ(WindowText(form->ControlNamed("编辑框1")), "000000");
+    // The level box stands as tall as the colour's line box: both 30 pixels in the layout.
+    RECT levelPlace, linePlace;
+    GetWindowRect(level, &levelPlace);
+    GetWindowRect(form->ControlNamed("编辑框1"), &linePlace);
+    EXPECT_EQ(levelPlace.bottom - levelPlace.top, 30);
+    EXPECT_EQ(linePlace.bottom - linePlace.top, 30);
     SendMessageW(level, CB_SETCURSEL, 2, 0);
 
     platform_.colour = 0x8A3A1E;  // 0x00BBGGRR
