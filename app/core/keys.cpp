@@ -22,7 +22,7 @@ constexpr KeyBinding kKeyBindings[] = {
     // Reading a code on the screen, from anywhere in the main window.
     {{Key::Q, kCtrl | kShift}, Press, &kMainWindow, FocusOn::Anywhere, {}, Role::ReadScreen},
     // The result window: the whole text copied, unless a selection of it is.
-    {{Key::C, kCtrl}, Press, &kResultWindow, FocusOn::NotInText, {}, Role::CopyText},
+    {{Key::C, kCtrl}, PressButton, &kResultWindow, FocusOn::NotInText, result_window::kCopy},
     // Every window opened from the main window.
     {{Key::Escape}, Close, nullptr},
     {{Key::Enter}, PressMainButton, nullptr, FocusOn::NotTextEdit},

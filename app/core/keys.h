@@ -34,6 +34,7 @@ enum class KeyAction {
     Enlarge,          // the large view, as a left click on the main window's picture
     Close,            // closes the window as its close box does
     PressMainButton,  // presses the window's mainButton
+    PressButton,      // presses the row's control, a button of a form that reads none of its boxes
 };
 
 // Where the focus must be for a row to act.
@@ -51,7 +52,7 @@ struct KeyBinding {
     // The windows it acts in: one, or with nullptr every window opened from the main window.
     const WindowLayout* window;
     FocusOn focus = FocusOn::Anywhere;
-    std::string_view control = {};  // for FocusOn::OnControl
+    std::string_view control = {};  // for FocusOn::OnControl, and the button of PressButton
     Role role = Role::Picture;      // for Press and PictureItem
 };
 

@@ -69,7 +69,7 @@ constexpr Control kChooseOneControls[] = {
 
 constexpr Control kResultControls[] = {
     {"标签1", Label, 12, 10, 456, 22, "", ""},
-    {"编辑框1", TextEdit, 12, 36, 456, 140, "", ""},
+    {"编辑框1", TextEdit, 12, 36, 456, 140, "", "", true},
     {"标签2", Label, 12, 184, 456, 22, "各项：", ""},
     {"列表框1", ListBox, 12, 208, 456, 122, "", ""},
     {"按钮1", Button, 12, 342, 120, 34, "放入文本框", ""},
@@ -119,7 +119,7 @@ const WindowLayout kOtherVersions{"其他版本", 231, 249, kOtherControls};
 const WindowLayout kLargeView{"查看大图", 0, 0, kLargeViewControls, true, kLargeViewTabs, "图片框1"};
 const WindowLayout kChooseOne{"", 420, 300, kChooseOneControls, true, kChooseOneTabs, "列表框1", "按钮1"};
 const WindowLayout kSettingsForm{"生成设置", 420, 358, kSettingsControls, true, kSettingsTabs, "选择框5", "按钮1"};
-const WindowLayout kResultWindow{"识别结果", 480, 388, kResultControls, true, kResultTabs, "按钮1", "按钮1"};
+const WindowLayout kResultWindow{"识别结果", 480, 388, kResultControls, true, kResultTabs, "按钮1", "按钮1", true};
 
 const Control& ControlNamed(const WindowLayout& window, std::string_view name) {
     for (const Control& control : window.controls)
@@ -139,11 +139,14 @@ std::vector<std::string_view> ChoiceItems(const Control& choiceBox) {
 }
 
 std::optional<int> ChosenItem(const Control& choiceBox, std::string_view text) {
-    int index = -1;
+    const auto row = ChosenRow(text, ChoiceItems(choiceBox).size());
+    return row ? std::optional<int>(static_cast<int>(*row)) : std::nullopt;
+}
+
+std::optional<std::size_t> ChosenRow(std::string_view text, std::size_t rows) {
+    std::size_t index = 0;
     const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), index);
-    if (text.empty() || error != std::errc() || end != text.data() + text.size() || index < 0 ||
-        static_cast<std::size_t>(index) >= ChoiceItems(choiceBox).size())
-        return std::nullopt;
+    if (text.empty() || error != std::errc() || end != text.data() + text.size() || index >= rows) return std::nullopt;
     return index;
 }
 

@@ -21,6 +21,8 @@ struct Control {
     int x, y, width, height;
     std::string_view caption;
     std::string_view group;  // the group box it sits in; empty: the window itself
+    // A TextEdit the user reads, selects in and copies from, but does not edit.
+    bool readOnly = false;
 };
 
 struct WindowLayout {
@@ -38,6 +40,8 @@ struct WindowLayout {
     // The button Enter presses while the focus is in none of the window's buttons or multi-line
     // boxes (Ctrl+Enter in a multi-line box); empty: none.
     std::string_view mainButton = {};
+    // Whether the mainButton wears the window system's frame of the default button.
+    bool framesMainButton = false;
 };
 
 // The control of a window by its name; a name it does not have is a fault of the caller
@@ -49,6 +53,9 @@ std::vector<std::string_view> ChoiceItems(const Control& choiceBox);
 // The item a ChoiceBox's text names (ControlKind); nullopt for a text that names none of its
 // items.
 std::optional<int> ChosenItem(const Control& choiceBox, std::string_view text);
+// The row a ListBox's text names, its place among the rows in decimal as a ChoiceBox's ("" while
+// none is chosen), among rows rows; nullopt for a text that names none of them.
+std::optional<std::size_t> ChosenRow(std::string_view text, std::size_t rows);
 
 extern const WindowLayout kMainWindow;
 extern const WindowLayout kBusinessCard;
@@ -58,8 +65,8 @@ extern const WindowLayout kLargeView;
 // The list in which the user picks one of several codes read, where the window system has no
 // such dialog of its own; its title and its prompt (标签1) are the choice's.
 extern const WindowLayout kChooseOne;
-// What a code read holds (识别结果): its kind (标签1), its text, read-only (编辑框1), the kind's
-// fields (列表框1), and the buttons of kResultRoles.
+// What a code read holds (识别结果): its kind, its text, read-only, the kind's fields, and what
+// can be done with it (namespace result_window).
 extern const WindowLayout kResultWindow;
 
 // "生成设置": the choices of what "生成" makes (PictureChoices), opened from "程序相关".
@@ -81,10 +88,19 @@ inline constexpr std::string_view kChooserPrompt = "标签1";
 inline constexpr std::string_view kChooserList = "列表框1";
 inline constexpr std::string_view kChooserConfirm = "按钮1";
 inline constexpr std::string_view kChooserCancel = "按钮2";
-// The result window's kind, text and fields.
-inline constexpr std::string_view kResultKind = "标签1";
-inline constexpr std::string_view kResultText = "编辑框1";
-inline constexpr std::string_view kResultFields = "列表框1";
+
+// The controls of kResultWindow: the kind ("类型：…"), the text, the list of the kind's fields,
+// and the buttons 放入文本框 (its mainButton), 复制, 复制此项 (the field chosen in the list) and
+// 打开链接.
+namespace result_window {
+inline constexpr std::string_view kKind = "标签1";
+inline constexpr std::string_view kText = "编辑框1";
+inline constexpr std::string_view kFields = "列表框1";
+inline constexpr std::string_view kPutInEditBox = "按钮1";
+inline constexpr std::string_view kCopy = "按钮2";
+inline constexpr std::string_view kCopyField = "按钮3";
+inline constexpr std::string_view kOpenLink = "按钮4";
+}  // namespace result_window
 
 // The controls of kSettingsForm: the level (a ChoiceBox of "L|M|Q|H|" in order), the colours as
 // "RRGGBB" with a chooser button each, the UTF-8 mark, and the logo: on or off, its file with a

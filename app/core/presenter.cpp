@@ -106,52 +106,47 @@ void MainPresenter::Press(Role control) noexcept {
                 formTexts_[&kSettingsForm] = SettingsFormTexts(user_.picture);
                 view_.OpenForm(kSettingsForm, {});
                 return;
-            case Role::PutInEditBox:
-            case Role::CopyText:
-            case Role::CopyField:
-            case Role::OpenLink: ResultPressed(control, std::nullopt); return;
         }
     });
 }
 
-bool MainPresenter::ResultPressed(Role button, std::optional<std::size_t> field) noexcept {
+// The result window's buttons act on the code read while it is open; once it is done with,
+// nothing is left for them.
+bool MainPresenter::ResultPressed(std::string_view button, const std::function<std::string(std::string_view)>& text) {
+    namespace r = result_window;
+    if (!result_ || !resultContent_) return false;
+    KeepFormTexts(kResultWindow, text);
+    const FoundText& found = *result_;
+    const CodeContent& content = *resultContent_;
     bool done = false;
-    Guarded([&] {
-        if (!result_ || !resultContent_) return;
-        const FoundText& found = *result_;
-        const CodeContent& content = *resultContent_;
-        switch (button) {
-            case Role::PutInEditBox:
-                SetEditText(AsEditBoxText(found.text));
-                if (found.note) Say(*found.note);
-                done = true;
-                return;
-            case Role::CopyText:
-                if (!platform_.SetClipboardText(found.text)) Say(ClipboardTextRefused());
-                return;
-            case Role::CopyField:
-                if (!field || *field >= content.fields.size())
-                    Say(ChooseFieldFirst());
-                else if (!platform_.SetClipboardText(content.fields[*field].value))
-                    Say(ClipboardTextRefused());
-                return;
-            case Role::OpenLink: {
-                // Only a web address opens, and only once the user has seen all of it and said so.
-                if (content.kind != ContentKind::WebAddress || content.fields.empty()) return;
-                const std::string& address = content.fields.front().value;
-                if (!platform_.Ask(OpenLinkQuestion(address))) return;
-                OpenAddressOrSay(platform_, OpenableAddress(address), "网址");
-                done = true;
-                return;
-            }
-            default: return;
-        }
-    });
-    if (done) {
-        result_.reset();
-        resultContent_.reset();
+    if (button == r::kPutInEditBox) {
+        SetEditText(AsEditBoxText(found.text));
+        if (found.note) Say(*found.note);
+        done = true;
+    } else if (button == r::kCopy) {
+        if (!platform_.SetClipboardText(found.text)) Say(ClipboardTextRefused());
+    } else if (button == r::kCopyField) {
+        const auto row = ChosenRow(text(r::kFields), content.fields.size());
+        if (!row)
+            Say(ChooseFieldFirst());
+        else if (!platform_.SetClipboardText(content.fields[*row].value))
+            Say(ClipboardTextRefused());
+    } else if (button == r::kOpenLink) {
+        // Only a web address opens, and only once the user has seen all of it and said so.
+        if (content.kind != ContentKind::WebAddress || content.fields.empty()) return false;
+        const std::string& address = content.fields.front().value;
+        if (!platform_.Ask(OpenLinkQuestion(address))) return false;
+        OpenAddressOrSay(platform_, OpenableAddress(address), "网址");
+        done = true;
     }
+    if (done) ForgetResult();
     return done;
+}
+
+void MainPresenter::ForgetResult() {
+    result_.reset();
+    resultContent_.reset();
+    resultShown_.reset();
 }
 
 void MainPresenter::ScreenCaptured(BgraPicture capture, CaptureChoice choice) noexcept {
@@ -244,6 +239,10 @@ bool MainPresenter::FormPressed(const WindowLayout& form, std::string_view butto
             done = SettingsPressed(button, text);
             return;
         }
+        if (&form == &kResultWindow) {
+            done = ResultPressed(button, text);
+            return;
+        }
         if (button != kFormButton) return;
         KeepFormTexts(form, text);
         if (&form == &kAboutWindow) SendFeedback(text(kFeedbackBox));
@@ -324,20 +323,36 @@ void MainPresenter::SetPictureSide(std::int32_t side) noexcept { pictureSide_ = 
 void MainPresenter::KeepFormTexts(const WindowLayout& form, const std::function<std::string(std::string_view)>& text) {
     auto& kept = formTexts_[&form];
     for (const Control& control : form.controls)
-        if (control.kind == ControlKind::LineEdit || control.kind == ControlKind::TextEdit ||
-            control.kind == ControlKind::CheckBox || control.kind == ControlKind::ChoiceBox)
+        if ((control.kind == ControlKind::LineEdit || control.kind == ControlKind::TextEdit ||
+             control.kind == ControlKind::CheckBox || control.kind == ControlKind::ChoiceBox ||
+             control.kind == ControlKind::ListBox) &&
+            !control.readOnly)
             kept[std::string(control.name)] = text(control.name);
 }
 
 void MainPresenter::FormClosed(const WindowLayout& form, const std::function<std::string(std::string_view)>& text) noexcept {
-    Guarded([&] { KeepFormTexts(form, text); });
+    Guarded([&] {
+        KeepFormTexts(form, text);
+        if (&form == &kResultWindow) ForgetResult();
+    });
 }
 
 std::string MainPresenter::FormText(const WindowLayout& form, std::string_view control) const {
-    const auto kept = formTexts_.find(&form);
-    if (kept == formTexts_.end()) return {};
-    const auto found = kept->second.find(control);
-    return found == kept->second.end() ? std::string() : found->second;
+    if (const auto kept = formTexts_.find(&form); kept != formTexts_.end())
+        if (const auto found = kept->second.find(control); found != kept->second.end()) return found->second;
+    for (const Control& row : form.controls)
+        if (row.name == control && row.kind == ControlKind::Label) return std::string(row.caption);
+    return {};
+}
+
+std::vector<std::string> MainPresenter::FormItems(const WindowLayout& form, std::string_view control) const {
+    if (&form == &kResultWindow && control == result_window::kFields && resultShown_) return resultShown_->fields;
+    return {};
+}
+
+bool MainPresenter::FormShows(const WindowLayout& form, std::string_view control) const {
+    if (&form == &kResultWindow && control == result_window::kOpenLink) return resultShown_ && resultShown_->opensLink;
+    return true;
 }
 
 std::string MainPresenter::Unavailable(Role item) const {
@@ -347,6 +362,8 @@ std::string MainPresenter::Unavailable(Role item) const {
 
 std::string MainPresenter::Unavailable(const WindowLayout& form, std::string_view button) const {
     if (&form == &kAboutWindow && button == kFormButton && !FeedbackAddress(settings_, {})) return NotSet(kPushWhat).text;
+    if (&form == &kResultWindow && button == result_window::kCopyField && resultShown_ && !resultShown_->copiesField)
+        return std::string(kNoFieldsToCopy);
     return {};
 }
 
@@ -367,6 +384,11 @@ KeyReply MainPresenter::KeyPressed(const WindowLayout& window, std::string_view 
         case KeyAction::Enlarge: ClickPicture(); break;
         case KeyAction::Close: return KeyReply::CloseWindow;
         case KeyAction::PressMainButton: return KeyReply::PressMainButton;
+        case KeyAction::PressButton:
+            // With the boxes as last kept: a key reads none of them.
+            return FormPressed(window, row->control, [this, &window](std::string_view box) { return FormText(window, box); })
+                       ? KeyReply::CloseWindow
+                       : KeyReply::Taken;
     }
     return KeyReply::Taken;
 }
@@ -519,11 +541,16 @@ void MainPresenter::FinishReading() {
 // Whichever way it was read, a code's text is shown in the result window first; 放入文本框 puts
 // it into the edit box.
 void MainPresenter::ShowFound(FoundText found) {
+    namespace r = result_window;
     CodeContent content = ParseContent(found.text);
-    const ResultShown shown = ShowResult(found, content);
+    ResultShown shown = ShowResult(found, content);
+    formTexts_[&kResultWindow] = {{std::string(r::kKind), shown.kind},
+                                  {std::string(r::kText), shown.text},
+                                  {std::string(r::kFields), shown.fields.empty() ? std::string() : std::string("0")}};
     result_ = std::move(found);
     resultContent_ = std::move(content);
-    view_.OpenResult(shown);
+    resultShown_ = std::move(shown);
+    view_.OpenForm(kResultWindow, {});
 }
 
 void MainPresenter::Finish(Work work) noexcept {

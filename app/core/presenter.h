@@ -70,8 +70,11 @@ public:
     // the card (MakeCard) and the about window's "发送给开发者" sends the feedback (SendFeedback);
     // in "生成设置", 确定 takes the choices (asking first about colours that are hard to read)
     // and writes the settings, and the buttons beside a colour or the logo's file ask the
-    // Platform for one. text: the text of that window's control of a name. True when the window
-    // is done with and is to close; when it stays open, the face shows each box's FormText again.
+    // Platform for one. In "识别结果" (result_window): 放入文本框 puts the code's text into the edit
+    // box, 复制 copies it, 复制此项 copies the value of the field chosen in the list, and 打开链接
+    // opens the web address once the user says so. text: the text of that window's control of a
+    // name. True when the window is done with and is to close; when it stays open, the face
+    // shows each box's FormText again.
     bool FormPressed(const WindowLayout& form, std::string_view button,
                      const std::function<std::string(std::string_view control)>& text) noexcept;
     // A gesture on a picture of the code: the main window's (kMainWindow), where a left click
@@ -90,12 +93,22 @@ public:
     // A form the view opened closes, however: what its boxes hold (text, as in FormPressed) is
     // kept for the next time it opens in this run.
     void FormClosed(const WindowLayout& form, const std::function<std::string(std::string_view control)>& text) noexcept;
-    // What the form's box of that name holds as it opens: what it held when it last closed or
-    // its button was pressed; empty the first time. "生成设置" opens with the choices in force.
+    // What the form's control of that name shows as it opens: a box what it held when it last
+    // closed or its button was pressed, empty the first time; "生成设置" opens with the choices in
+    // force. A label shows its caption, or what the presenter puts there (the kind of a code
+    // read), a list the row chosen (ChosenRow; the first one of a code's fields), and the
+    // read-only text of "识别结果" the code's text, line breaks "\r\n".
     std::string FormText(const WindowLayout& form, std::string_view control) const;
+    // The rows of the form's list box of that name, top down, as it opens: of "识别结果" the
+    // code's fields, "label：value" each, line breaks as spaces; none for another control.
+    std::vector<std::string> FormItems(const WindowLayout& form, std::string_view control) const;
+    // Whether the form's control of that name is shown as it opens: "识别结果"'s 打开链接 only for
+    // a web address (http or https); every other control.
+    bool FormShows(const WindowLayout& form, std::string_view control) const;
 
-    // Why a menu entry (a role of kMenuItems) or a form's button cannot work in this build, for
-    // its tooltip while it is shown disabled; empty when it can.
+    // Why a menu entry (a role of kMenuItems) or a form's button cannot work, for its tooltip
+    // while it is shown disabled; empty when it can. A form asks as it opens: the buttons this
+    // build has no address for, and "识别结果"'s 复制此项 for a code without fields.
     std::string Unavailable(Role item) const;
     std::string Unavailable(const WindowLayout& form, std::string_view button) const;
 
@@ -103,9 +116,6 @@ public:
     // start of the code's text, or the logo.
     std::string PictureName(const WindowLayout& window) const;
 
-    // A button of the result window (a role of kResultRoles); field: the row chosen in its
-    // list, for 复制此项. True when the window is done with and is to close.
-    bool ResultPressed(Role button, std::optional<std::size_t> field) noexcept;
     // After View::CaptureScreen: the capture (its failure when the system refused one; the
     // choice is not looked at then) and what the user chose on it.
     void ScreenCaptured(BgraPicture capture, CaptureChoice choice) noexcept;
@@ -146,6 +156,8 @@ private:
     void RightClickPicture() noexcept;
     void StartGeneration(Ink ink);
     bool SettingsPressed(std::string_view button, const std::function<std::string(std::string_view)>& text);
+    bool ResultPressed(std::string_view button, const std::function<std::string(std::string_view)>& text);
+    void ForgetResult();
     void SaveUserSettings();
     void FinishGeneration();
     void ReadPicture(BgraPicture picture, std::string_view where);
@@ -175,9 +187,11 @@ private:
     bool reading_ = false;
     bool readingClipboard_ = false;  // the reading under way is the clipboard's picture
     bool readingScreen_ = false;     // the reading under way is the screen's
-    // What the result window shows, while it is open.
+    // The code read that the result window shows, while it is open: its text, what is told
+    // from it, and what the window shows of it.
     std::optional<FoundText> result_;
     std::optional<CodeContent> resultContent_;
+    std::optional<ResultShown> resultShown_;
     // What each form's boxes held when it last closed, by the box's name.
     std::map<const WindowLayout*, std::map<std::string, std::string, std::less<>>> formTexts_;
     // The generation's scratch, kept from one picture to the next; one generation at a time

@@ -12,14 +12,17 @@
 
 namespace pixmond::app {
 
-// What the result window (kResultWindow) shows.
+// What the result window (kResultWindow, its controls in result_window) shows.
 struct ResultShown {
-    std::string kind;                 // 标签1: "类型：" and the kind's name
-    std::string text;                 // 编辑框1, read-only: the code's text, line breaks "\r\n"
-    std::vector<std::string> fields;  // 列表框1: "label：value" a field, line breaks as spaces
-    bool copiesField = false;         // 按钮3 "复制此项" is enabled: there are fields
-    bool opensLink = false;           // 按钮4 "打开链接" is shown: a web address (http or https)
+    std::string kind;                 // kKind: "类型：" and the kind's name
+    std::string text;                 // kText, read-only: the code's text, line breaks "\r\n"
+    std::vector<std::string> fields;  // kFields: "label：value" a field, line breaks as spaces
+    bool copiesField = false;         // kCopyField "复制此项" is enabled: there are fields
+    bool opensLink = false;           // kOpenLink "打开链接" is shown: a web address (http or https)
 };
+
+// Why 复制此项 is greyed, for a code without fields.
+inline constexpr std::string_view kNoFieldsToCopy = "这段文字没有可以单独复制的项";
 
 // The window for a text found in a code, of the content told from it.
 ResultShown ShowResult(const FoundText& found, const CodeContent& content);

@@ -20,23 +20,9 @@ std::string_view FormName(Role role) {
         case Role::CopyPicture:
         case Role::SavePictureAs:
         case Role::ReadScreen:
-        case Role::Settings:
-        case Role::PutInEditBox:
-        case Role::CopyText:
-        case Role::CopyField:
-        case Role::OpenLink: return {};
+        case Role::Settings: return {};
     }
     return {};
-}
-
-std::string_view ResultButtonName(Role role) {
-    switch (role) {
-        case Role::PutInEditBox: return "按钮1";
-        case Role::CopyText: return "按钮2";
-        case Role::CopyField: return "按钮3";
-        case Role::OpenLink: return "按钮4";
-        default: return {};
-    }
 }
 
 std::string_view PictureMenuLabel(Role item) {

@@ -24,11 +24,6 @@ enum class Role {
     SavePictureAs,  // the picture's context menu: "另存为…"
     ReadScreen,     // menu "程序相关", item "识别屏幕二维码" (Ctrl+Shift+Q)
     Settings,       // menu "程序相关", item "生成设置…": opens kSettingsForm
-    // The buttons of the result window of a code read (kResultWindow).
-    PutInEditBox,  // 按钮1 "放入文本框": the text into the main edit box (Enter)
-    CopyText,      // 按钮2 "复制": the whole text to the clipboard (Ctrl+C)
-    CopyField,     // 按钮3 "复制此项": the value of the field chosen in 列表框1
-    OpenLink,      // 按钮4 "打开链接": a web address, once the user confirms
 };
 
 // What the user does to a picture of the code, in the main window or the large view.
@@ -55,9 +50,6 @@ inline constexpr MenuItem kMenuItems[] = {
     {Role::ProgramMenu, "程序相关"}, {Role::OtherVersions, "其他版本"}, {Role::About, "关于"}};
 // The items of the menu "程序相关", top down.
 inline constexpr MenuItem kProgramMenuItems[] = {{Role::ReadScreen, "识别屏幕二维码"}, {Role::Settings, "生成设置…"}};
-// The result window's buttons, and the name of each in its layout table (kResultWindow).
-inline constexpr Role kResultRoles[] = {Role::PutInEditBox, Role::CopyText, Role::CopyField, Role::OpenLink};
-std::string_view ResultButtonName(Role role);
 // The context menu of a picture of the code (the main window's and the large view's), top down.
 inline constexpr MenuItem kPictureMenuItems[] = {{Role::CopyPicture, "复制图片"}, {Role::SavePictureAs, "另存为…"}};
 // The label of an item of the picture's menu; empty for any other role.

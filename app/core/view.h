@@ -6,7 +6,6 @@
 
 #include "core/bgra_picture.h"
 #include "core/layout.h"
-#include "core/result_window.h"
 #include "core/role.h"
 
 namespace pixmond::app {
@@ -27,13 +26,12 @@ public:
     // The secondary windows, owned by the main window.
     virtual void OpenLargeView(int screenHeight) = 0;
     // One of the small windows made from its layout alone (kBusinessCard, kAboutWindow,
-    // kOtherVersions), modal as the layout says. Its picture box, where it has one, paints
-    // picture (empty for a form without one). Its buttons go to the presenter's FormPressed.
+    // kOtherVersions, kSettingsForm, kResultWindow), modal as the layout says. Its picture box,
+    // where it has one, paints picture (empty for a form without one). Each control shows what
+    // the presenter says as it opens (FormText, FormItems, FormShows, Unavailable); its buttons
+    // go to the presenter's FormPressed, and it closes when that says so, or as any window
+    // closes.
     virtual void OpenForm(const WindowLayout& form, const BgraPicture& picture) = 0;
-    // The result window of a code read (kResultWindow), modal: what it shows, and its buttons
-    // (kResultRoles) going to the presenter's ResultPressed, with the row chosen in its list
-    // for 复制此项. It closes when ResultPressed says so, or as any window closes.
-    virtual void OpenResult(const ResultShown& result) = 0;
     // Reads a code on the screen: hides the main window, captures the whole desktop once (every
     // monitor, in its physical pixels) and shows it full-screen, frozen and dimmed with the hint
     // (CaptureSelection says what the mouse and keys choose); then brings the main window back

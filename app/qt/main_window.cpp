@@ -17,7 +17,6 @@
 #include "core/window_growth.h"
 #include "picture_box.h"
 #include "placing.h"
-#include "result_window.h"
 #include "screen_capture.h"
 #include "platform.h"
 #include "secondary_windows.h"
@@ -177,8 +176,6 @@ void MainWindow::OpenForm(const WindowLayout& form, const BgraPicture& picture) 
     opened->show();
     opened->activateWindow();
 }
-
-void MainWindow::OpenResult(const ResultShown& result) { (new ResultWindow(result, *presenter_, this))->show(); }
 
 // The window leaves the screen before the picture is taken, and comes back where it was,
 // whatever the user chose; the picture stays in memory.

@@ -24,7 +24,15 @@ void MakeControls(const WindowLayout& layout, QWidget& window) {
             case ControlKind::PictureBox: made = new PictureBox(parent); break;
             case ControlKind::Label: made = new QLabel(caption, parent); break;
             case ControlKind::LineEdit: made = new QLineEdit(parent); break;
-            case ControlKind::TextEdit: made = new QPlainTextEdit(parent); break;
+            case ControlKind::TextEdit: {
+                auto* box = new QPlainTextEdit(parent);
+                if (control.readOnly) {
+                    box->setReadOnly(true);
+                    box->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+                }
+                made = box;
+                break;
+            }
             case ControlKind::Button: made = new QPushButton(caption, parent); break;
             case ControlKind::GroupBox: made = new QGroupBox(caption, parent); break;
             case ControlKind::ListBox: made = new QListWidget(parent); break;

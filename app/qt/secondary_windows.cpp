@@ -4,6 +4,7 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QResizeEvent>
@@ -63,13 +64,20 @@ FormWindow::FormWindow(const WindowLayout& form, const BgraPicture& picture, Mai
         box->SetPicture(picture);
         box->setAccessibleName(FromUtf8(presenter.PictureName(form)));
     }
-    // What was typed the last time it was open.
+    // What the presenter puts in: the rows of its lists, and what was typed the last time it
+    // was open.
+    for (const Control& control : form.controls) {
+        if (auto* list = ControlOn<QListWidget>(*this, control.name))
+            for (const std::string& row : presenter.FormItems(form, control.name)) list->addItem(FromUtf8(row));
+        if (!presenter.FormShows(form, control.name)) ControlOn(*this, control.name)->hide();
+    }
     ShowKept();
     // However it closes: its button, Esc, its close box.
     connect(this, &QDialog::finished, this,
             [this] { presenter_.FormClosed(form_, [this](std::string_view name) { return Text(name); }); });
     new WindowKeys(*this, form, presenter);
     SetUpFocus(form, *this);
+    if (form.framesMainButton) ControlOn<QPushButton>(*this, form.mainButton)->setDefault(true);
     for (QPushButton* button : findChildren<QPushButton*>()) {
         // A button this build cannot serve is greyed, and says why.
         if (const std::string why = presenter.Unavailable(form, Utf8(button->objectName())); !why.empty()) {
@@ -91,6 +99,9 @@ std::string FormWindow::Text(std::string_view control) const {
     if (const auto* check = ControlOn<QCheckBox>(*this, control))
         return check->isChecked() ? std::string(kChecked) : std::string();
     if (const auto* choice = ControlOn<QComboBox>(*this, control)) return std::to_string(choice->currentIndex());
+    if (const auto* list = ControlOn<QListWidget>(*this, control))
+        return list->currentRow() < 0 ? std::string() : std::to_string(list->currentRow());
+    if (const auto* label = ControlOn<QLabel>(*this, control)) return Utf8(label->text());
     return {};
 }
 
@@ -105,6 +116,10 @@ void FormWindow::ShowKept() {
         if (auto* check = ControlOn<QCheckBox>(*this, control.name)) check->setChecked(kept == kChecked);
         if (auto* choice = ControlOn<QComboBox>(*this, control.name))
             if (const auto item = ChosenItem(control, kept)) choice->setCurrentIndex(*item);
+        if (auto* list = ControlOn<QListWidget>(*this, control.name))
+            if (const auto row = ChosenRow(kept, static_cast<std::size_t>(list->count())))
+                list->setCurrentRow(static_cast<int>(*row));
+        if (auto* label = ControlOn<QLabel>(*this, control.name)) label->setText(shown);
     }
 }
 

@@ -1,6 +1,6 @@
 #pragma once
 // The windows opened from the main window: the large view, and the forms made from their layout
-// alone (business card, about, other versions).
+// alone (business card, about, other versions, 生成设置, 识别结果).
 
 #include <QDialog>
 

@@ -222,10 +222,6 @@ void MainWindow::OpenForm(const WindowLayout& form, const BgraPicture& picture) 
     Open(win32::OpenForm(platform_, window_, form, picture, *presenter_));
 }
 
-void MainWindow::OpenResult(const ResultShown& result) {
-    Open(win32::OpenResult(platform_, window_, result, *presenter_));
-}
-
 // The window leaves the screen before the picture is taken, and comes back as it was, whatever
 // the user chose; the picture stays in memory.
 void MainWindow::CaptureScreen() {

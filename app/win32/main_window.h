@@ -56,7 +56,6 @@ private:
     void SetVisible(Role control, bool visible) override;
     void OpenLargeView(int screenHeight) override;
     void OpenForm(const WindowLayout& form, const BgraPicture& picture) override;
-    void OpenResult(const ResultShown& result) override;
     void CaptureScreen() override;
 
     HWND ControlOf(Role role) const { return ControlNamed(FormName(role)); }

@@ -1,7 +1,5 @@
 #include "secondary_windows.h"
 
-#include <algorithm>
-#include <iterator>
 #include <string>
 
 #include "core/edit_text.h"
@@ -102,23 +100,33 @@ public:
     Form(Platform& platform, const WindowLayout& form, HWND owner, MainPresenter& presenter)
         : Secondary(platform, form, owner), presenter_(presenter) {}
 
-    // Its boxes filled with what they held when it last closed; a button this build cannot
-    // serve greyed, saying why.
+    // Its lists filled with their rows, its boxes with what they held when it last closed; a
+    // control the presenter leaves out hidden, a button that cannot work greyed, saying why.
     void Fill() {
+        for (const Control& control : layout_.controls)
+            if (control.kind == ControlKind::ListBox)
+                for (const std::string& row : presenter_.FormItems(layout_, control.name))
+                    SendMessageW(ControlNamed(control.name), LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(Wide(row).c_str()));
         ShowKept();
         for (const Control& control : layout_.controls) {
+            if (!presenter_.FormShows(layout_, control.name)) ShowWindow(ControlNamed(control.name), SW_HIDE);
             if (control.kind != ControlKind::Button) continue;
             if (const std::string why = presenter_.Unavailable(layout_, control.name); !why.empty()) {
                 EnableWindow(ControlNamed(control.name), FALSE);
                 SetTooltip(control.name, why);
             }
         }
+        if (layout_.framesMainButton)
+            SendMessageW(ControlNamed(layout_.mainButton), BM_SETSTYLE, BS_DEFPUSHBUTTON, TRUE);
         if (HWND box = ControlNamed(FormName(Role::Picture))) SetWindowText(box, presenter_.PictureName(layout_));
     }
 
 protected:
-    // A push button; a check box's click is only its own.
+    // A push button; a check box's click is only its own. Enter and Esc that the dialog manager
+    // hands on as IDOK and IDCANCEL do what they do everywhere.
     void OnCommand(std::string_view control, int code) override {
+        if (control.empty() && code == IDCANCEL) Close();
+        if (control.empty() && code == IDOK) PressMainButton();
         if (code != BN_CLICKED || control.empty()) return;
         if (pixmond::app::ControlNamed(layout_, control).kind != ControlKind::Button) return;
         if (presenter_.FormPressed(layout_, control, Texts()))
@@ -142,13 +150,18 @@ private:
         return [this](std::string_view name) { return Text(name); };
     }
 
-    // A check box's text is kChecked or empty, a choice box's the place of its item.
+    // A check box's text is kChecked or empty, a choice box's the place of its item, a list's
+    // that of its row chosen (empty: none).
     std::string Text(std::string_view name) const {
         HWND control = ControlNamed(name);
         switch (pixmond::app::ControlNamed(layout_, name).kind) {
             case ControlKind::CheckBox:
                 return SendMessageW(control, BM_GETCHECK, 0, 0) == BST_CHECKED ? std::string(kChecked) : std::string();
             case ControlKind::ChoiceBox: return std::to_string(SendMessageW(control, CB_GETCURSEL, 0, 0));
+            case ControlKind::ListBox: {
+                const LRESULT row = SendMessageW(control, LB_GETCURSEL, 0, 0);
+                return row == LB_ERR ? std::string() : std::to_string(row);
+            }
             default: return WindowText(control);
         }
     }
@@ -160,6 +173,9 @@ private:
             const std::string kept = presenter_.FormText(layout_, control.name);
             HWND box = ControlNamed(control.name);
             switch (control.kind) {
+                case ControlKind::Label:
+                    if (WindowText(box) != kept) SetWindowText(box, kept);
+                    break;
                 case ControlKind::LineEdit:
                 case ControlKind::TextEdit:
                     if (WindowText(box) != AsEditBoxText(kept)) SetWindowText(box, AsEditBoxText(kept));
@@ -171,6 +187,12 @@ private:
                     if (const auto item = ChosenItem(control, kept))
                         SendMessageW(box, CB_SETCURSEL, static_cast<WPARAM>(*item), 0);
                     break;
+                case ControlKind::ListBox: {
+                    const auto rows = SendMessageW(box, LB_GETCOUNT, 0, 0);
+                    if (const auto row = ChosenRow(kept, rows < 0 ? 0 : static_cast<std::size_t>(rows)))
+                        SendMessageW(box, LB_SETCURSEL, *row, 0);
+                    break;
+                }
                 default: break;
             }
         }
@@ -179,67 +201,7 @@ private:
     MainPresenter& presenter_;
 };
 
-// 识别结果: its buttons go to the presenter with the row chosen in its list.
-class Result : public Secondary {
-public:
-    Result(Platform& platform, HWND owner, MainPresenter& presenter)
-        : Secondary(platform, kResultWindow, owner), presenter_(presenter) {}
-
-    void Fill(const ResultShown& result) {
-        SetWindowText(ControlNamed(kResultKind), result.kind);
-        HWND text = ControlNamed(kResultText);
-        SetWindowText(text, result.text);
-        SendMessageW(text, EM_SETREADONLY, TRUE, 0);
-        HWND list = ControlNamed(kResultFields);
-        for (const std::string& field : result.fields)
-            SendMessageW(list, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(Wide(field).c_str()));
-        if (!result.fields.empty()) SendMessageW(list, LB_SETCURSEL, 0, 0);
-        EnableWindow(ControlNamed(ResultButtonName(Role::CopyField)), result.copiesField);
-        ShowWindow(ControlNamed(ResultButtonName(Role::OpenLink)), result.opensLink ? SW_SHOW : SW_HIDE);
-        HWND main = ControlNamed(layout_.mainButton);
-        SendMessageW(main, BM_SETSTYLE, BS_DEFPUSHBUTTON, TRUE);
-        SetFocus(main);
-    }
-
-protected:
-    void OnCommand(std::string_view control, int code) override {
-        // Enter and Escape come from the dialog manager as IDOK and IDCANCEL.
-        if (control.empty() && code == IDCANCEL) {
-            Close();
-            return;
-        }
-        Role pressed = Role::PutInEditBox;
-        if (!(control.empty() && code == IDOK)) {
-            if (code != BN_CLICKED) return;
-            const auto* found = std::find_if(std::begin(kResultRoles), std::end(kResultRoles),
-                                             [control](Role role) { return ResultButtonName(role) == control; });
-            if (found == std::end(kResultRoles)) return;
-            pressed = *found;
-        }
-        const auto row = SendMessageW(ControlNamed(kResultFields), LB_GETCURSEL, 0, 0);
-        const auto field = row == LB_ERR ? std::nullopt : std::optional<std::size_t>(static_cast<std::size_t>(row));
-        if (presenter_.ResultPressed(pressed, field)) Close();
-    }
-
-    // Ctrl+C outside the text (which copies its own selection): the whole text.
-    KeyReply OnKey(std::string_view focus, KeyChord chord) override {
-        return presenter_.KeyPressed(layout_, focus, chord, 0);
-    }
-
-private:
-    MainPresenter& presenter_;
-};
-
 }  // namespace
-
-std::unique_ptr<Window> OpenResult(Platform& platform, HWND owner, const ResultShown& result,
-                                   MainPresenter& presenter) {
-    auto window = std::make_unique<Result>(platform, owner, presenter);
-    const POINT at = NextTo(owner);
-    window->Open(kFixedStyle, at.x, at.y);
-    window->Fill(result);
-    return window;
-}
 
 std::unique_ptr<Window> OpenLargeView(Platform& platform, HWND owner, HWND picture, int screenHeight,
                                       MainPresenter& presenter) {

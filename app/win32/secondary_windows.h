@@ -1,6 +1,6 @@
 #pragma once
 // The windows opened from the main window: the large view, and the forms made from their layout
-// alone (business card, about, other versions). The modal ones keep the main window disabled
+// alone (business card, about, other versions, 生成设置, 识别结果). The modal ones keep the main window disabled
 // while they are open.
 
 #include <windows.h>
@@ -20,10 +20,5 @@ std::unique_ptr<Window> OpenLargeView(Platform& platform, HWND owner, HWND pictu
 // the presenter, which must outlive the window. picture: for its picture box.
 std::unique_ptr<Window> OpenForm(Platform& platform, HWND owner, const WindowLayout& form, const BgraPicture& picture,
                                  MainPresenter& presenter);
-
-// 识别结果 (see View::OpenResult), modal, beside the owner; its buttons go to the presenter,
-// which must outlive the window.
-std::unique_ptr<Window> OpenResult(Platform& platform, HWND owner, const ResultShown& result,
-                                   MainPresenter& presenter);
 
 }  // namespace pixmond::app::win32

@@ -163,10 +163,10 @@ void Window::MakeControls() {
         const bool sunken = control.kind == ControlKind::TextEdit || control.kind == ControlKind::LineEdit ||
                             control.kind == ControlKind::ListBox;
         const bool tabbed = std::find(layout_.tabOrder.begin(), layout_.tabOrder.end(), control.name) != layout_.tabOrder.end();
+        const DWORD style = StyleOf(control.kind) | (tabbed ? WS_TABSTOP : 0) | (control.readOnly ? ES_READONLY : 0);
         HWND made = CreateWindowExW(sunken ? WS_EX_CLIENTEDGE : 0,
                                     ClassOf(control.kind), Wide(control.caption).c_str(),
-                                    WS_CHILD | WS_VISIBLE | StyleOf(control.kind) | (tabbed ? WS_TABSTOP : 0), 0, 0, 0,
-                                    0, window_, reinterpret_cast<HMENU>(static_cast<INT_PTR>(IdOf(i))),
+                                    WS_CHILD | WS_VISIBLE | style, 0, 0, 0, 0, window_, reinterpret_cast<HMENU>(static_cast<INT_PTR>(IdOf(i))),
                                     GetModuleHandleW(nullptr), nullptr);
         if (control.kind == ControlKind::ChoiceBox) {
             SetWindowTextW(made, L"");
@@ -267,12 +267,14 @@ bool Window::TakeKey(const MSG& message) {
         case KeyReply::NotTaken: return false;
         case KeyReply::Taken: return true;
         case KeyReply::CloseWindow: SendMessageW(window_, WM_CLOSE, 0, 0); return true;
-        case KeyReply::PressMainButton:
-            if (HWND button = ControlNamed(layout_.mainButton); button && IsWindowEnabled(button))
-                SendMessageW(button, BM_CLICK, 0, 0);
-            return true;
+        case KeyReply::PressMainButton: PressMainButton(); return true;
     }
     return false;
+}
+
+void Window::PressMainButton() {
+    if (HWND button = ControlNamed(layout_.mainButton); button && IsWindowEnabled(button))
+        SendMessageW(button, BM_CLICK, 0, 0);
 }
 
 // A window of fixed size takes its layout's size at the DPI; one that grows keeps the size it

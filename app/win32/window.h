@@ -88,6 +88,8 @@ protected:
     virtual KeyReply OnKey(std::string_view focus, KeyChord chord);
     // The control's tooltip, in place of any it had; a disabled control's is shown over it.
     void SetTooltip(std::string_view name, std::string_view text);
+    // Presses the layout's mainButton, as a click does, when it has one and it is enabled.
+    void PressMainButton();
     // The control's identifier in WM_COMMAND.
     static int IdOf(std::size_t index) { return 100 + static_cast<int>(index); }
 

@@ -23,7 +23,7 @@
 #include "main_window.h"
 #include "platform.h"
 #include "support/zbar_reader.h"
-#include "result_window.h"
+#include "secondary_windows.h"
 
 namespace apptest {
 
@@ -117,9 +117,9 @@ W* Named(const QObject& parent, const char* name) {
 }
 
 // The result window of a code read, open over window; nullptr when none is.
-inline pixmond::app::ResultWindow* OpenResult(const QWidget& window) {
-    for (auto* result : window.findChildren<pixmond::app::ResultWindow*>())
-        if (result->isVisible()) return result;
+inline pixmond::app::FormWindow* OpenResult(const QWidget& window) {
+    for (auto* result : window.findChildren<pixmond::app::FormWindow*>())
+        if (&result->Layout() == &pixmond::app::kResultWindow && result->isVisible()) return result;
     return nullptr;
 }
 

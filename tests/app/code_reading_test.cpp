@@ -4,6 +4,7 @@
 #include <QDir>
 #include <QGuiApplication>
 #include <QLabel>
+#include <QListWidget>
 #include <QMimeData>
 #include <QPlainTextEdit>
 #include <QTemporaryDir>
@@ -219,6 +220,54 @@ private slots:
         QDropEvent drop(QPointF(5, 5), Qt::CopyAction, &text, Qt::LeftButton, Qt::NoModifier);
         QCoreApplication::sendEvent(edit->viewport(), &drop);
         QCOMPARE(started.count(), 0);
+    }
+
+    // The result window shows what the core tells of the code: a web address has its field
+    // chosen, 打开链接 shown and 复制此项 enabled; a plain text neither, 复制此项 saying why. The
+    // text is read-only, and 放入文本框 is the default button, with the focus.
+    void resultWindowShowsTheCode_data() {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QStringList>("fields");
+        QTest::addColumn<bool>("link");
+        QTest::newRow("web address") << QStringLiteral("https://example.com/活动") << QStringLiteral("类型：网址")
+                                     << QStringList{QStringLiteral("网址：https://example.com/活动")} << true;
+        QTest::newRow("plain text") << QStringLiteral("只是\n两行") << QStringLiteral("类型：文本") << QStringList{}
+                                    << false;
+    }
+    void resultWindowShowsTheCode() {
+        QFETCH(QString, text);
+        QFETCH(QString, kind);
+        QFETCH(QStringList, fields);
+        QFETCH(bool, link);
+        MainWindow window(platform_, {});
+        window.show();
+        QGuiApplication::clipboard()->setImage(Code(text.toStdString()));
+        QSignalSpy finished(&window, &MainWindow::ReadingFinished);
+        QTest::mouseClick(Named<QPushButton>(window, "按钮6"), Qt::LeftButton);
+        QVERIFY(finished.wait(20000));
+        QWidget* result = OpenResult(window);
+        QVERIFY(result);
+        QCOMPARE(result->windowTitle(), QStringLiteral("识别结果"));
+        QCOMPARE(Named<QLabel>(*result, "标签1")->text(), kind);
+        QCOMPARE(Named<QLabel>(*result, "标签2")->text(), QStringLiteral("各项："));
+        auto* box = Named<QPlainTextEdit>(*result, "编辑框1");
+        QCOMPARE(box->toPlainText(), text);
+        QVERIFY(box->isReadOnly());
+        auto* list = Named<QListWidget>(*result, "列表框1");
+        QStringList rows;
+        for (int i = 0; i < list->count(); ++i) rows << list->item(i)->text();
+        QCOMPARE(rows, fields);
+        QCOMPARE(list->currentRow(), fields.isEmpty() ? -1 : 0);
+        QCOMPARE(Named<QPushButton>(*result, "按钮3")->isEnabled(), !fields.isEmpty());
+        QCOMPARE(Named<QPushButton>(*result, "按钮3")->toolTip(),
+                 fields.isEmpty() ? QStringLiteral("这段文字没有可以单独复制的项") : QString());
+        QCOMPARE(Named<QPushButton>(*result, "按钮4")->isVisibleTo(result), link);
+        QVERIFY(Named<QPushButton>(*result, "按钮1")->isDefault());
+        QVERIFY(!Named<QPushButton>(*result, "按钮2")->isDefault());
+        QCOMPARE(QApplication::focusWidget(), Named<QPushButton>(*result, "按钮1"));
+        QVERIFY(PutResultInEditBox(window));
+        QCOMPARE(window.EditText(), QString(text).replace(QStringLiteral("\n"), QStringLiteral("\r\n")));
     }
 
     // The button waits while a picture is read; the window's thread does not.

@@ -13,7 +13,6 @@
 #include "app_fixture.h"
 #include "picture_box.h"
 #include "pictures.h"
-#include "result_window.h"
 
 using namespace apptest;
 using pixmond::app::MainWindow;

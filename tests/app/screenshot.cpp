@@ -28,7 +28,6 @@
 #include "main_window.h"
 #include "picture_box.h"
 #include "pictures.h"
-#include "result_window.h"
 #include "secondary_windows.h"
 #include "platform.h"
 
@@ -67,8 +66,9 @@ int main(int argc, char* argv[]) {
             8));
         QObject::connect(&window, &pixmond::app::MainWindow::ReadingFinished, [&] {
             // 放入文本框 in the result window.
-            for (auto* opened : window.findChildren<pixmond::app::ResultWindow*>())
-                opened->findChild<QPushButton*>(QStringLiteral("按钮1"))->click();
+            for (auto* opened : window.findChildren<pixmond::app::FormWindow*>())
+                if (&opened->Layout() == &pixmond::app::kResultWindow)
+                    opened->findChild<QPushButton*>(QStringLiteral("按钮1"))->click();
             shoot();
         });
         QTimer::singleShot(300, window.findChild<QPushButton*>(QStringLiteral("按钮6")), &QPushButton::click);
@@ -77,7 +77,9 @@ int main(int argc, char* argv[]) {
             readingtest::Draw(readingtest::SymbolOf("https://example.com/活动/报名?from=海报", 'M'), 4));
         QObject::connect(&window, &pixmond::app::MainWindow::ReadingFinished, [&] {
             QTimer::singleShot(800, [&] {
-                auto* opened = window.findChild<pixmond::app::ResultWindow*>();
+                pixmond::app::FormWindow* opened = nullptr;
+                for (auto* form : window.findChildren<pixmond::app::FormWindow*>())
+                    if (&form->Layout() == &pixmond::app::kResultWindow) opened = form;
                 const QRect area =
                     opened ? window.frameGeometry().united(opened->frameGeometry()) : window.frameGeometry();
                 const QPixmap shot = QGuiApplication::primaryScreen()->grabWindow(0, area.x(), area.y(), area.width(),

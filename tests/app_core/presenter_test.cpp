@@ -158,19 +158,22 @@ public:
     }
     void OpenLargeView(int screenHeight) override { windows.push_back("查看大图 " + std::to_string(screenHeight)); }
     void OpenForm(const WindowLayout& form, const BgraPicture& shown) override {
+        if (&form == &kResultWindow) {
+            results.push_back(showResult());
+            if (onResult) onResult();
+            return;
+        }
         std::string opened = &form == &kBusinessCard ? "个人名片" : std::string(form.title);
         if (!shown.pixels.empty()) opened += " " + Decoded(shown).value_or("?");
         windows.push_back(opened);
     }
 
+    // What each result window showed as it opened, as the presenter's form API tells a face.
     std::vector<ResultShown> results;
+    std::function<ResultShown()> showResult;
     int captures = 0;
     // What the user does when a result window opens; nothing: leaves it to the test.
     std::function<void()> onResult;
-    void OpenResult(const ResultShown& result) override {
-        results.push_back(result);
-        if (onResult) onResult();
-    }
     void CaptureScreen() override { ++captures; }
 
     // The workers' hand-over, as a face's event queue would carry it.
@@ -203,7 +206,21 @@ struct Window {
     // A code read opens the result window, where the user presses 放入文本框 unless a test
     // takes the window over (face.onResult = nullptr).
     Window() {
-        face.onResult = [this] { EXPECT_TRUE(presenter.ResultPressed(Role::PutInEditBox, std::nullopt)); };
+        face.showResult = [this] {
+            namespace r = result_window;
+            return ResultShown{presenter.FormText(kResultWindow, r::kKind), presenter.FormText(kResultWindow, r::kText),
+                               presenter.FormItems(kResultWindow, r::kFields),
+                               presenter.Unavailable(kResultWindow, r::kCopyField).empty(),
+                               presenter.FormShows(kResultWindow, r::kOpenLink)};
+        };
+        face.onResult = [this] { EXPECT_TRUE(PressResult(result_window::kPutInEditBox)); };
+    }
+
+    // A button of the result window, with the row chosen in its list (empty: none).
+    bool PressResult(std::string_view button, std::string row = {}) {
+        return presenter.FormPressed(kResultWindow, button, [row](std::string_view control) {
+            return control == result_window::kFields ? row : std::string();
+        });
     }
 
     void Type(std::string_view text) { presenter.EditChanged(text); }
@@ -1034,14 +1051,20 @@ TEST(ResultWindow, ShowsTheKindAndCopies) {
     EXPECT_TRUE(shown.copiesField);
     EXPECT_FALSE(shown.opensLink);
     EXPECT_EQ(window.presenter.EditText(), "原来的字");
+    // The first field is chosen; the other label keeps its caption.
+    EXPECT_EQ(window.presenter.FormText(kResultWindow, result_window::kFields), "0");
+    EXPECT_EQ(window.presenter.FormText(kResultWindow, "标签2"), "各项：");
+    EXPECT_TRUE(window.presenter.FormItems(kResultWindow, result_window::kText).empty());
 
-    EXPECT_FALSE(window.presenter.ResultPressed(Role::CopyField, 2));
+    EXPECT_FALSE(window.PressResult(result_window::kCopyField, "2"));
     EXPECT_EQ(window.face.copiedText, "mi;ma");
-    EXPECT_FALSE(window.presenter.ResultPressed(Role::CopyField, std::nullopt));
-    EXPECT_FALSE(window.presenter.ResultPressed(Role::CopyField, 3));
+    // The row chosen stays chosen when the face shows the window again.
+    EXPECT_EQ(window.presenter.FormText(kResultWindow, result_window::kFields), "2");
+    EXPECT_FALSE(window.PressResult(result_window::kCopyField));
+    EXPECT_FALSE(window.PressResult(result_window::kCopyField, "3"));
     ASSERT_EQ(window.face.messages.size(), 2u);
     EXPECT_EQ(window.face.messages[0].text, "请先在列表中选择一项。");
-    EXPECT_FALSE(window.presenter.ResultPressed(Role::CopyText, std::nullopt));
+    EXPECT_FALSE(window.PressResult(result_window::kCopy, "0"));
     EXPECT_EQ(window.face.copiedText, wifi);
 
     window.face.copiedText.reset();
@@ -1054,20 +1077,20 @@ TEST(ResultWindow, ShowsTheKindAndCopies) {
     EXPECT_EQ(ControlNamed(kResultWindow, kResultWindow.mainButton).caption, "放入文本框");
 
     window.face.clipboardRefuses = true;
-    EXPECT_FALSE(window.presenter.ResultPressed(Role::CopyText, std::nullopt));
+    EXPECT_FALSE(window.PressResult(result_window::kCopy));
     EXPECT_EQ(window.face.messages.back().icon, BoxIcon::Error);
 
     // No other kind opens anything.
-    EXPECT_FALSE(window.presenter.ResultPressed(Role::OpenLink, std::nullopt));
+    EXPECT_FALSE(window.PressResult(result_window::kOpenLink));
     EXPECT_TRUE(window.face.questions.empty());
     EXPECT_TRUE(window.face.opened.empty());
 
-    EXPECT_TRUE(window.presenter.ResultPressed(Role::PutInEditBox, std::nullopt));
+    EXPECT_TRUE(window.PressResult(result_window::kPutInEditBox));
     EXPECT_EQ(window.presenter.EditText(), wifi);
     // The window is closed: its buttons no longer act.
     window.face.clipboardRefuses = false;
     window.face.copiedText.reset();
-    EXPECT_FALSE(window.presenter.ResultPressed(Role::CopyText, std::nullopt));
+    EXPECT_FALSE(window.PressResult(result_window::kCopy));
     EXPECT_FALSE(window.face.copiedText);
 }
 
@@ -1089,13 +1112,13 @@ TEST(ResultWindow, OpensALinkOnlyOnceConfirmed) {
     EXPECT_EQ(window.face.results[0].fields, std::vector<std::string>{"网址：" + address});
 
     window.face.answers = {false};
-    EXPECT_FALSE(window.presenter.ResultPressed(Role::OpenLink, std::nullopt));
+    EXPECT_FALSE(window.PressResult(result_window::kOpenLink));
     ASSERT_EQ(window.face.questions.size(), 1u);
     EXPECT_NE(window.face.questions[0].text.find(address), std::string::npos) << window.face.questions[0].text;
     EXPECT_TRUE(window.face.opened.empty());
 
     window.face.answers = {true};
-    EXPECT_TRUE(window.presenter.ResultPressed(Role::OpenLink, std::nullopt));
+    EXPECT_TRUE(window.PressResult(result_window::kOpenLink));
     EXPECT_EQ(window.face.questions.size(), 2u);
     EXPECT_EQ(window.face.opened,
               std::vector<std::string>{"https://%E4%BE%8B%E5%AD%90.cn/%E8%B7%AF%E5%BE%84?q=1&r=2"});
@@ -1129,6 +1152,16 @@ TEST(ScreenReading, ReadsWhatWasChosen) {
     EXPECT_EQ(window.face.choices[0].prompt, "屏幕中有2个二维码，请选择一个：");
     ASSERT_EQ(window.face.results.size(), 1u);
     EXPECT_EQ(window.face.results[0].text, "右边");
+    // Plain text: no fields, so 复制此项 is greyed, saying why, and no link to open.
+    EXPECT_EQ(window.face.results[0].kind, "类型：文本");
+    EXPECT_TRUE(window.face.results[0].fields.empty());
+    EXPECT_EQ(window.presenter.FormText(kResultWindow, result_window::kFields), "");
+    EXPECT_EQ(window.presenter.Unavailable(kResultWindow, result_window::kCopyField), "这段文字没有可以单独复制的项");
+    EXPECT_FALSE(window.face.results[0].opensLink);
+    // Closed with Esc: Ctrl+C there copies nothing any more.
+    window.presenter.FormClosed(kResultWindow, [](std::string_view) { return std::string(); });
+    EXPECT_EQ(window.presenter.KeyPressed(kResultWindow, "", {Key::C, kCtrl}, 0), KeyReply::Taken);
+    EXPECT_FALSE(window.face.copiedText);
 
     window.presenter.ScreenCaptured(screen, {CaptureChoice::What::Region, {10, 0, left.width, left.height}});
     window.face.FinishWhenWoken(window.presenter, Work::Reading);

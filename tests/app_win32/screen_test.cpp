@@ -156,7 +156,7 @@ protected:
     Window* Result() const { return window_->OpenWindow(kResultWindow); }
     std::string ResultText() const {
         Window* result = Result();
-        return result ? WindowText(result->ControlNamed(kResultText)) : std::string("(no result window)");
+        return result ? WindowText(result->ControlNamed(result_window::kText)) : std::string("(no result window)");
     }
 
     HWND codes_ = nullptr;

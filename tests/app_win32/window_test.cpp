@@ -506,7 +506,23 @@ TEST_F(WindowTest, ClipboardPictureIsRead) {
     PressKey('C', kCtrl);
     EXPECT_EQ(platform_.ClipboardText(), text);
     EXPECT_TRUE(result->IsOpen());
-    PutResultInEditBox(text);
+    // A plain text: its kind, no fields, so 复制此项 greyed saying why, and 打开链接 hidden; the
+    // text read-only, and 放入文本框 alone framed as the default button.
+    EXPECT_EQ(WindowText(result->ControlNamed("标签1")), "类型：文本");
+    EXPECT_EQ(WindowText(result->ControlNamed("标签2")), "各项：");
+    EXPECT_EQ(SendMessageW(result->ControlNamed("列表框1"), LB_GETCOUNT, 0, 0), 0);
+    EXPECT_FALSE(IsWindowEnabled(result->ControlNamed("按钮3")));
+    EXPECT_EQ(result->Tooltip("按钮3"), "这段文字没有可以单独复制的项");
+    EXPECT_FALSE(IsWindowVisible(result->ControlNamed("按钮4")));
+    EXPECT_TRUE(IsWindowVisible(result->ControlNamed("按钮2")));
+    EXPECT_TRUE(GetWindowLongPtrW(result->ControlNamed("编辑框1"), GWL_STYLE) & ES_READONLY);
+    EXPECT_EQ(GetWindowLongPtrW(result->ControlNamed("按钮1"), GWL_STYLE) & BS_TYPEMASK, BS_DEFPUSHBUTTON);
+    EXPECT_EQ(GetWindowLongPtrW(result->ControlNamed("按钮2"), GWL_STYLE) & BS_TYPEMASK, BS_PUSHBUTTON);
+    // Enter in the list presses 放入文本框.
+    SetFocus(result->ControlNamed("列表框1"));
+    PressKey(VK_RETURN);
+    EXPECT_FALSE(result->IsOpen());
+    EXPECT_EQ(window_->EditText(), text);
     EXPECT_TRUE(IsWindowEnabled(Control("按钮6")));
     EXPECT_TRUE(platform_.messages.empty()) << platform_.messages[0].text;
 }
