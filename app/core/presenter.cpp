@@ -393,7 +393,7 @@ KeyReply MainPresenter::KeyPressed(const WindowLayout& window, std::string_view 
     return KeyReply::Taken;
 }
 
-bool MainPresenter::PictureGestured(const WindowLayout& window, PictureGesture gesture, std::int32_t shownSide) noexcept {
+bool MainPresenter::PictureGestured(const WindowLayout& window, PictureGesture gesture) noexcept {
     const bool main = &window == &kMainWindow;
     switch (gesture) {
         case PictureGesture::LeftClick:
@@ -404,7 +404,6 @@ bool MainPresenter::PictureGestured(const WindowLayout& window, PictureGesture g
             return !main;
         case PictureGesture::ShiftRightClick:
         case PictureGesture::MenuKey: return true;
-        case PictureGesture::CopyKey: PictureMenu(Role::CopyPicture, shownSide); return false;
     }
     return false;
 }

@@ -78,10 +78,10 @@ public:
     bool FormPressed(const WindowLayout& form, std::string_view button,
                      const std::function<std::string(std::string_view control)>& text) noexcept;
     // A gesture on a picture of the code: the main window's (kMainWindow), where a left click
-    // enlarges and a plain right click saves, or the large view's (kLargeView). Ctrl+C copies
-    // the picture. shownSide: the box's side in pixels. True when the face is to open the
-    // picture's context menu (kPictureMenuItems), whose item chosen comes to PictureMenu.
-    bool PictureGestured(const WindowLayout& window, PictureGesture gesture, std::int32_t shownSide) noexcept;
+    // enlarges and a plain right click saves, or the large view's (kLargeView); its keys, Ctrl+C
+    // among them, come through KeyPressed. True when the face is to open the picture's context
+    // menu (kPictureMenuItems), whose item chosen comes to PictureMenu.
+    bool PictureGestured(const WindowLayout& window, PictureGesture gesture) noexcept;
 
     // A key pressed in window (kMainWindow, or one the view opened) while the focus is on the
     // control named focus (empty: none of the layout's). shownSide: the side in pixels of the

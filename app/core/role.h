@@ -32,7 +32,6 @@ enum class PictureGesture {
     RightClick,       // the right button released over it
     ShiftRightClick,  // the same with Shift held
     MenuKey,          // the keyboard's menu key, or Shift+F10, while it has the focus
-    CopyKey,          // Ctrl+C while it has the focus
 };
 
 // The name of a control in the main window's layout table (kMainWindow); empty for the menu items.

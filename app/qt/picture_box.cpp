@@ -37,7 +37,7 @@ void PictureBox::TellGestures(MainPresenter& presenter, const WindowLayout& wind
 }
 
 void PictureBox::Gestured(PictureGesture gesture, QPoint at) {
-    if (!presenter_ || !presenter_->PictureGestured(*window_, gesture, width())) return;
+    if (!presenter_ || !presenter_->PictureGestured(*window_, gesture)) return;
     QMenu menu(this);
     for (const MenuItem& item : kPictureMenuItems)
         connect(menu.addAction(FromUtf8(MenuLabel(*window_, KeyAction::PictureItem, item))), &QAction::triggered, this,

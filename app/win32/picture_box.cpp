@@ -131,10 +131,9 @@ std::optional<Role> RunPictureMenu(HWND box, HWND owner, const WindowLayout& win
 }  // namespace
 
 void PictureNotified(HWND box, HWND owner, int code, MainPresenter& presenter, const WindowLayout& window) {
-    if (code < static_cast<int>(PictureGesture::LeftClick) || code > static_cast<int>(PictureGesture::CopyKey)) return;
-    const int side = PictureSide(box);
-    if (!presenter.PictureGestured(window, static_cast<PictureGesture>(code), side)) return;
-    if (const auto item = RunPictureMenu(box, owner, window)) presenter.PictureMenu(*item, side);
+    if (code < static_cast<int>(PictureGesture::LeftClick) || code > static_cast<int>(PictureGesture::MenuKey)) return;
+    if (!presenter.PictureGestured(window, static_cast<PictureGesture>(code))) return;
+    if (const auto item = RunPictureMenu(box, owner, window)) presenter.PictureMenu(*item, PictureSide(box));
 }
 
 int PictureSide(HWND box) {

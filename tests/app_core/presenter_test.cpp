@@ -225,7 +225,7 @@ struct Window {
 
     void Type(std::string_view text) { presenter.EditChanged(text); }
     // A gesture on the main window's picture; true when it asks for the picture's menu.
-    bool Gesture(PictureGesture gesture) { return presenter.PictureGestured(kMainWindow, gesture, 200); }
+    bool Gesture(PictureGesture gesture) { return presenter.PictureGestured(kMainWindow, gesture); }
     void Generate(Role button = Role::Generate) {
         presenter.Press(button);
         face.FinishWhenWoken(presenter, Work::Generation);
@@ -344,21 +344,21 @@ TEST(Presenter, PictureClicksEnlargeAndSave) {
     EXPECT_EQ(Decoded(window.face.picture), "保存");
 }
 
-// What each gesture on a picture does, in the main window and in the large view.
+// What each gesture on a picture does, in the main window and in the large view. None copies:
+// Ctrl+C is a key (Keys.EachKeyActsWhereItShould).
 TEST(Presenter, PictureGestures) {
     struct Case {
         const WindowLayout* window;
         PictureGesture gesture;
         bool menu;
-        std::size_t enlarged, saved, copied;
+        std::size_t enlarged, saved;
     };
     using enum PictureGesture;
     const Case cases[] = {
-        {&kMainWindow, LeftClick, false, 1, 0, 0},       {&kMainWindow, RightClick, false, 0, 1, 0},
-        {&kMainWindow, ShiftRightClick, true, 0, 0, 0},  {&kMainWindow, MenuKey, true, 0, 0, 0},
-        {&kMainWindow, CopyKey, false, 0, 0, 1},         {&kLargeView, LeftClick, false, 0, 0, 0},
-        {&kLargeView, RightClick, true, 0, 0, 0},        {&kLargeView, ShiftRightClick, true, 0, 0, 0},
-        {&kLargeView, MenuKey, true, 0, 0, 0},           {&kLargeView, CopyKey, false, 0, 0, 1},
+        {&kMainWindow, LeftClick, false, 1, 0},       {&kMainWindow, RightClick, false, 0, 1},
+        {&kMainWindow, ShiftRightClick, true, 0, 0},  {&kMainWindow, MenuKey, true, 0, 0},
+        {&kLargeView, LeftClick, false, 0, 0},        {&kLargeView, RightClick, true, 0, 0},
+        {&kLargeView, ShiftRightClick, true, 0, 0},   {&kLargeView, MenuKey, true, 0, 0},
     };
     testsupport::ScratchDir home;
     Window window;
@@ -369,14 +369,10 @@ TEST(Presenter, PictureGestures) {
         SCOPED_TRACE(static_cast<int>(c.gesture));
         window.face.windows.clear();
         window.face.messages.clear();
-        window.face.copied.reset();
-        EXPECT_EQ(window.presenter.PictureGestured(*c.window, c.gesture, 120), c.menu);
+        EXPECT_EQ(window.presenter.PictureGestured(*c.window, c.gesture), c.menu);
         EXPECT_EQ(window.face.windows.size(), c.enlarged);
         EXPECT_EQ(window.face.messages.size(), c.saved);  // the saving's message
-        EXPECT_EQ(window.face.copied.has_value(), c.copied == 1);
-        if (window.face.copied) {
-            EXPECT_EQ(testsupport::ReadBmp(window.face.copied->bmp)->width, 120);
-        }
+        EXPECT_FALSE(window.face.copied);
     }
 }
 
