@@ -114,10 +114,10 @@ void MainPresenter::Press(Role control) noexcept {
 // nothing is left for them.
 bool MainPresenter::ResultPressed(std::string_view button, const std::function<std::string(std::string_view)>& text) {
     namespace r = result_window;
-    if (!result_ || !resultContent_) return false;
+    if (!result_) return false;
     KeepFormTexts(kResultWindow, text);
-    const FoundText& found = *result_;
-    const CodeContent& content = *resultContent_;
+    const FoundText& found = result_->found;
+    const CodeContent& content = result_->content;
     bool done = false;
     if (button == r::kPutInEditBox) {
         SetEditText(AsEditBoxText(found.text));
@@ -139,14 +139,8 @@ bool MainPresenter::ResultPressed(std::string_view button, const std::function<s
         OpenAddressOrSay(platform_, OpenableAddress(address), "网址");
         done = true;
     }
-    if (done) ForgetResult();
+    if (done) result_.reset();
     return done;
-}
-
-void MainPresenter::ForgetResult() {
-    result_.reset();
-    resultContent_.reset();
-    resultShown_.reset();
 }
 
 void MainPresenter::ScreenCaptured(BgraPicture capture, CaptureChoice choice) noexcept {
@@ -333,7 +327,7 @@ void MainPresenter::KeepFormTexts(const WindowLayout& form, const std::function<
 void MainPresenter::FormClosed(const WindowLayout& form, const std::function<std::string(std::string_view)>& text) noexcept {
     Guarded([&] {
         KeepFormTexts(form, text);
-        if (&form == &kResultWindow) ForgetResult();
+        if (&form == &kResultWindow) result_.reset();
     });
 }
 
@@ -346,12 +340,12 @@ std::string MainPresenter::FormText(const WindowLayout& form, std::string_view c
 }
 
 std::vector<std::string> MainPresenter::FormItems(const WindowLayout& form, std::string_view control) const {
-    if (&form == &kResultWindow && control == result_window::kFields && resultShown_) return resultShown_->fields;
+    if (&form == &kResultWindow && control == result_window::kFields && result_) return result_->shown.fields;
     return {};
 }
 
 bool MainPresenter::FormShows(const WindowLayout& form, std::string_view control) const {
-    if (&form == &kResultWindow && control == result_window::kOpenLink) return resultShown_ && resultShown_->opensLink;
+    if (&form == &kResultWindow && control == result_window::kOpenLink) return result_ && result_->shown.opensLink;
     return true;
 }
 
@@ -362,7 +356,7 @@ std::string MainPresenter::Unavailable(Role item) const {
 
 std::string MainPresenter::Unavailable(const WindowLayout& form, std::string_view button) const {
     if (&form == &kAboutWindow && button == kFormButton && !FeedbackAddress(settings_, {})) return NotSet(kPushWhat).text;
-    if (&form == &kResultWindow && button == result_window::kCopyField && resultShown_ && !resultShown_->copiesField)
+    if (&form == &kResultWindow && button == result_window::kCopyField && result_ && !result_->shown.copiesField)
         return std::string(kNoFieldsToCopy);
     return {};
 }
@@ -546,9 +540,7 @@ void MainPresenter::ShowFound(FoundText found) {
     formTexts_[&kResultWindow] = {{std::string(r::kKind), shown.kind},
                                   {std::string(r::kText), shown.text},
                                   {std::string(r::kFields), shown.fields.empty() ? std::string() : std::string("0")}};
-    result_ = std::move(found);
-    resultContent_ = std::move(content);
-    resultShown_ = std::move(shown);
+    result_ = ShownResult{std::move(found), std::move(content), std::move(shown)};
     view_.OpenForm(kResultWindow, {});
 }
 

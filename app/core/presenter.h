@@ -157,7 +157,6 @@ private:
     void StartGeneration(Ink ink);
     bool SettingsPressed(std::string_view button, const std::function<std::string(std::string_view)>& text);
     bool ResultPressed(std::string_view button, const std::function<std::string(std::string_view)>& text);
-    void ForgetResult();
     void SaveUserSettings();
     void FinishGeneration();
     void ReadPicture(BgraPicture picture, std::string_view where);
@@ -189,9 +188,12 @@ private:
     bool readingScreen_ = false;     // the reading under way is the screen's
     // The code read that the result window shows, while it is open: its text, what is told
     // from it, and what the window shows of it.
-    std::optional<FoundText> result_;
-    std::optional<CodeContent> resultContent_;
-    std::optional<ResultShown> resultShown_;
+    struct ShownResult {
+        FoundText found;
+        CodeContent content;
+        ResultShown shown;
+    };
+    std::optional<ShownResult> result_;
     // What each form's boxes held when it last closed, by the box's name.
     std::map<const WindowLayout*, std::map<std::string, std::string, std::less<>>> formTexts_;
     // The generation's scratch, kept from one picture to the next; one generation at a time
