@@ -134,5 +134,4 @@ int QtPlatform::ScreenHeight() {
     return screen ? screen->geometry().height() : 0;
 }
 
-
 }  // namespace pixmond::app

@@ -2,8 +2,6 @@
 
 #include <shellapi.h>
 
-#include <algorithm>
-
 #include "core/edit_text.h"
 #include "core/layout.h"
 #include "core/user_settings.h"

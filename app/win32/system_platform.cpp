@@ -161,5 +161,4 @@ std::string SystemPlatform::ProgramFolder() {
     return slash == std::wstring::npos ? std::string() : Utf8(std::wstring_view(path).substr(0, slash));
 }
 
-
 }  // namespace pixmond::app::win32

@@ -130,7 +130,8 @@ void Window::Create(DWORD style, HWND owner, HMENU menu, int x, int y) {
     if (!window_) throw std::runtime_error("无法创建窗口");
     dpi_ = static_cast<int>(GetDpiForWindow(window_));
     MakeControls();
-    if (layout_.clientWidth > 0) {
+    // A window that grows starts at its layout's size; Relayout sizes one that does not.
+    if (layout_.clientWidth > 0 && (style & WS_THICKFRAME)) {
         const SIZE outer = LayoutWindowSize();
         SetWindowPos(window_, nullptr, 0, 0, outer.cx, outer.cy, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
     }
