@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <optional>
+#include <utility>
 #include <vector>
 
 #include "looks.h"
@@ -99,9 +100,7 @@ private:
             if (x == width_) {
                 now = side < 0 ? -1 : 1 - side;  // the row's end closes the run under way
             } else {
-                const std::int32_t x0 = std::max(0, x - kReach), x1 = std::min(width_, x + kReach + 1);
-                const std::int32_t n = x1 - x0;
-                const std::int32_t sum = static_cast<std::int32_t>(sums_[static_cast<std::size_t>(x1)] - sums_[static_cast<std::size_t>(x0)]);
+                const auto [sum, n] = Around(x);
                 const std::int32_t p = row[x] * n;
                 if (p + margin_ * n < sum) now = 1;
                 else if (p > sum + margin_ * n) now = 0;
@@ -124,12 +123,17 @@ private:
                                                         starts[4] - starts[3], starts[5] - starts[4]};
             if (!FinderLike(across) || !SmoothMiddle(row, starts)) continue;
             const std::int32_t middle = starts[2] + across[2] / 2;
-            const std::int32_t x0 = std::max(0, middle - kReach), x1 = std::min(width_, middle + kReach + 1);
-            const std::int32_t mean = static_cast<std::int32_t>((sums_[static_cast<std::size_t>(x1)] - sums_[static_cast<std::size_t>(x0)]) /
-                                                                static_cast<std::uint32_t>(x1 - x0));
-            if (!Confirm(middle, y, mean, darkMiddle, starts[5] - starts[0], marks)) return false;
+            const auto [sum, n] = Around(middle);
+            if (!Confirm(middle, y, sum / n, darkMiddle, starts[5] - starts[0], marks)) return false;
         }
         return true;
+    }
+
+    // The sum of the row's pixels within kReach of x (sums_ holds the row's), and how many.
+    std::pair<std::int32_t, std::int32_t> Around(std::int32_t x) const {
+        const std::int32_t x0 = std::max(0, x - kReach), x1 = std::min(width_, x + kReach + 1);
+        return {static_cast<std::int32_t>(sums_[static_cast<std::size_t>(x1)] - sums_[static_cast<std::size_t>(x0)]),
+                x1 - x0};
     }
 
     struct Runs {
@@ -219,10 +223,6 @@ private:
     std::vector<std::uint32_t> sums_;  // the row's sums from its start: sums_[x] of pixels 0 ..< x
 };
 
-// Three marks of one colour and like size (within 1.5 times), two at either side of the third,
-// as far from it as a code of 21 to 177 modules puts them, within 1.5 times as far as each
-// other, and square to it within some 20 degrees, with about as much dark as light between the
-// two.
 // Whether the straight way from one finder mark to another across the code, through its middle,
 // is about as much of the marks' middle colour as of the other, as a code's modules are: its
 // masks keep them near half and half. Text, at a tenth or so of ink, is not.
@@ -242,6 +242,10 @@ bool HalfAndHalfBetween(std::span<const std::uint8_t> pixels, std::int32_t width
     return 5 * middleColour >= steps + 1 && 5 * middleColour <= 4 * (steps + 1);
 }
 
+// Three marks of one colour and like size (within 1.5 times), two at either side of the third,
+// as far from it as a code of 21 to 177 modules puts them, within 1.5 times as far as each
+// other, and square to it within some 20 degrees, with about as much dark as light between the
+// two.
 bool ThreeInPlace(std::span<const std::uint8_t> pixels, std::int32_t width, const std::vector<Mark>& marks,
                   bool darkMiddle) {
     for (const Mark& b : marks) {
